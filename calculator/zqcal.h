@@ -1,0 +1,58 @@
+// The calculator: registers and main loop, arithmetic on number texts, the
+// button table and key map, formula programs, the display panel with its
+// big-digit font, the window and its buttons, and its settings.
+#pragma once
+
+// ---- registers and state (ZQCALC)
+extern char ZQcal_ent[18];
+extern char ZQcal_acc[18];
+extern char ZQcal_bak[18];
+extern char ZQcal_mem[18];
+extern int ZQcal_tax;
+extern int ZQcal_ope;
+extern int ZQcal_d_mode;
+extern int ZQcal_err;
+extern int ZQcal_dsw;
+extern int lx, ly;
+extern int lx_lim, ly_lim;
+
+// ---- button table
+extern int ZQck[37];
+extern int ZQct[37];
+extern int ZQcx[37];
+extern int ZQcy[37];
+extern char ZQch[27][3];
+extern char ZQcf[10][5];
+extern char ZQcp[10][81];
+extern char ZQcn[10];
+extern char ZQca[7];
+
+// ---- big-digit font and logo (ZQCAFNT)
+extern const unsigned char* ZQcal_font[26];
+extern const unsigned char* ZQcal_logo[7];
+
+// The program's entry: what `main` does on the original (start the frame, draw
+// the window, run until ESC, give the screen back). Returns 0 to DOS.
+int zqcalc_main(int argc, char** argv);
+
+int ZQcal_main(void);
+int ZQcal_redisp(void);
+void ZQcal_comp(char* num);
+void ZQcal_iniz(void);
+int ZQcal_change_key(int key);
+int ZQcal_keyin(int nkey);
+int set_key_code(int n);
+int set_fkey(int i);
+int ZQcal_command(int n, char* nums);
+void ZQcal_font_set(void);
+void ZQcal_putf(int x, int y, int fno);
+void ZQcal_degit(void);
+void disp_ZQcal(void);
+void ZQcal_win(void);
+void ZQcal_bottan(int typ, int gx, int gy, int rev);
+int ZQcal_arg(int argc, char** argv);
+int ZQcal_def_set(void);
+int set_athers(void);
+
+// ---- the calculator's module data back to its start values (for in-process runs)
+void ZQcal_reset_state(void);

@@ -1,0 +1,107 @@
+// The PC-9801 stand-in: a 1 MB real-mode address space, an 8-bit I/O port bus
+// dispatched to one device object per chip or latch, and software interrupts
+// answered by the BIOS and DOS models. The device layer sees only memory,
+// ports, interrupts, the CPU's interrupt flag and the delay loop; frontends feed
+// keys and time and read the video state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "pc98/beeper.h"
+#include "pc98/clock.h"
+#include "pc98/dos.h"
+#include "pc98/keyboard.h"
+#include "pc98/regs.h"
+#include "pc98/video.h"
+
+namespace pc98 {
+
+inline constexpr std::uint32_t kMemoryBytes = 0x100000;
+
+// BIOS work area bytes (segment 0000h) the library reads.
+inline constexpr std::uint16_t kBiosMachineFlags = 0x0501;  // bit 3 high resolution
+inline constexpr std::uint16_t kBiosRasterLines = 0x053B;   // raster lines per text row - 1
+inline constexpr std::uint16_t kBiosGraphicsFlags = 0x054C;  // bit 1 charger, bit 2 fourth plane
+inline constexpr std::uint16_t kBiosGraphicsFlags2 = 0x054D; // bit 6 EGC, bit 2 GDC clock
+
+// What drives the machine from outside: called when the program polls an empty
+// key buffer, so that it may wait for input (real time) or move time on and
+// type the next scripted key (virtual time) instead of letting the program spin.
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    virtual void idle(Machine& m, Micros deadline) = 0;
+};
+
+// A resident program hooked into a software interrupt ahead of the BIOS or DOS:
+// returns true when it answered the call.
+using Resident = std::function<bool(Machine&, Regs&)>;
+
+class Machine {
+public:
+    Machine();  // the machine at start (see README): 25 rows, charger and fourth plane, no EGC
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    static constexpr std::uint32_t linear(std::uint16_t seg, std::uint16_t off) {
+        return ((static_cast<std::uint32_t>(seg) << 4) + off) & (kMemoryBytes - 1);
+    }
+
+    // Memory.
+    std::uint8_t read8(std::uint16_t seg, std::uint16_t off);
+    std::uint16_t read16(std::uint16_t seg, std::uint16_t off);  // little-endian
+    void write8(std::uint16_t seg, std::uint16_t off, std::uint8_t value);
+    void write16(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
+
+    // I/O ports. Unclaimed ports read FFh and ignore writes.
+    std::uint8_t in(std::uint16_t port);
+    void out(std::uint16_t port, std::uint8_t value);
+
+    // Software interrupts 18h, 21h, 28h, DCh (residents first).
+    void intr(std::uint8_t vector, Regs& r);
+    void install_resident(std::uint8_t vector, Resident handler);
+
+    // The processor's interrupt flag (CLI/STI/PUSHF/POPF).
+    bool interrupt_flag() const;
+    void set_interrupt_flag(bool enabled);
+
+    // A one-instruction delay loop of `iterations` turns. Each turn costs
+    // kDelayLoopNanos of machine time; in real time the call also sleeps.
+    static constexpr std::int64_t kDelayLoopNanos = 1860;  // 1500h turns = about 10 ms
+    void delay_loop(std::uint32_t iterations);
+
+    // Host side.
+    void set_frontend(Frontend* frontend);  // null: virtual time advances by the slice
+    void set_idle_slice(Micros slice);      // longest wait per empty poll (default 20 ms)
+    void poll_empty();                      // called by the keyboard BIOS on an empty buffer
+
+    Clock& clock();
+    Video& video();
+    Keyboard& keyboard();
+    Dos& dos();
+    Beeper& beeper();
+
+private:
+    std::vector<std::uint8_t> ram_;
+    Clock clock_;
+    Video video_;
+    Keyboard keyboard_;
+    Dos dos_;
+    Beeper beeper_;
+    std::vector<std::pair<std::uint8_t, Resident>> residents_;
+    Frontend* frontend_ = nullptr;
+    Micros idle_slice_ = 20000;
+    bool interrupt_flag_ = true;
+};
+
+// The machine of the run, as the device layer reaches it. Tests point it at a
+// fresh machine; frontends at the one they own.
+Machine& machine();
+void set_machine(Machine* m);
+
+}  // namespace pc98

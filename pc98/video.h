@@ -1,0 +1,83 @@
+// The display side of the machine: text and attribute VRAM, two banks of four
+// graphics planes with the bank selectors (ports A4h/A6h), the graphic charger
+// (grcg.h), the graphics GDC (gdc_graphics.h), the text GDC (gdc_text.h), the
+// palette (palette.h), the mode flip-flops (68h, 6Ah) and the int 18h CRT and
+// graphics functions. Frontends read its state to compose the screen.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+
+#include "pc98/regs.h"
+
+namespace pc98 {
+
+class Machine;
+
+inline constexpr int kPlaneBytes = 0x8000;  // 32 KB per plane, 32000 shown
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 400;
+
+struct Rgb4 {
+    std::uint8_t r = 0, g = 0, b = 0;  // levels 0..15
+};
+
+struct CursorState {
+    bool shown = false;      // int 18h 11h / 12h
+    std::uint16_t cell = 0;  // cell index (byte offset / 2) set by int 18h 13h
+    int top_line = 0;        // raster lines of the cursor within the row (text GDC 4Bh)
+    int bottom_line = 15;
+    bool blink = true;
+};
+
+class Video {
+public:
+    explicit Video(Machine& m);
+    ~Video();
+
+    void reset();  // power-on state: display switches, banks 0, digital palette, clear VRAM
+
+    // Memory window: text VRAM A0000h-A1FFFh, attribute VRAM A2000h-A3FFFh,
+    // planes 0-2 at A8000h-BFFFFh and plane 3 at E0000h-E7FFFh.
+    static bool claims(std::uint32_t linear);
+    std::uint8_t mem_read(std::uint32_t linear);
+    void mem_write(std::uint32_t linear, std::uint8_t value);
+
+    // I/O ports of the display devices; false when the port is not one of them.
+    bool port_in(std::uint16_t port, std::uint8_t& value);
+    bool port_out(std::uint16_t port, std::uint8_t value);
+
+    // int 18h CRT and graphics functions (0Ah, 0Bh, 0Ch, 0Dh, 11h, 12h, 13h,
+    // 1Bh, 1Eh, 40h, 41h, 42h); false for the others.
+    bool int18(Regs& r);
+
+    // ---- state for frontends and tests
+    const std::uint8_t* text_vram() const;       // 0x2000 bytes from A0000h
+    const std::uint8_t* attribute_vram() const;  // 0x2000 bytes from A2000h
+    const std::uint8_t* plane(int bank, int index) const;  // kPlaneBytes bytes
+    int displayed_bank() const;  // port A4h
+    int drawn_bank() const;      // port A6h
+    bool graphics_on() const;    // int 18h 40h / 41h
+    bool text_on() const;        // int 18h 0Ch / 0Dh
+    bool analog_mode() const;    // mode flip-flop at 6Ah: 16-colour analog palette
+    Rgb4 analog_palette(int entry) const;
+    std::uint8_t digital_palette(int colour) const;  // 0..7 -> 3-bit GRB value
+    std::uint8_t crt_mode() const;                   // mode byte of int 18h 0Ah
+    int text_rows() const;                           // 20 or 25
+    int raster_lines_per_row() const;                // 16 or 20
+    CursorState cursor() const;
+
+    // Pixel rows (0..399) whose shown picture may have changed since the last
+    // call: writes into the displayed bank, text cells, cursor, palette, bank
+    // and display switches (the last ones mark every row).
+    std::bitset<kScreenHeight> take_dirty_rows();
+
+private:
+    struct State;
+    Machine& m_;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace pc98
