@@ -1,0 +1,121 @@
+#include "pc98/machine.h"
+
+#include <chrono>
+#include <thread>
+
+namespace pc98 {
+
+namespace {
+Machine* g_machine = nullptr;
+}
+
+Machine& machine() { return *g_machine; }
+void set_machine(Machine* m) { g_machine = m; }
+
+Machine::Machine()
+    : ram_(kMemoryBytes, 0), video_(*this), keyboard_(*this), dos_(*this), beeper_(clock_) {
+    // The machine at start: normal resolution, 25 rows of 16 raster lines,
+    // graphic charger and fourth plane present, no EGC, normal GDC clock.
+    ram_[kBiosMachineFlags] = 0x00;
+    ram_[kBiosRasterLines] = 15;
+    ram_[kBiosGraphicsFlags] = 0x06;
+    ram_[kBiosGraphicsFlags2] = 0x00;
+    video_.reset();
+    keyboard_.reset();
+    dos_.reset();
+}
+
+Machine::~Machine() {
+    if (g_machine == this) g_machine = nullptr;
+}
+
+std::uint8_t Machine::read8(std::uint16_t seg, std::uint16_t off) {
+    const std::uint32_t a = linear(seg, off);
+    if (Video::claims(a)) return video_.mem_read(a);
+    return ram_[a];
+}
+
+std::uint16_t Machine::read16(std::uint16_t seg, std::uint16_t off) {
+    const std::uint8_t lo = read8(seg, off);
+    const std::uint8_t hi = read8(seg, static_cast<std::uint16_t>(off + 1));
+    return static_cast<std::uint16_t>(lo | (hi << 8));
+}
+
+void Machine::write8(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
+    const std::uint32_t a = linear(seg, off);
+    if (Video::claims(a)) {
+        video_.mem_write(a, value);
+        return;
+    }
+    ram_[a] = value;
+}
+
+void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+    write8(seg, off, static_cast<std::uint8_t>(value));
+    write8(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+std::uint8_t Machine::in(std::uint16_t port) {
+    std::uint8_t v = 0xFF;
+    if (video_.port_in(port, v)) return v;
+    if (port == 0x41) return keyboard_.data_port();
+    return 0xFF;
+}
+
+void Machine::out(std::uint16_t port, std::uint8_t value) {
+    if (video_.port_out(port, value)) return;
+    if (port == 0x37) beeper_.port_out(value);
+}
+
+void Machine::install_resident(std::uint8_t vector, Resident handler) {
+    residents_.emplace_back(vector, std::move(handler));
+}
+
+void Machine::intr(std::uint8_t vector, Regs& r) {
+    // The latest resident hooked into a vector sees the call first.
+    for (auto it = residents_.rbegin(); it != residents_.rend(); ++it) {
+        if (it->first == vector && it->second(*this, r)) return;
+    }
+    switch (vector) {
+    case 0x18:
+        if (keyboard_.int18(r)) return;
+        video_.int18(r);
+        return;
+    case 0x21: dos_.int21(r); return;
+    case 0x28: dos_.int28(r); return;
+    case 0xDC: dos_.intdc(r); return;
+    default: return;
+    }
+}
+
+bool Machine::interrupt_flag() const { return interrupt_flag_; }
+void Machine::set_interrupt_flag(bool enabled) { interrupt_flag_ = enabled; }
+
+void Machine::delay_loop(std::uint32_t iterations) {
+    const std::int64_t nanos = static_cast<std::int64_t>(iterations) * kDelayLoopNanos;
+    if (clock_.is_virtual()) {
+        clock_.advance(nanos / 1000);
+    } else {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanos));
+    }
+}
+
+void Machine::set_frontend(Frontend* frontend) { frontend_ = frontend; }
+void Machine::set_idle_slice(Micros slice) { idle_slice_ = slice; }
+
+void Machine::poll_empty() {
+    const Micros deadline = clock_.now() + idle_slice_;
+    if (frontend_ != nullptr) {
+        frontend_->idle(*this, deadline);
+    } else {
+        clock_.advance(idle_slice_);
+    }
+}
+
+Clock& Machine::clock() { return clock_; }
+Video& Machine::video() { return video_; }
+Keyboard& Machine::keyboard() { return keyboard_; }
+Dos& Machine::dos() { return dos_; }
+Beeper& Machine::beeper() { return beeper_; }
+
+}  // namespace pc98
