@@ -15,6 +15,16 @@ namespace shift {
 inline constexpr std::uint8_t kShift = 0x01, kCaps = 0x02, kKana = 0x04, kGrph = 0x08, kCtrl = 0x10;
 }
 
+// Work-area offsets in segment 0000h.
+inline constexpr std::uint16_t kKeyBufferStart = 0x0502;  // 16 key words
+inline constexpr std::uint16_t kKeyBufferEnd = 0x0522;    // one past the last word
+inline constexpr std::uint16_t kKeyHead = 0x0524;
+inline constexpr std::uint16_t kKeyTail = 0x0526;
+inline constexpr std::uint16_t kKeyCount = 0x0528;
+inline constexpr std::uint16_t kKeyDownMap = 0x052A;  // 16 bytes, bit n of byte k: scan 8k+n held
+inline constexpr std::uint16_t kShiftStateByte = 0x053A;
+inline constexpr int kKeyBufferSlots = 16;
+
 class Keyboard {
 public:
     explicit Keyboard(Machine& m);
@@ -28,12 +38,19 @@ public:
     void set_key_down(std::uint8_t scan, bool down);  // bitmap and port 41h
     void set_shift_state(std::uint8_t bits);
 
-    // int 18h AH = 00h, 01h, 02h, 05h. Returns false for other functions.
+    // int 18h AH = 00h, 01h, 02h, 04h, 05h. Returns false for other functions.
     bool int18(Regs& r);
+
+    // For DOS console input: take the oldest key without waiting (false when
+    // none), and throw away everything typed ahead.
+    bool take_key(std::uint16_t& code);
+    void clear_buffer();
 
     std::uint8_t data_port() const;  // port 41h: last scan code, bit 7 set on release
 
 private:
+    bool peek_key(std::uint16_t& code) const;
+
     Machine& m_;
     std::uint8_t shift_ = 0;
     std::uint8_t last_scan_ = 0;
