@@ -34,6 +34,8 @@ extern unsigned char kbuf[17];
 extern int Svh, Svm, Svs;
 extern unsigned Sv_time;
 extern int Svf;
+extern unsigned Sv_last;  // the step count of the latest clock reading, to see midnight pass
+extern unsigned Sv_days;  // steps added for each midnight passed since the timer was armed
 extern signed char ZQd_eds[13];
 extern void (*ZQa_in_saver)(void);
 extern int (*ZQa_cls_prg)(void);

@@ -1,0 +1,152 @@
+// The key wait with clock, key click and screen saver, and the beep selector.
+#include "device/zq.h"
+#include "frame/zqa.h"
+
+namespace {
+
+constexpr unsigned kStepsPerDay = 14400;  // 6-second steps
+
+// Reads the clock into Svh, Svm, Svs and gives the time in 6-second steps
+// since midnight of the day the timer was armed: each time the count falls
+// below the one seen last, a midnight has passed and a day is added.
+unsigned read_steps(void)
+{
+    zq_get_time(&Svh, &Svm, &Svs);
+    unsigned steps = static_cast<unsigned>(Svh * 600 + Svm * 10 + Svs / 6);
+    if (steps < Sv_last)
+        Sv_days += kStepsPerDay;
+    Sv_last = steps;
+    return steps + Sv_days;
+}
+
+struct Answer {
+    unsigned key;
+    unsigned answer;
+};
+
+const Answer kYesNo[] = {
+    {0x1559, 1},  // Y
+    {0x1579, 1},  // y
+    {0x15DD, 1},  // the Y key in kana mode
+    {0x1C0D, 1},  // RETURN
+    {0x001B, 0},  // ESC
+    {0x2E4E, 0},  // N
+    {0x2E6E, 0},  // n
+    {0x3420, 0},  // space
+};
+
+}  // namespace
+
+unsigned ZQa_get_keys(int typ, int svf)
+{
+    ZQa_set_call_time();
+    for (;;) {
+        int call = ZQa_check_call_time(svf);
+        if (call != 0)
+            return static_cast<unsigned>(call);
+        ZQa_time_date();
+
+        unsigned key = zq_get_key();
+        if (key == 0)
+            continue;
+        if (svf == 3) {
+            ZQd_eds[2] = static_cast<signed char>(zq_ksens() & ZQd_eds[12]);
+            if ((key & 0xFF) == 0)
+                key += static_cast<unsigned char>(ZQd_eds[2]);
+        }
+        zq_key_clr_h();  // type-ahead is dropped
+        ZQa_beep(0);
+        if ((typ & 1) == 0)
+            return key;
+        for (const Answer& a : kYesNo)
+            if (a.key == key)
+                return a.answer;
+    }
+}
+
+int ZQa_check_call_time(int svf)
+{
+    if (ZQd_sys[23] <= 0 || svf == 0)
+        return 0;  // no idle limit (0, or a negative SAVER_TIME)
+    // Counting the days passed makes every deadline beyond midnight expire,
+    // not only those armed during hour 23 (Svf).
+    if (read_steps() < Sv_time)
+        return 0;
+    if (svf == 2 || svf == 3)
+        return 0x73;
+
+    ZQa_call_saver();
+    int result = 0;
+    if (ZQa_cls_prg != nullptr && ZQa_cls_prg() != 0)
+        result = 0x63;
+    ZQa_set_call_time();
+    return result;
+}
+
+void ZQa_set_call_time(void)
+{
+    zq_get_time(&Svh, &Svm, &Svs);
+    Sv_days = 0;
+    Sv_last = static_cast<unsigned>(Svh * 600 + Svm * 10 + Svs / 6);
+    Sv_time = static_cast<unsigned>((ZQd_sys[23] + Svm) * 10 + Svh * 600 + Svs / 6);
+    Svf = Svh == 23 ? 1 : 0;
+}
+
+void ZQa_call_saver(void)
+{
+    if (ZQd_sys[59] != 0) {
+        if (ZQa_in_saver != nullptr)
+            ZQa_in_saver();
+    } else {
+        ZQa_reset_crt(0);
+        char program[256];
+        char tail[64];
+        char* comspec = zq_get_env("COMSPEC");
+        if (comspec != nullptr) {
+            ZQa_mid(program, comspec, 0, 255);
+            ZQa_scpy(tail, "/C ", 0);
+        } else {
+            ZQa_scpy(program, "C:\\bin\\sh", 0);
+            ZQa_scpy(tail, "-c ", 0);
+        }
+        ZQa_scat(tail, ZQd_saver);
+        zq_exec(program, tail);  // its exit status does not matter
+        if (ZQa_cls_prg != nullptr)
+            ZQa_cls_prg();
+    }
+    ZQa_set_crt(0);
+}
+
+void ZQa_time_date(void)
+{
+    if (ZQd_sys[9] == 1) {
+        zq_date_disp(ZQd_sys[19], ZQd_sys[20]);
+        zq_color_box(ZQd_sys[19], ZQd_sys[20], ZQd_sys[19] + 9, ZQd_sys[20], ZQd_sys[52], ZQd_sys[53]);
+    }
+    if (ZQd_sys[10] == 1) {
+        zq_time_disp(ZQd_sys[21], ZQd_sys[22]);
+        zq_color_box(ZQd_sys[21], ZQd_sys[22], ZQd_sys[21] + 7, ZQd_sys[22], ZQd_sys[52], ZQd_sys[53]);
+    }
+}
+
+void ZQa_beep(int tone)
+{
+    if (tone == 0)
+        tone = ZQd_sys[3];
+    switch (tone) {
+    case 1:
+        zq_beep_low();
+        break;
+    case 2:
+        zq_beep_high();
+        break;
+    case 3:
+        zq_beep_long();
+        break;
+    case 4:
+        zq_beep_s_high();
+        break;
+    default:
+        break;
+    }
+}
