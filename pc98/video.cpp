@@ -1,38 +1,227 @@
-// Placeholder until the display devices land.
 #include "pc98/video.h"
 
+#include <algorithm>
+
 #include "pc98/machine.h"
+#include "pc98/video_state.h"
 
 namespace pc98 {
 
-struct Video::State {
-    std::array<std::uint8_t, 0x4000> text{};
-    std::array<std::array<std::array<std::uint8_t, kPlaneBytes>, 4>, 2> planes{};
-};
+namespace {
 
-Video::Video(Machine& m) : m_(m), s_(std::make_unique<State>()) {}
+constexpr std::uint8_t kBlank = 0x20;
+constexpr std::uint8_t kWhiteVisible = 0xE1;
+
+constexpr std::uint16_t kFlipflop1Port = 0x68;
+constexpr std::uint16_t kFlipflop2Port = 0x6A;
+constexpr std::uint16_t kDisplayBankPort = 0xA4;
+constexpr std::uint16_t kDrawBankPort = 0xA6;
+
+constexpr int kFlipflop1Lines = 4;  // 68h 08h/09h: 200/400 lines
+constexpr int kFlipflop2Analog = 0;  // 6Ah 00h/01h: 8-colour digital / 16-colour analog
+
+// Plane memory windows: plane and offset of a linear address, or plane -1.
+struct PlaneAddress {
+    int plane;
+    std::uint32_t offset;
+};
+PlaneAddress plane_address(std::uint32_t a) {
+    if (a >= 0xA8000 && a < 0xB0000) return {0, a - 0xA8000};
+    if (a >= 0xB0000 && a < 0xB8000) return {1, a - 0xB0000};
+    if (a >= 0xB8000 && a < 0xC0000) return {2, a - 0xB8000};
+    if (a >= 0xE0000 && a < 0xE8000) return {3, a - 0xE0000};
+    return {-1, 0};
+}
+
+}  // namespace
+
+// ---- state
+
+void Video::State::reset() {
+    for (int i = 0; i < kTextAreaBytes; i += 2) {
+        text[i] = kBlank;
+        text[i + 1] = 0x00;
+        text[kTextAreaBytes + i] = kWhiteVisible;
+        text[kTextAreaBytes + i + 1] = 0x00;
+    }
+    for (auto& bank : banks) {
+        for (auto& p : bank) p.fill(0);
+    }
+    displayed_bank = 0;
+    drawn_bank = 0;
+    grcg.reset();
+    gdc.reset();
+    text_gdc.reset();
+    palette.reset();
+    flipflop1 = {};
+    flipflop1[kFlipflop1Lines] = true;
+    flipflop2 = {};
+    graphics_on = false;
+    text_on = true;
+    crt_mode = 0x00;
+    crt_mode_set = false;
+    display_area = 0xC0;
+    cg_access_mode = 0x00;
+    hires_cursor_form = {};
+    mark_all();
+}
+
+void Video::State::dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp op) {
+    PlaneBank& bank = banks[drawn_bank];
+    if (grcg.on()) {
+        // The charger takes the GDC's write: the dot gets the tile colour in
+        // every enabled plane.
+        grcg.write(bank, byte, op == DotOp::Clear ? 0 : mask);
+    } else {
+        std::uint8_t& b = bank[plane][byte];
+        switch (op) {
+        case DotOp::Set: b |= mask; break;
+        case DotOp::Clear: b = static_cast<std::uint8_t>(b & ~mask); break;
+        case DotOp::Complement: b ^= mask; break;
+        }
+    }
+    mark_plane_byte(drawn_bank, byte);
+}
+
+void Video::State::mark_plane_byte(int bank, std::uint32_t offset) {
+    if (bank != displayed_bank) return;
+    const std::uint32_t row = offset / kBytesPerRow;
+    if (row < kScreenHeight) dirty.set(row);
+}
+
+void Video::State::mark_cell(std::uint32_t cell) {
+    const int lines = raster_lines();
+    const std::uint32_t first = cell / kTextColumns * static_cast<std::uint32_t>(lines);
+    for (std::uint32_t r = first; r < first + static_cast<std::uint32_t>(lines) && r < kScreenHeight; ++r) {
+        dirty.set(r);
+    }
+}
+
+void Video::State::mark_text_byte(std::uint32_t offset) { mark_cell((offset % kTextAreaBytes) / 2); }
+
+void Video::State::mark_cursor_change(const CursorState& before) {
+    const CursorState now = text_gdc.cursor();
+    if (before.shown == now.shown && before.cell == now.cell && before.top_line == now.top_line &&
+        before.bottom_line == now.bottom_line && before.blink == now.blink) {
+        return;
+    }
+    mark_cell(before.cell);
+    mark_cell(now.cell);
+}
+
+// ---- the device
+
+Video::Video(Machine& m) : m_(m), s_(std::make_unique<State>()) { s_->reset(); }
 Video::~Video() = default;
-void Video::reset() { *s_ = State{}; }
-bool Video::claims(std::uint32_t a) { return (a >= 0xA0000 && a < 0xA4000) || (a >= 0xA8000 && a < 0xC0000) || (a >= 0xE0000 && a < 0xE8000); }
-std::uint8_t Video::mem_read(std::uint32_t a) { return a < 0xA4000 ? s_->text[a - 0xA0000] : 0; }
-void Video::mem_write(std::uint32_t a, std::uint8_t v) { if (a < 0xA4000) s_->text[a - 0xA0000] = v; }
-bool Video::port_in(std::uint16_t, std::uint8_t&) { return false; }
-bool Video::port_out(std::uint16_t, std::uint8_t) { return false; }
-bool Video::int18(Regs&) { return false; }
+
+void Video::reset() { s_->reset(); }
+
+bool Video::claims(std::uint32_t a) {
+    return (a >= kTextVram && a < kTextVramEnd) || plane_address(a).plane >= 0;
+}
+
+std::uint8_t Video::mem_read(std::uint32_t a) {
+    if (a >= kTextVram && a < kTextVramEnd) return s_->text[a - kTextVram];
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0) return 0xFF;
+    const PlaneBank& bank = s_->banks[s_->drawn_bank];
+    if (s_->grcg.on()) return s_->grcg.read(bank, pa.offset, pa.plane);
+    return bank[pa.plane][pa.offset];
+}
+
+void Video::mem_write(std::uint32_t a, std::uint8_t value) {
+    if (a >= kTextVram && a < kTextVramEnd) {
+        const std::uint32_t offset = a - kTextVram;
+        s_->text[offset] = value;
+        s_->mark_text_byte(offset);
+        return;
+    }
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0) return;
+    PlaneBank& bank = s_->banks[s_->drawn_bank];
+    if (s_->grcg.on()) {
+        s_->grcg.write(bank, pa.offset, value);
+    } else {
+        bank[pa.plane][pa.offset] = value;
+    }
+    s_->mark_plane_byte(s_->drawn_bank, pa.offset);
+}
+
+bool Video::port_in(std::uint16_t port, std::uint8_t& value) {
+    State& s = *s_;
+    if (s.gdc.port_in(port, value)) return true;
+    if (port == GdcText::kStatusParamPort || port == GdcText::kCommandDataPort) {
+        return s.text_gdc.port_in(port, value);
+    }
+    if (s.palette.port_in(port, value)) return true;
+    switch (port) {
+    case kDisplayBankPort: value = static_cast<std::uint8_t>(s.displayed_bank); return true;
+    case kDrawBankPort: value = static_cast<std::uint8_t>(s.drawn_bank); return true;
+    default: return false;
+    }
+}
+
+bool Video::port_out(std::uint16_t port, std::uint8_t value) {
+    State& s = *s_;
+    if (s.grcg.port_out(port, value)) return true;
+    if (s.gdc.port_out(port, value)) return true;
+    if (port == GdcText::kStatusParamPort || port == GdcText::kCommandDataPort) {
+        const CursorState before = s.text_gdc.cursor();
+        s.text_gdc.port_out(port, value);
+        s.mark_cursor_change(before);
+        return true;
+    }
+    if (s.palette.port_out(port, value)) {
+        s.mark_all();
+        return true;
+    }
+    switch (port) {
+    case kFlipflop1Port:
+        s.flipflop1[(value >> 1) & 0x07] = (value & 0x01) != 0;
+        s.mark_all();
+        return true;
+    case kFlipflop2Port:
+        s.flipflop2[value >> 1] = (value & 0x01) != 0;
+        s.palette.set_analog_mode(s.flipflop2[kFlipflop2Analog]);
+        s.mark_all();
+        return true;
+    case kDisplayBankPort:
+        s.displayed_bank = value & 0x01;
+        s.mark_all();
+        return true;
+    case kDrawBankPort:
+        s.drawn_bank = value & 0x01;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- state for frontends and tests
+
 const std::uint8_t* Video::text_vram() const { return s_->text.data(); }
-const std::uint8_t* Video::attribute_vram() const { return s_->text.data() + 0x2000; }
-const std::uint8_t* Video::plane(int bank, int index) const { return s_->planes[bank][index].data(); }
-int Video::displayed_bank() const { return 0; }
-int Video::drawn_bank() const { return 0; }
-bool Video::graphics_on() const { return false; }
-bool Video::text_on() const { return true; }
-bool Video::analog_mode() const { return false; }
-Rgb4 Video::analog_palette(int) const { return {}; }
-std::uint8_t Video::digital_palette(int c) const { return static_cast<std::uint8_t>(c); }
-std::uint8_t Video::crt_mode() const { return 0; }
-int Video::text_rows() const { return 25; }
-int Video::raster_lines_per_row() const { return 16; }
-CursorState Video::cursor() const { return {}; }
-std::bitset<kScreenHeight> Video::take_dirty_rows() { return {}; }
+const std::uint8_t* Video::attribute_vram() const { return s_->text.data() + kTextAreaBytes; }
+const std::uint8_t* Video::plane(int bank, int index) const { return s_->banks[bank & 1][index & 3].data(); }
+int Video::displayed_bank() const { return s_->displayed_bank; }
+int Video::drawn_bank() const { return s_->drawn_bank; }
+bool Video::graphics_on() const { return s_->graphics_on; }
+bool Video::text_on() const { return s_->text_on; }
+bool Video::analog_mode() const { return s_->palette.analog_mode(); }
+Rgb4 Video::analog_palette(int entry) const { return s_->palette.analog(entry); }
+std::uint8_t Video::digital_palette(int colour) const { return s_->palette.digital(colour); }
+std::uint8_t Video::crt_mode() const { return s_->crt_mode; }
+int Video::text_rows() const { return s_->text_rows(); }
+int Video::raster_lines_per_row() const { return s_->raster_lines(); }
+CursorState Video::cursor() const { return s_->text_gdc.cursor(); }
+bool Video::mode_flipflop1(int select) const { return s_->flipflop1[select & 0x07]; }
+bool Video::mode_flipflop2(int select) const { return s_->flipflop2[select & 0x7F]; }
+std::uint8_t Video::display_area() const { return s_->display_area; }
+std::uint8_t Video::cg_access_mode() const { return s_->cg_access_mode; }
+
+std::bitset<kScreenHeight> Video::take_dirty_rows() {
+    const std::bitset<kScreenHeight> rows = s_->dirty;
+    s_->dirty.reset();
+    return rows;
+}
 
 }  // namespace pc98

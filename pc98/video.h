@@ -69,6 +69,12 @@ public:
     int raster_lines_per_row() const;                // 16 or 20
     CursorState cursor() const;
 
+    // Recorded settings that change nothing this machine draws.
+    bool mode_flipflop1(int select) const;  // port 68h: 4 = 400 lines, ...
+    bool mode_flipflop2(int select) const;  // port 6Ah: 0 = analog palette, ...
+    std::uint8_t display_area() const;      // int 18h 42h CH
+    std::uint8_t cg_access_mode() const;    // int 18h 1Bh AL
+
     // Pixel rows (0..399) whose shown picture may have changed since the last
     // call: writes into the displayed bank, text cells, cursor, palette, bank
     // and display switches (the last ones mark every row).

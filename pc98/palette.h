@@ -1,0 +1,48 @@
+// Palette registers (ports A8h, AAh, ACh, AEh) and the colour-mode flip-flop
+// they depend on (port 6Ah, 00h 8-colour digital, 01h 16-colour analog).
+//
+// Analog mode: A8h selects the entry (0-15); AAh, ACh and AEh set its green,
+// red and blue level (0-15).
+// Digital mode: the four ports are the digital palette registers, two colours
+// each (high nibble, low nibble): A8h colours 3 and 7, AAh 1 and 5, ACh 2 and
+// 6, AEh 0 and 4. A colour value's bits are 0 blue, 1 red, 2 green, so
+// 37h 15h 26h 04h shows every colour as itself.
+// Both sets of registers are kept; the mode decides which one writes reach
+// and which one the screen shows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pc98/video.h"
+
+namespace pc98 {
+
+class Palette {
+public:
+    static constexpr std::uint16_t kPortA8 = 0xA8;  // entry select / colours 3, 7
+    static constexpr std::uint16_t kPortAA = 0xAA;  // green / colours 1, 5
+    static constexpr std::uint16_t kPortAC = 0xAC;  // red / colours 2, 6
+    static constexpr std::uint16_t kPortAE = 0xAE;  // blue / colours 0, 4
+
+    void reset();  // digital mode, identity digital palette, default analog table
+
+    bool port_out(std::uint16_t port, std::uint8_t value);
+    bool port_in(std::uint16_t port, std::uint8_t& value) const;
+
+    void set_analog_mode(bool analog) { analog_ = analog; }
+    bool analog_mode() const { return analog_; }
+
+    Rgb4 analog(int entry) const { return analog_entries_[entry & 15]; }
+    std::uint8_t digital(int colour) const;  // 0..7 -> 3-bit value (bit 0 B, 1 R, 2 G)
+
+private:
+    static int digital_register(std::uint16_t port);
+
+    bool analog_ = false;
+    std::uint8_t selected_ = 0;
+    std::array<Rgb4, 16> analog_entries_{};
+    std::array<std::uint8_t, 4> digital_{};  // ports A8h, AAh, ACh, AEh
+};
+
+}  // namespace pc98

@@ -1,0 +1,69 @@
+// The display side's devices and memories, shared by the memory and port
+// handlers (video.cpp) and the CRT BIOS (crt_bios.cpp).
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+#include "pc98/gdc_graphics.h"
+#include "pc98/gdc_text.h"
+#include "pc98/grcg.h"
+#include "pc98/palette.h"
+#include "pc98/planes.h"
+#include "pc98/video.h"
+
+namespace pc98 {
+
+inline constexpr std::uint32_t kTextVram = 0xA0000;       // character words
+inline constexpr std::uint32_t kAttributeVram = 0xA2000;  // attribute bytes
+inline constexpr std::uint32_t kTextVramEnd = 0xA4000;
+inline constexpr int kTextAreaBytes = 0x2000;
+inline constexpr int kTextColumns = 80;
+
+struct Video::State final : GdcDisplayMemory {
+    State() : gdc(*this) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void reset();
+
+    // The GDC's dots land in the bank reached by memory, through the charger
+    // when it is on.
+    void dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp op) override;
+
+    // Dirty-row bookkeeping.
+    void mark_plane_byte(int bank, std::uint32_t offset);
+    void mark_text_byte(std::uint32_t offset);  // offset within text or attribute VRAM
+    void mark_cell(std::uint32_t cell);
+    void mark_cursor_change(const CursorState& before);
+    void mark_all() { dirty.set(); }
+
+    int text_rows() const { return (crt_mode & 0x01) ? 20 : 25; }
+    int raster_lines() const { return (crt_mode & 0x01) ? 20 : 16; }
+
+    std::array<std::uint8_t, 2 * kTextAreaBytes> text{};  // text VRAM, then attribute VRAM
+    std::array<PlaneBank, 2> banks{};
+    int displayed_bank = 0;  // port A4h
+    int drawn_bank = 0;      // port A6h
+
+    Grcg grcg;
+    GdcGraphics gdc;
+    GdcText text_gdc;
+    Palette palette;
+
+    std::array<bool, 8> flipflop1{};    // port 68h, bits 3-1 select
+    std::array<bool, 128> flipflop2{};  // port 6Ah, bits 7-1 select
+
+    bool graphics_on = false;
+    bool text_on = true;
+    std::uint8_t crt_mode = 0x00;
+    bool crt_mode_set = false;  // an int 18h 0Ah has run since power-on
+    std::uint8_t display_area = 0xC0;
+    std::uint8_t cg_access_mode = 0x00;
+    std::array<std::uint8_t, 3> hires_cursor_form{};  // int 18h 1Eh AL, DL, DH
+
+    std::bitset<kScreenHeight> dirty;
+};
+
+}  // namespace pc98
