@@ -1,0 +1,19 @@
+// 1-bit bitmaps on the graphics planes through the graphic charger.
+#include "device/machine_io.h"
+#include "device/zq.h"
+
+using namespace zqio;
+
+void zq_gr_char_print(int x, int y, const unsigned char* bitmap, int width, int height, int color)
+{
+    if (x == 0) x = 1;
+    if (y == 0) y = 1;
+    unsigned start = (unsigned)(80 * (y - 1) + (x - 1));
+    int bytes = (width & 0xFF) / 8;
+    int rows = height & 0xFF;
+
+    grcg_color(color & 0x0F);
+    for (int r = 0; r < rows; r++, start += 80)
+        for (int i = 0; i < bytes; i++) pokeb(0xA800, start + (unsigned)i, *bitmap++);
+    grcg_off();
+}

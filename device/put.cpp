@@ -1,0 +1,57 @@
+// The single save of a text rectangle: character words, then attribute words,
+// in one memory block.
+#include "device/machine_io.h"
+#include "device/zq.h"
+
+using namespace zqio;
+
+int zq_txt_store(int x1, int y1, int x2, int y2)
+{
+    unsigned seg, got;
+
+    if (txt_handle != 0) return 0;
+    box_arg(&x1, &y1, &x2, &y2);
+    txt_width = x2 - x1 + 1;
+    txt_height = y2 - y1 + 1;
+    xy_conv(x1, y1);
+    txt_start = disp_adr_start;
+
+    unsigned long bytes = (unsigned long)txt_width * (unsigned long)txt_height * 4;
+    unsigned want = (unsigned)((bytes + 15) / 16);
+    if (bytes > 0x10000UL || !alloc_mem(want, &seg, &got)) {
+        txt_handle = 0;
+        return 0;
+    }
+    if (got < want) {
+        ___free(seg);
+        txt_handle = 0;
+        return 0;
+    }
+    unsigned cells = (unsigned)(txt_width * txt_height);
+    unsigned dst = 0;
+    for (int y = 0; y < txt_height; y++)
+        for (int i = 0; i < txt_width; i++, dst += 2)
+            pokew(seg, dst, peekw(tvram_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2));
+    dst = cells * 2;
+    for (int y = 0; y < txt_height; y++)
+        for (int i = 0; i < txt_width; i++, dst += 2)
+            pokew(seg, dst, peekw(attrib_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2));
+    txt_handle = seg;
+    return (int)seg;
+}
+
+void zq_txt_restore(void)
+{
+    if (txt_handle == 0) return;
+    unsigned cells = (unsigned)(txt_width * txt_height);
+    unsigned src = 0;
+    for (int y = 0; y < txt_height; y++)
+        for (int i = 0; i < txt_width; i++, src += 2)
+            pokew(tvram_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2, peekw(txt_handle, src));
+    src = cells * 2;
+    for (int y = 0; y < txt_height; y++)
+        for (int i = 0; i < txt_width; i++, src += 2)
+            pokew(attrib_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2, peekw(txt_handle, src));
+    ___free(txt_handle);
+    txt_handle = 0;
+}

@@ -1,0 +1,218 @@
+// Lines and boxes on the graphics planes: spans and vertical runs through the
+// graphic charger, slanted lines by the graphics GDC.
+#include "device/machine_io.h"
+#include "device/zq.h"
+
+using namespace zqio;
+
+#define GDC_STATUS 0xA0  // read: status
+#define GDC_PARAM 0xA0   // write: parameter
+#define GDC_COMMAND 0xA2
+#define GDC_DATA_READY 0x01
+#define GDC_FULL 0x02
+#define GDC_EMPTY 0x04
+#define GDC_DRAWING 0x08
+
+#define PLANE0 0xA800  // with the charger on, a write here colours every plane
+
+static void gdc_command(unsigned c)
+{
+    while (inportb(GDC_STATUS) & GDC_FULL) {
+    }
+    outportb(GDC_COMMAND, c);
+}
+
+static void gdc_param(unsigned p)
+{
+    while (inportb(GDC_STATUS) & GDC_FULL) {
+    }
+    outportb(GDC_PARAM, p);
+}
+
+static void gdc_param16(unsigned p)
+{
+    gdc_param(p & 0xFF);
+    gdc_param((p >> 8) & 0xFF);
+}
+
+void grcg_color(int color)
+{
+    int c = (signed char)(color & 0xFF);
+
+    if (c < 0) c = 0;
+    if (c > 15) c = 15;
+    outportb(0x7C, 0xC0);
+    for (int plane = 0; plane < 4; plane++) outportb(0x7E, (c >> plane) & 1 ? 0xFF : 0x00);
+}
+
+void grcg_off(void)
+{
+    outportb(0x7C, 0x00);
+}
+
+// Argument check and clamp shared by the line and the boxes; 0 = draw nothing.
+static int gr_arg(short* x1, short* y1, short* x2, short* y2)
+{
+    short t;
+
+    if (*x1 > 639 || *x2 < 0 || *y1 > 399 || *y2 < 0) return 0;
+    if (*x1 < 0) *x1 = 0;
+    if (*x2 > 639) *x2 = 639;
+    if (*y1 < 0) *y1 = 0;
+    if (*y2 > 399) *y2 = 399;
+    if (*x1 > *x2) {
+        t = *x1; *x1 = *x2; *x2 = t;
+        t = *y1; *y1 = *y2; *y2 = t;
+    } else if (*x1 == *x2 && *y1 > *y2) {
+        t = *y1; *y1 = *y2; *y2 = t;
+    }
+    return 1;
+}
+
+static void span(int y, int xa, int xb)
+{
+    unsigned first = (unsigned)(80 * y + 2 * (xa / 16));
+    unsigned last = (unsigned)(80 * y + 2 * (xb / 16));
+    unsigned lmask = left_mask[xa % 16];
+    unsigned rmask = ~left_mask[xb % 16 + 1] & 0xFFFF;
+
+    if (first == last) {
+        pokew(PLANE0, first, lmask & rmask);
+        return;
+    }
+    pokew(PLANE0, first, lmask);
+    for (unsigned w = first + 2; w < last; w += 2) pokew(PLANE0, w, 0xFFFF);
+    pokew(PLANE0, last, rmask);
+}
+
+static void vrun(int x, int ya, int yb)
+{
+    unsigned mask = left_mask[x % 16] & ~left_mask[x % 16 + 1] & 0xFFFF;
+    unsigned w = (unsigned)(80 * ya + 2 * (x / 16));
+
+    for (int y = ya; y <= yb; y++, w += 80) pokew(PLANE0, w, mask);
+}
+
+static void gdc_line(int x1, int y1, int x2, int y2, int color)
+{
+    static const unsigned base[4] = {0x4000, 0x8000, 0xC000, 0x0000};
+    unsigned dx = (unsigned)(x2 - x1);
+    unsigned dy = (unsigned)(y1 < y2 ? y2 - y1 : y1 - y2);
+    unsigned oct;
+
+    if (y1 < y2) oct = dx < dy ? 0 : 1;
+    else oct = dx > dy ? 2 : 3;
+    if (oct == 0 || oct == 3) {
+        line_major = dy;
+        line_minor = dx;
+    } else {
+        line_major = dx;
+        line_minor = dy;
+    }
+    line_fig = (unsigned char)(0x08 | oct);
+    line_ead = (unsigned)(40 * y1 + x1 / 16);
+    line_dad = (unsigned)(x1 % 16);
+    line_dc = line_major | (gdc_clock_flg ? 0x4000 : 0);
+    line_d = (2 * line_minor - line_major) & 0xFFFF;
+    line_d2 = (2 * (line_minor - line_major)) & 0xFFFF;
+    line_d1 = (2 * line_minor) & 0xFFFF;
+
+    bool flags = save_flags();
+    disable();
+    int passes = egc_flg ? 1 : (four_plane_flg ? 4 : 3);
+    if (egc_flg) grcg_color(color);
+    for (int plane = 0; plane < passes; plane++) {
+        line_base = base[plane];
+        if (!egc_flg) gdc_command(0x22 | ((color >> plane) & 1));
+        unsigned ead = (line_ead + line_base) & 0xFFFF;
+        gdc_command(0x49);  // CSRW
+        gdc_param(ead & 0xFF);
+        gdc_param(ead >> 8);
+        gdc_param((line_dad << 4) & 0xFF);
+        gdc_command(0x4C);  // FIGS
+        gdc_param(line_fig);
+        gdc_param16(line_dc);
+        gdc_param16(line_d);
+        gdc_param16(line_d2);
+        gdc_param16(line_d1);
+        gdc_command(0x6C);  // FIGD
+    }
+    for (int i = 0; i < 255; i++)
+        if ((inportb(GDC_STATUS) & (GDC_EMPTY | GDC_DRAWING)) == (GDC_EMPTY | GDC_DRAWING)) break;
+    restore_flags(flags);
+    while (inportb(GDC_STATUS) & GDC_DRAWING) {
+    }
+    if (egc_flg) grcg_off();
+}
+
+void zq_line(int x1, int y1, int x2, int y2, int color)
+{
+    short a = (short)x1, b = (short)y1, c = (short)x2, d = (short)y2;
+
+    if (color < 0 || color > 15) return;
+    if (!gr_arg(&a, &b, &c, &d)) return;
+    if (b == d) {
+        grcg_color(color);
+        span(b, a, c);
+        grcg_off();
+    } else if (a == c) {
+        grcg_color(color);
+        vrun(a, b, d);
+        grcg_off();
+    } else {
+        gdc_line(a, b, c, d, color);
+    }
+}
+
+void zq_gboxf(int x1, int y1, int x2, int y2, int color)
+{
+    short a = (short)x1, b = (short)y1, c = (short)x2, d = (short)y2;
+
+    if (color < 0 || color > 15) return;
+    if (!gr_arg(&a, &b, &c, &d)) return;
+    if (b > d) {
+        short t = b; b = d; d = t;
+    }
+    grcg_color(color);
+    for (int y = b; y <= d; y++) span(y, a, c);
+    grcg_off();
+}
+
+void zq_gbox(int x1, int y1, int x2, int y2, int lcolor, int tcolor, int rcolor, int bcolor)
+{
+    short a = (short)x1, b = (short)y1, c = (short)x2, d = (short)y2;
+
+    if (lcolor < 0 || lcolor > 15) return;
+    if (!gr_arg(&a, &b, &c, &d)) return;
+    if (b > d) {
+        short t = b; b = d; d = t;
+    }
+    grcg_color(lcolor);
+    vrun(a, b, d);
+    grcg_off();
+    grcg_color(tcolor);
+    span(b, a, c);
+    grcg_off();
+    grcg_color(rcolor);
+    vrun(c, b, d);
+    grcg_off();
+    grcg_color(bcolor);
+    span(d, a, c);
+    grcg_off();
+}
+
+int zq_gline(void)
+{
+    return 1 + peekb(0, 0x053B);
+}
+
+void gr_setup(void)
+{
+    four_plane_flg = (peekb(0, 0x054C) & 0x04) ? 1 : 0;
+    egc_flg = (peekb(0, 0x054D) & 0x40) ? 1 : 0;
+    gdc_clock_flg = (peekb(0, 0x054D) & 0x04) ? 1 : 0;
+    gdc_command(0x78);  // pattern: solid
+    gdc_param(0xFF);
+    gdc_param(0xFF);
+    gdc_command(0x20);  // drawing mode: replace
+}
