@@ -12,6 +12,7 @@ extern int ZQcal_tax;
 extern int ZQcal_ope;
 extern int ZQcal_d_mode;
 extern int ZQcal_err;
+extern int ZQcal_err_mark;  // 1: show the error indicator although the register has no exponent
 extern int ZQcal_dsw;
 extern int lx, ly;
 extern int lx_lim, ly_lim;
@@ -38,18 +39,33 @@ int zqcalc_main(int argc, char** argv);
 int ZQcal_main(void);
 int ZQcal_redisp(void);
 void ZQcal_comp(char* num);
+// Number texts: the value of a text (leading blanks, sign, digits, point,
+// exponent; no number reads 0), and the ten-digit result text of a value
+// (at most 17 characters and the terminator; returns 0 for a value that is not
+// finite, leaving `txt` alone).
+double ZQcal_atof(const char* txt);
+int ZQcal_ftoa(double v, char* txt);
 void ZQcal_iniz(void);
 int ZQcal_change_key(int key);
 int ZQcal_keyin(int nkey);
 int set_key_code(int n);
 int set_fkey(int i);
 int ZQcal_command(int n, char* nums);
+int set_token(const char* src, char* obj);
+void repolish(void);
+void repol_LV1(void);
+void repol_base(void);
+int pol_calc(char* ans);
+void ZQcal_formula_reset(void);
 void ZQcal_font_set(void);
 void ZQcal_putf(int x, int y, int fno);
 void ZQcal_degit(void);
 void disp_ZQcal(void);
 void ZQcal_win(void);
 void ZQcal_bottan(int typ, int gx, int gy, int rev);
+// Button i of the table at its place in the window: rev 0 whole and released,
+// 1 pressed, 2 released again.
+void ZQcal_show_button(int i, int rev);
 int ZQcal_arg(int argc, char** argv);
 int ZQcal_def_set(void);
 int set_athers(void);

@@ -1,0 +1,86 @@
+// The display panel: big glyphs at text-cell positions, and the whole panel
+// painted from the registers (value, sign, point, group marks, indicators,
+// exponent and memory texts).
+#include <cstring>
+
+#include "calculator/zqcal.h"
+#include "device/zq.h"
+#include "frame/zqa.h"
+
+void ZQcal_putf(int x, int y, int fno)
+{
+    zq_gr_char_print(x, ZQd_gy_line * (y - 1), ZQcal_font[fno], 16, 32, ZQca[2]);
+}
+
+// A glyph left of the screen would be drawn before the start of the planes;
+// the calculator's own texts never reach there.
+static void put_digit(int x, int y, int fno)
+{
+    if (x >= 1) ZQcal_putf(x, y, fno);
+}
+
+void ZQcal_degit(void)
+{
+    const int g = ZQd_gy_line;
+    char* num = ZQcal_d_mode ? ZQcal_acc : ZQcal_ent;
+
+    zq_cls_box(lx + 28, ly + 1, lx + 40, ly + 1);
+    zq_gboxf(8 * lx + 17, g * ly - 1, 8 * lx + 204, g * (ly + 3) - 7, ZQca[0]);
+
+    int len = static_cast<int>(std::strlen(ZQcal_mem));
+    ZQa_putstr(lx + 28 + (11 - len), ly + 1, ZQd_sys[30], ZQd_sys[31], ZQcal_mem);
+    if (std::strcmp(ZQcal_mem, "0.") != 0) ZQcal_putf(lx + 19, ly, 24);
+
+    zq_cls_box(lx + 4, ly + 1, lx + 18, ly + 1);
+    char* e = std::strchr(num, 'e');
+    if (e) {
+        ZQcal_err = 1;
+        ZQcal_putf(lx + 5, ly, 25);
+        ZQa_putstr(lx + 7, ly + 1, ZQd_sys[30], ZQd_sys[31], e + 1);
+        *e = 0;
+        if (std::strlen(num) > 10) num[11] = 0;
+    } else if (std::strlen(num) > 11) {
+        num[12] = 0;
+    }
+
+    const char* p = num;
+    int neg = 0;
+    if (*p == '-') {
+        neg = 1;
+        p++;
+    }
+    const char* dot = std::strrchr(p, '.');
+    int dl = dot ? static_cast<int>(dot - p) : static_cast<int>(std::strlen(p));
+    const char* fdeg = dot ? dot + 1 : p + dl;
+    int fl = static_cast<int>(std::strlen(fdeg));
+
+    // Only 0-9 have glyphs: any other character in the value (an earlier point,
+    // letters) is shown as an error.
+    int bad = 0;
+    for (int i = 0; i < dl; i++)
+        if (p[i] < '0' || p[i] > '9') bad = 1;
+    for (int i = 0; i < fl; i++)
+        if (fdeg[i] < '0' || fdeg[i] > '9') bad = 1;
+    if (bad) ZQcal_err = 1;
+    if ((bad || (ZQcal_err && ZQcal_err_mark)) && !e) ZQcal_putf(lx + 5, ly, 25);
+
+    if (!bad) {
+        int ds = 11 - dl - fl;
+        if (neg) put_digit(lx + 2 + 2 * ds, ly + 2, 16);
+        int dc = (3 - dl % 3) % 3;
+        int dx = lx + 4 + 2 * ds;
+        for (int i = 0; i < dl; i++) {
+            dx = lx + 4 + 2 * (ds + i);
+            put_digit(dx, ly + 2, p[i] - '0');
+            if (dc > 2) {
+                put_digit(dx, ly + 2, 18);
+                dc = 0;
+            }
+            dc++;
+        }
+        if (dot && dl > 0) put_digit(dx, ly + 2, 17);
+        for (int i = 0; i < fl; i++) put_digit(lx + 4 + 2 * (ds + dl + i), ly + 2, fdeg[i] - '0');
+    }
+
+    if (ZQcal_ope >= 21 && ZQcal_ope <= 24) ZQcal_putf(lx + 23, ly, ZQcal_ope - 2);
+}

@@ -1,0 +1,207 @@
+// The formula keys: special forms (tax rate, square root, no calculation) and
+// formulas over E and T, tokenised, turned into reverse Polish order by
+// recursive descent and evaluated on a stack of number texts.
+#include <cstdio>
+#include <cstring>
+
+#include "calculator/zqcal.h"
+
+// A definition value holds at most 80 bytes, so a formula has at most 80
+// characters: at most 80 tokens, each with its terminator, plus the end marker.
+static char obj[256];
+static char* rpp[81];
+static char* sen[81];
+static int rp;
+static int sp;
+static int efg;
+
+// Stack entries are wide enough for any token of a formula, and results are
+// at most 17 characters.
+enum { NST_DEPTH = 81, NST_WIDTH = 82 };
+
+void ZQcal_formula_reset(void)
+{
+    std::memset(obj, 0, sizeof obj);
+    for (auto& p : rpp) p = nullptr;
+    for (auto& p : sen) p = nullptr;
+    rp = 0;
+    sp = 0;
+    efg = 0;
+}
+
+int set_token(const char* src, char* area)
+{
+    int wp = 0, nt = 0, innum = 0;
+    for (const char* p = src; *p && nt < 80; p++) {
+        char c = *p;
+        if (std::strchr("()*+-/ET", c)) {
+            if (innum) {
+                area[wp++] = 0;
+                innum = 0;
+            }
+            rpp[nt++] = area + wp;
+            area[wp++] = c;
+            area[wp++] = 0;
+        } else if ((c >= '0' && c <= '9') || c == '.') {
+            if (!innum) {
+                rpp[nt++] = area + wp;
+                innum = 1;
+            }
+            area[wp++] = c;
+        } else {
+            ZQcal_err = 1;
+            break;
+        }
+    }
+    area[wp] = 0;
+    if (innum) wp++;  // the number's terminator is the one just stored
+    area[wp] = 0;
+    rpp[nt] = area + wp;
+    return nt;
+}
+
+static int is_tok(const char* t, char c) { return t[0] == c && t[1] == 0; }
+
+void repol_base(void)
+{
+    if (efg) return;
+    char* t = rpp[rp];
+    if (is_tok(t, '(')) {
+        rp++;
+        repolish();
+        if (is_tok(rpp[rp], ')')) rp++;
+        else efg = 1;
+    } else if ((t[0] >= '0' && t[0] <= '9') || is_tok(t, 'E') || is_tok(t, 'T')) {
+        sen[sp++] = t;
+        rp++;
+    } else {
+        efg = 2;
+    }
+}
+
+void repol_LV1(void)
+{
+    if (efg) return;
+    repol_base();
+    while (is_tok(rpp[rp], '*') || is_tok(rpp[rp], '/')) {
+        char* op = rpp[rp];
+        rp++;
+        repol_base();
+        if (efg) return;
+        sen[sp++] = op;
+    }
+}
+
+void repolish(void)
+{
+    if (efg) return;
+    repol_LV1();
+    while (is_tok(rpp[rp], '+') || is_tok(rpp[rp], '-')) {
+        char* op = rpp[rp];
+        rp++;
+        repol_LV1();
+        if (efg) return;
+        sen[sp++] = op;
+    }
+}
+
+static void push_text(char (*nst)[NST_WIDTH], int& n, const char* t)
+{
+    std::strncpy(nst[n], t, NST_WIDTH - 1);
+    nst[n][NST_WIDTH - 1] = 0;
+    n++;
+}
+
+// Evaluates sen into ans. Returns 0 when the formula has no result: a zero
+// divisor, a value beyond the range of a double, or nothing on the stack.
+int pol_calc(char* ans)
+{
+    char nst[NST_DEPTH][NST_WIDTH];
+    int n = 0;
+    int ok = 1;
+    for (int i = 0; i < sp; i++) {
+        const char* t = sen[i];
+        if (t[1] == 0 && std::strchr("*+-/", t[0])) {
+            if (n < 2) {
+                efg = 1;
+            } else {
+                double a = ZQcal_atof(nst[n - 2]);
+                double b = ZQcal_atof(nst[n - 1]);
+                double r = 0.0;
+                switch (t[0]) {
+                case '*': r = a * b; break;
+                case '+': r = a + b; break;
+                case '-': r = a - b; break;
+                default:
+                    if (b == 0.0) ok = 0;
+                    else r = a / b;
+                    break;
+                }
+                if (ok && !ZQcal_ftoa(r, nst[n - 2])) ok = 0;
+                n--;
+                if (!ok) return 0;
+            }
+        } else if (is_tok(t, 'E')) {
+            push_text(nst, n, ans);
+        } else if (is_tok(t, 'T')) {
+            char tt[8];
+            std::snprintf(tt, sizeof tt, "%d", ZQcal_tax);
+            push_text(nst, n, tt);
+        } else {
+            push_text(nst, n, t);
+        }
+        if (efg) break;
+    }
+    if (n == 0) return 0;
+    // A literal longer than a register is held as its value.
+    if (std::strlen(nst[0]) > 17) {
+        if (!ZQcal_ftoa(ZQcal_atof(nst[0]), ans)) return 0;
+        return 1;
+    }
+    std::strcpy(ans, nst[0]);
+    return 1;
+}
+
+int ZQcal_command(int n, char* nums)
+{
+    sp = 0;
+    rp = 0;
+    efg = 0;
+    const char* s = ZQcp[n];
+    if (s[0] == 0) return 0;
+    if (s[0] == '$') {
+        static char empty[1];
+        empty[0] = 0;
+        if (s[1] == 'T' || s[1] == 't') {
+            if (ZQcal_d_mode == 0) {
+                ZQcal_ope = 31;
+                ZQcal_comp(nums);
+                ZQcal_d_mode = 0;
+            } else {
+                ZQcal_ope = 32;
+                ZQcal_comp(empty);
+                ZQcal_d_mode = 1;
+            }
+            ZQcal_ope = 0;
+        } else if (s[1] == 'X' || s[1] == 'x') {
+            ZQcal_ope = 32;
+            ZQcal_comp(empty);
+            ZQcal_d_mode = 1;
+            ZQcal_ope = 0;
+        }
+        return 0;
+    }
+    if (s[0] == '%') return 42;
+    if (s[0] == '~') return 41;
+
+    ZQcal_d_mode = 1;
+    set_token(s, obj);
+    if (ZQcal_err) return 0;
+    repolish();
+    if (!pol_calc(nums)) {
+        ZQcal_err = 1;  // no result: the accumulator keeps its value
+        return 0;
+    }
+    std::strcpy(ZQcal_acc, nums);
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The calculator's settings: window place from the command line, then window
+// place, key bindings and formula keys from the definition file.
+#include "calculator/zqcal.h"
+#include "frame/zqa.h"
+
+// Blanks, an optional sign, digits up to the first other character; taken as
+// a 16-bit signed number. No digits give 0.
+static int read_int(const char* s)
+{
+    while (*s == ' ' || *s == '\t') s++;
+    int neg = 0;
+    if (*s == '+' || *s == '-') neg = (*s++ == '-');
+    unsigned v = 0;
+    while (*s >= '0' && *s <= '9') v = (v * 10u + static_cast<unsigned>(*s++ - '0')) & 0xFFFFu;
+    if (neg) v = (0x10000u - v) & 0xFFFFu;
+    return v >= 0x8000u ? static_cast<int>(v) - 0x10000 : static_cast<int>(v);
+}
+
+int ZQcal_arg(int argc, char** argv)
+{
+    lx = 17;
+    ly = 6;
+    static const char colours[7] = {6, 7, 8, 9, 10, 11, 15};
+    for (int i = 0; i < 7; i++) ZQca[i] = colours[i];
+
+    // From the last argument down, so that the leftmost of a repeated option wins.
+    for (int i = argc - 1; i >= 1; i--) {
+        const char* a = argv[i];
+        if (a[0] != '/' && a[0] != '-') continue;
+        if (a[1] == 0) continue;
+        const char* v = (a[2] == '=') ? a + 3 : a + 2;
+        if (a[1] == 'X' || a[1] == 'x') {
+            lx = read_int(v);
+            if (lx < 1 || lx > lx_lim) lx = 17;
+        } else if (a[1] == 'Y' || a[1] == 'y') {
+            ly = read_int(v);
+            if (ly < 1 || ly > ly_lim) ly = 6;
+        }
+    }
+    return 0;
+}
+
+int set_athers(void)
+{
+    char buf[256];
+    if (ZQa_get_def_strs("X", buf, 0)) {
+        int v = read_int(buf);
+        if (v >= 1 && v <= lx_lim) lx = v;
+    }
+    if (ZQa_get_def_strs("Y", buf, 0)) {
+        int v = read_int(buf);
+        if (v >= 1 && v <= ly_lim) ly = v;
+    }
+    return 0;
+}
+
+int ZQcal_def_set(void)
+{
+    set_athers();
+    for (int n = 0; n < 27; n++) set_key_code(n);
+    for (int i = 0; i < 10; i++) set_fkey(i);
+    return 0;
+}
