@@ -212,27 +212,33 @@ void ZQa_get_def_dir(void)
 {
     char* value = zq_get_env("ZQDEF");
     char dir[256];
+    char name[256];
 
     ZQd_def_dir[0] = 0;
     if (value == nullptr)
         return;
     ZQa_mid(dir, value, 0, 255);
-    if (ZQa_srch(dir, '.', 0) != nullptr) {
-        // the value names the shared file itself
+    name[0] = 0;
+    int names_file = ZQa_srch(dir, '.', 0) != nullptr;
+    if (names_file) {
         char* sep = ZQa_srch(dir, '\\', 1);
-        const char* name = sep != nullptr ? sep + 1 : dir;
-        // A name too long for its field names a file that cannot be read:
-        // the shared file is then absent rather than some cut-off name.
-        if (ZQa_slen(name) > 12)
-            ZQd_def_name[0] = 0;
-        else
-            ZQa_scpy(ZQd_def_name, name, 0);
-        if (sep != nullptr)
+        if (sep != nullptr) {
+            ZQa_scpy(name, sep + 1, 0);
             sep[1] = 0;
-        else
+        } else {
+            ZQa_scpy(name, dir, 0);
             dir[0] = 0;
+        }
     }
+    // A value too long for its fields is refused as a whole: ZQDEF then
+    // counts as unset rather than naming some cut-off path.
+    if (ZQa_slen(name) > 12)
+        return;
     set_dir(dir, ZQd_def_dir);
+    if (ZQd_def_dir[0] == 0)
+        return;
+    if (names_file)
+        ZQa_scpy(ZQd_def_name, name, 0);
 }
 
 void ZQa_get_tmp_dir(void)
@@ -241,10 +247,11 @@ void ZQa_get_tmp_dir(void)
 
     for (const char* name : names) {
         char* value = zq_get_env(name);
-        if (value != nullptr) {
-            set_dir(value, ZQd_tmp_dir);
-            return;
-        }
+        if (value == nullptr)
+            continue;
+        set_dir(value, ZQd_tmp_dir);
+        if (ZQd_tmp_dir[0] != 0)
+            return;  // else refused as too long: as if unset
     }
     ZQa_scpy(ZQd_tmp_dir, ZQd_boot_dir, 0);
 }
