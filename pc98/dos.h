@@ -72,6 +72,13 @@ public:
     bool intdc(Regs& r);
 
 private:
+    // int 21h groups, one source file each.
+    bool memory_call(Regs& r);   // 48h 49h 4Ah          (dos_memory.cpp)
+    bool file_call(Regs& r);     // 3Dh 3Eh 3Fh          (dos_files.cpp)
+    bool console_call(Regs& r);  // 02h 06h 09h 0Ch      (dos_console.cpp)
+    bool exec_call(Regs& r);     // 4Bh 4Dh              (dos_exec.cpp)
+    void set_vectors_at_start();
+
     Machine& m_;
     struct State;
     std::unique_ptr<State> s_;

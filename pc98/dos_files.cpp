@@ -1,0 +1,158 @@
+// Files: DOS paths resolved through the drive mapping (a drive letter, or the
+// current drive A:, then each component matched exactly and, failing that,
+// case-insensitively against the directory's entries), opened for reading
+// and read into machine memory.
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "pc98/dos_internal.h"
+#include "pc98/machine.h"
+
+namespace pc98 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The entry of `dir` named `name`: the exact name when it exists, else the
+// first (in name order) that differs only in case; empty when none.
+fs::path find_entry(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    const fs::path exact = dir / name;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    std::vector<std::string> matches;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (same_ignoring_case(entry, name)) matches.push_back(std::move(entry));
+    }
+    if (matches.empty()) return {};
+    return dir / *std::min_element(matches.begin(), matches.end());
+}
+
+}  // namespace
+
+void DosFiles::reset() {
+    for (auto& f : open_) f.reset();
+}
+
+void DosFiles::map_drive(char letter, fs::path root) {
+    drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = std::move(root);
+}
+
+DosFiles::Resolved DosFiles::resolve(const std::string& dos_path) const {
+    std::string rest = dos_path;
+    char drive = 'A';
+    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+        rest.erase(0, 2);
+    }
+    const auto root = drives_.find(drive);
+    if (root == drives_.end()) return Resolved{{}, dos_error::kPathNotFound};
+
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : rest + '\\') {
+        if (c == '\\' || c == '/') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+
+    std::vector<fs::path> trail{root->second};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (parts[i] == ".") continue;
+        if (parts[i] == "..") {
+            if (trail.size() == 1) return Resolved{{}, dos_error::kPathNotFound};
+            trail.pop_back();
+            continue;
+        }
+        std::error_code ec;
+        if (!fs::is_directory(trail.back(), ec)) return Resolved{{}, dos_error::kPathNotFound};
+        fs::path next = find_entry(trail.back(), parts[i]);
+        if (next.empty()) return Resolved{{}, last ? dos_error::kFileNotFound : dos_error::kPathNotFound};
+        trail.push_back(std::move(next));
+    }
+    return Resolved{trail.back(), 0};
+}
+
+std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std::uint16_t& handle) {
+    switch (mode & 7) {
+    case 0: break;
+    case 1: case 2: return dos_error::kAccessDenied;  // nothing here is ever written
+    default: return dos_error::kInvalidAccess;
+    }
+    const Resolved res = resolve(dos_path);
+    if (res.error != 0) return res.error;
+    std::error_code ec;
+    if (fs::is_directory(res.path, ec)) return dos_error::kAccessDenied;
+
+    const auto slot = std::find_if(open_.begin() + kFirstHandle, open_.end(), [](const auto& f) { return !f; });
+    if (slot == open_.end()) return dos_error::kTooManyOpenFiles;
+    auto file = std::make_unique<std::ifstream>(res.path, std::ios::binary);
+    if (!file->is_open()) return dos_error::kAccessDenied;
+    *slot = std::move(file);
+    handle = static_cast<std::uint16_t>(slot - open_.begin());
+    return 0;
+}
+
+std::uint16_t DosFiles::read(std::uint16_t handle, std::uint16_t count, std::vector<std::uint8_t>& data) {
+    if (handle >= kHandles || !open_[handle]) return dos_error::kInvalidHandle;
+    std::ifstream& f = *open_[handle];
+    data.resize(count);
+    f.read(reinterpret_cast<char*>(data.data()), count);
+    const std::streamsize got = f.gcount();
+    f.clear();  // end of file is not an error: the next read simply gets 0 bytes
+    data.resize(static_cast<std::size_t>(got));
+    return f.bad() ? dos_error::kAccessDenied : 0;
+}
+
+std::uint16_t DosFiles::close(std::uint16_t handle) {
+    if (handle >= kHandles || !open_[handle]) return dos_error::kInvalidHandle;
+    open_[handle].reset();
+    return 0;
+}
+
+// ---- int 21h 3Dh, 3Eh, 3Fh
+
+bool Dos::file_call(Regs& r) {
+    DosFiles& files = s_->files;
+    std::uint16_t err = 0;
+    switch (r.ah()) {
+    case 0x3D: {  // open DS:DX with access mode AL -> AX handle
+        std::uint16_t handle = 0;
+        err = files.open(read_asciiz(m_, r.ds, r.dx), r.al(), handle);
+        if (err == 0) r.ax = handle;
+        break;
+    }
+    case 0x3F: {  // read CX bytes from handle BX to DS:DX -> AX bytes read
+        std::vector<std::uint8_t> data;
+        err = files.read(r.bx, r.cx, data);
+        if (err == 0) {
+            for (std::size_t i = 0; i < data.size(); ++i) m_.write8(r.ds, static_cast<std::uint16_t>(r.dx + i), data[i]);
+            r.ax = static_cast<std::uint16_t>(data.size());
+        }
+        break;
+    }
+    case 0x3E:  // close handle BX
+        err = files.close(r.bx);
+        break;
+    default:
+        return false;
+    }
+    r.set_carry(err != 0);
+    if (err != 0) r.ax = err;
+    return true;
+}
+
+}  // namespace pc98
