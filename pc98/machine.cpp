@@ -117,5 +117,10 @@ Video& Machine::video() { return video_; }
 Keyboard& Machine::keyboard() { return keyboard_; }
 Dos& Machine::dos() { return dos_; }
 Beeper& Machine::beeper() { return beeper_; }
+const Clock& Machine::clock() const { return clock_; }
+const Video& Machine::video() const { return video_; }
+const Keyboard& Machine::keyboard() const { return keyboard_; }
+const Dos& Machine::dos() const { return dos_; }
+const Beeper& Machine::beeper() const { return beeper_; }
 
 }  // namespace pc98

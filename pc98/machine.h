@@ -85,6 +85,11 @@ public:
     Keyboard& keyboard();
     Dos& dos();
     Beeper& beeper();
+    const Clock& clock() const;
+    const Video& video() const;
+    const Keyboard& keyboard() const;
+    const Dos& dos() const;
+    const Beeper& beeper() const;
 
 private:
     std::vector<std::uint8_t> ram_;
