@@ -1,0 +1,77 @@
+// The screen composer: the machine's video state as a 640 x 400 RGB picture.
+// The displayed graphics bank goes through the palette; the text layer is
+// drawn in front of it, and a blank text cell without reverse lets the
+// graphics show. After the first picture only the pixel rows that changed are
+// composed again: those the video reports, and those whose blinking text or
+// cursor changed phase.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "pc98/clock.h"
+#include "pc98/video.h"
+
+namespace host {
+
+class Font;
+
+inline constexpr int kWidth = pc98::kScreenWidth;
+inline constexpr int kHeight = pc98::kScreenHeight;
+using RowSet = std::bitset<kHeight>;
+
+// What the composer reads: a copy of the video's settings and views of its
+// memory. screen_state() takes it from a machine's video.
+struct ScreenState {
+    const std::uint8_t* text = nullptr;        // 0x2000 bytes, character words
+    const std::uint8_t* attributes = nullptr;  // 0x2000 bytes, attribute in the even byte
+    std::array<const std::uint8_t*, 4> planes{};  // the displayed bank, kPlaneBytes each
+    bool graphics_on = false;
+    bool text_on = true;
+    bool analog = false;
+    std::array<pc98::Rgb4, 16> analog_palette{};
+    std::array<std::uint8_t, 8> digital_palette{};  // 3-bit GRB values
+    int rows = 25;          // 20 or 25
+    int raster_lines = 16;  // per text row: 20 or 16
+    pc98::CursorState cursor;
+};
+
+ScreenState screen_state(const pc98::Video& video);
+
+struct Image {
+    std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(kWidth * kHeight * 3);
+    const std::uint8_t* pixel(int x, int y) const { return &rgb[static_cast<std::size_t>((y * kWidth + x) * 3)]; }
+};
+
+class Composer {
+public:
+    static constexpr pc98::Micros kBlinkHalfPeriod = 500000;  // shown, then hidden, 0.5 s each
+
+    explicit Composer(Font& font);
+
+    // The whole picture with blinking text and the cursor shown (screenshots).
+    const Image& compose(const ScreenState& s);
+
+    // The picture at machine time `now`: recomposes the rows in `changed`
+    // (from Video::take_dirty_rows) and the rows whose blink or cursor phase
+    // changed since the last call. Returns the rows recomposed. The first
+    // call composes everything.
+    RowSet update(const ScreenState& s, const RowSet& changed, pc98::Micros now);
+
+    const Image& image() const { return image_; }
+
+private:
+    void compose_row(const ScreenState& s, int y, bool shown);
+    RowSet rows_of_cell_row(const ScreenState& s, int row) const;
+
+    Font& font_;
+    Image image_;
+    bool valid_ = false;
+    bool last_shown_ = true;
+    pc98::CursorState last_cursor_;
+    int last_rows_ = 0, last_raster_ = 0;
+};
+
+}  // namespace host

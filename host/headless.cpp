@@ -1,0 +1,69 @@
+#include "host/headless.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+constexpr std::uint16_t kEsc = 0x001B;
+}
+
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot)
+    : script_(std::move(script)), snapshot_(std::move(snapshot)) {}
+
+void HeadlessFrontend::take_snapshot(pc98::Machine& m) {
+    if (snapshot_taken_) return;
+    snapshot_taken_ = true;
+    if (snapshot_) snapshot_(m);
+}
+
+void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
+    pc98::Clock& clock = m.clock();
+    const auto pass_until_deadline = [&] { clock.advance(std::max<pc98::Micros>(deadline - clock.now(), 1)); };
+
+    if (esc_typed_) {
+        if (clock.now() - esc_time_ > kExitGrace) throw RunStuck("the program did not end after ESC");
+        pass_until_deadline();
+        return;
+    }
+
+    // A pause lets time pass up to the deadline of each poll until it is over.
+    if (waiting_) {
+        const pc98::Micros step = std::min(wait_left_, std::max<pc98::Micros>(deadline - clock.now(), 1));
+        clock.advance(step);
+        wait_left_ -= step;
+        if (wait_left_ <= 0) waiting_ = false;
+        return;
+    }
+
+    while (next_ < script_.size() && script_[next_].kind == ScriptStep::Kind::Wait) {
+        wait_left_ += script_[next_].wait;
+        ++next_;
+        if (wait_left_ > 0) {
+            waiting_ = true;
+            idle(m, deadline);
+            return;
+        }
+    }
+
+    if (next_ < script_.size()) {
+        if (m.keyboard().push_key(script_[next_].code)) {
+            ++next_;
+            ++keys_typed_;
+        }
+        pass_until_deadline();
+        return;
+    }
+
+    // The script is used up and the program waits for a key.
+    take_snapshot(m);
+    if (m.keyboard().push_key(kEsc)) {
+        esc_typed_ = true;
+        esc_time_ = clock.now();
+    }
+    pass_until_deadline();
+}
+
+void HeadlessFrontend::finish(pc98::Machine& m) { take_snapshot(m); }
+
+}  // namespace host

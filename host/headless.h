@@ -1,0 +1,55 @@
+// The headless frontend: keys come from the key script, one per idle poll
+// (the program drops type-ahead after each key), and time is virtual, so a
+// {WAIT} of minutes passes in no real time. When the script is used up, the
+// first idle takes the snapshot (screenshot and state) and types ESC; a
+// script that ends the run itself has its snapshot taken by finish().
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "host/key_script.h"
+#include "pc98/machine.h"
+
+namespace host {
+
+// The program did not end after the frontend typed ESC.
+class RunStuck : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HeadlessFrontend : public pc98::Frontend {
+public:
+    using Snapshot = std::function<void(pc98::Machine&)>;
+
+    // How long the program may go on after the final ESC, in machine time.
+    static constexpr pc98::Micros kExitGrace = 600LL * 1000000;
+
+    HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot);
+
+    void idle(pc98::Machine& m, pc98::Micros deadline) override;
+
+    // After the program has returned: the snapshot, unless it was taken.
+    void finish(pc98::Machine& m);
+
+    bool snapshot_taken() const { return snapshot_taken_; }
+    std::size_t keys_typed() const { return keys_typed_; }
+
+private:
+    void take_snapshot(pc98::Machine& m);
+
+    std::vector<ScriptStep> script_;
+    Snapshot snapshot_;
+    std::size_t next_ = 0;
+    pc98::Micros wait_left_ = 0;
+    bool waiting_ = false;
+    bool snapshot_taken_ = false;
+    bool esc_typed_ = false;
+    pc98::Micros esc_time_ = 0;
+    std::size_t keys_typed_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,182 @@
+#include "host/composer.h"
+
+#include <gtest/gtest.h>
+
+#include "host/font.h"
+#include "screen_fixture.h"
+
+namespace host {
+namespace {
+
+using testing::at;
+using testing::FakeScreen;
+using testing::Rgb;
+
+constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+// The text colours 0-7 as attribute bits 5-7 give them.
+constexpr Rgb kTextColours[8] = {{0, 0, 0},     {0, 0, 255},   {255, 0, 0},   {255, 0, 255},
+                                 {0, 255, 0},   {0, 255, 255}, {255, 255, 0}, {255, 255, 255}};
+
+class ComposerTest : public ::testing::Test {
+protected:
+    Font font;
+    Composer composer{font};
+    FakeScreen screen;
+
+    // True where the glyph row of a one-byte code has ink at pixel column i.
+    bool ink(std::uint8_t code, int line, int i) { return (font.single(code).rows[static_cast<std::size_t>(line)] >> (7 - i)) & 1; }
+};
+
+TEST_F(ComposerTest, GraphicsThroughTheDigitalPalette) {
+    for (int c = 0; c < 16; ++c) screen.pixel(c, 0, c);
+    // Digital palette entry 1 shows green, entry 2 white; the fourth plane does not count.
+    screen.state.digital_palette[1] = 4;
+    screen.state.digital_palette[2] = 7;
+    const Image& image = composer.compose(screen.state);
+    const Rgb expected[8] = {kBlack, {0, 255, 0}, kWhite, {255, 0, 255}, {0, 255, 0}, {0, 255, 255}, {255, 255, 0}, kWhite};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(at(image, c, 0), expected[c % 8]) << "colour " << c;
+}
+
+TEST_F(ComposerTest, GraphicsThroughTheAnalogPalette) {
+    screen.state.analog = true;
+    for (int i = 0; i < 16; ++i) {
+        screen.state.analog_palette[static_cast<std::size_t>(i)] =
+            pc98::Rgb4{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(15 - i), static_cast<std::uint8_t>(i / 2)};
+        screen.pixel(100 + i, 399, i);
+    }
+    const Image& image = composer.compose(screen.state);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(at(image, 100 + i, 399), (Rgb{i * 17, (15 - i) * 17, (i / 2) * 17})) << i;
+}
+
+TEST_F(ComposerTest, GraphicsOffShowsBlack) {
+    screen.fill(7);
+    screen.state.graphics_on = false;
+    const Image& image = composer.compose(screen.state);
+    EXPECT_EQ(at(image, 0, 0), kBlack);
+    EXPECT_EQ(at(image, 639, 399), kBlack);
+}
+
+TEST_F(ComposerTest, TextInFrontInItsColourWithGraphicsBetweenTheStrokes) {
+    screen.fill(1);  // blue graphics
+    for (int colour = 0; colour < 8; ++colour) screen.put(colour, 2, 'A', static_cast<std::uint8_t>(colour << 5 | 1));
+    screen.put(10, 2, 'A', 0xE1);
+    screen.put(11, 2, 'A', 0xE0);  // secret
+    const Image& image = composer.compose(screen.state);
+    const Rgb blue{0, 0, 255};
+    for (int colour = 0; colour < 8; ++colour) {
+        for (int line = 0; line < 16; ++line) {
+            for (int i = 0; i < 8; ++i) {
+                const Rgb want = ink('A', line, i) ? kTextColours[colour] : blue;
+                ASSERT_EQ(at(image, colour * 8 + i, 32 + line), want) << "colour " << colour << " line " << line;
+            }
+        }
+    }
+    for (int line = 0; line < 16; ++line)
+        for (int i = 0; i < 8; ++i) ASSERT_EQ(at(image, 88 + i, 32 + line), blue) << "secret cell shows";
+    // A blank cell lets the graphics show.
+    EXPECT_EQ(at(image, 200, 100), blue);
+}
+
+TEST_F(ComposerTest, ReverseUnderlineAndVerticalLine) {
+    screen.put(0, 0, 'A', 0xE1 | 0x04);  // reverse
+    screen.put(1, 0, 0x20, 0x41 | 0x08);  // red underline on a blank
+    screen.put(2, 0, 0x20, 0x81 | 0x10);  // green vertical line on a blank
+    screen.put(3, 0, 0x20, 0x21 | 0x04);  // blue reverse blank: a solid block
+    const Image& image = composer.compose(screen.state);
+    for (int line = 0; line < 16; ++line) {
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(at(image, i, line), ink('A', line, i) ? kBlack : kWhite);
+            EXPECT_EQ(at(image, 8 + i, line), line == 15 ? (Rgb{255, 0, 0}) : kBlack);
+            EXPECT_EQ(at(image, 16 + i, line), i == 0 ? (Rgb{0, 255, 0}) : kBlack);
+            EXPECT_EQ(at(image, 24 + i, line), (Rgb{0, 0, 255}));
+        }
+    }
+}
+
+TEST_F(ComposerTest, KanjiOverTwoCellsAndOneCellRows) {
+    // JIS 3021h in both halves: low byte 30h - 20h, high byte 21h, right half | 8000h.
+    screen.put(5, 1, 0x2110, 0xE1);
+    screen.put(6, 1, 0xA110, 0xE1);
+    // JIS 2941h, from the one-cell row 29h, followed at once by a one-byte 'B'.
+    screen.put(7, 1, 0x4109, 0xE1);
+    screen.put(8, 1, 'B', 0xE1);
+    const Image& image = composer.compose(screen.state);
+    const Glyph& kanji = font.kanji(0x3021);
+    const Glyph& half = font.half_width(0x2941);
+    bool any = false;
+    for (int line = 0; line < 16; ++line) {
+        for (int i = 0; i < 16; ++i) {
+            const bool on = (kanji.rows[static_cast<std::size_t>(line)] >> (15 - i)) & 1;
+            any = any || on;
+            ASSERT_EQ(at(image, 40 + i, 16 + line), on ? kWhite : kBlack) << line << "," << i;
+        }
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_EQ(at(image, 56 + i, 16 + line), (half.rows[static_cast<std::size_t>(line)] >> (7 - i)) & 1 ? kWhite : kBlack);
+            ASSERT_EQ(at(image, 64 + i, 16 + line), ink('B', line, i) ? kWhite : kBlack);
+        }
+    }
+    EXPECT_TRUE(any);
+    // The half-width row 29h repeats ASCII: it is the glyph of 'A'.
+    EXPECT_EQ(half.rows, font.single('A').rows);
+}
+
+TEST_F(ComposerTest, CursorReversesItsLinesAndBlinks) {
+    screen.state.cursor = pc98::CursorState{true, static_cast<std::uint16_t>(3 * 80 + 4), 12, 15, true};
+    Image shot = composer.compose(screen.state);
+    for (int line = 0; line < 16; ++line) EXPECT_EQ(at(shot, 32, 48 + line), line >= 12 ? kWhite : kBlack) << line;
+
+    composer.update(screen.state, {}, 0);
+    EXPECT_EQ(at(composer.image(), 35, 60), kWhite);
+    const RowSet hidden = composer.update(screen.state, {}, Composer::kBlinkHalfPeriod);
+    EXPECT_EQ(at(composer.image(), 35, 60), kBlack);
+    EXPECT_TRUE(hidden.test(60));
+    EXPECT_FALSE(hidden.test(100));
+
+    // A steady cursor does not blink.
+    screen.state.cursor.blink = false;
+    composer.update(screen.state, {}, 3 * Composer::kBlinkHalfPeriod);
+    EXPECT_EQ(at(composer.image(), 35, 60), kWhite);
+}
+
+TEST_F(ComposerTest, BlinkingTextShownInScreenshotsAndByPhase) {
+    screen.put(0, 10, 0x20, 0xE1 | 0x04 | 0x02);  // a blinking white block
+    EXPECT_EQ(at(composer.compose(screen.state), 3, 165), kWhite);
+    composer.update(screen.state, {}, 0);
+    EXPECT_EQ(at(composer.image(), 3, 165), kWhite);
+    const RowSet changed = composer.update(screen.state, {}, Composer::kBlinkHalfPeriod + 1);
+    EXPECT_EQ(at(composer.image(), 3, 165), kBlack);
+    EXPECT_EQ(changed.count(), 16u);
+    EXPECT_TRUE(changed.test(160) && changed.test(175));
+}
+
+TEST_F(ComposerTest, TwentyRowMode) {
+    screen.state.rows = 20;
+    screen.state.raster_lines = 20;
+    screen.put(0, 1, 'A', 0xE1 | 0x08);
+    const Image& image = composer.compose(screen.state);
+    for (int line = 0; line < 20; ++line) {
+        for (int i = 0; i < 8; ++i) {
+            const bool on = line < 16 ? ink('A', line, i) : line == 19;
+            ASSERT_EQ(at(image, i, 20 + line), on ? kWhite : kBlack) << line;
+        }
+    }
+}
+
+TEST_F(ComposerTest, UpdateRecomposesOnlyChangedRows) {
+    const RowSet first = composer.update(screen.state, {}, 0);
+    EXPECT_TRUE(first.all());
+    EXPECT_TRUE(composer.update(screen.state, {}, 1000).none());
+
+    screen.put(0, 0, 0x20, 0xE5);  // row 0 becomes a white block
+    screen.put(0, 5, 0x20, 0xE5);  // so does row 5, but nobody says so
+    RowSet dirty;
+    for (int y = 0; y < 16; ++y) dirty.set(static_cast<std::size_t>(y));
+    EXPECT_EQ(composer.update(screen.state, dirty, 2000), dirty);
+    EXPECT_EQ(at(composer.image(), 0, 0), kWhite);
+    EXPECT_EQ(at(composer.image(), 0, 80), kBlack);
+    EXPECT_EQ(at(composer.compose(screen.state), 0, 80), kWhite);
+}
+
+}  // namespace
+}  // namespace host

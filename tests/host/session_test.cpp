@@ -1,0 +1,57 @@
+#include "host/session.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+TEST(Session, HostPathsBecomeDrivePaths) {
+    EXPECT_EQ(dos_path("/etc/zq"), "C:\\etc\\zq");
+    EXPECT_EQ(dos_path("/"), "C:\\");
+    EXPECT_EQ(dos_path("relative/dir"), "relative/dir");
+    EXPECT_EQ(dos_path(""), "");
+}
+
+TEST(Session, EnvironmentKeepsOrderAndConvertsPathVariables) {
+    const char* host[] = {"HOME=/home/u",     "PATH=/usr/bin:/bin:.", "ZQDEF=/etc/zq",  "LANG=C",
+                          "ZQ_TMP=/tmp/zq",   "TMP=/tmp",             "TEMP=relative",  "COMSPEC=/bin/sh",
+                          "EMPTY=",           "NOEQUALS",             nullptr};
+    const std::vector<std::string> expected{
+        "HOME=/home/u", "PATH=C:\\usr\\bin;C:\\bin;.", "ZQDEF=C:\\etc\\zq", "LANG=C", "ZQ_TMP=C:\\tmp\\zq",
+        "TMP=C:\\tmp",  "TEMP=relative",               "COMSPEC=C:\\bin\\sh", "EMPTY="};
+    EXPECT_EQ(dos_environment(host), expected);
+}
+
+TEST(Session, ScreenTextBecomesShiftJisRows) {
+    // "計算" is 8Ch 76h 8Eh 5Ah in Shift-JIS.
+    const auto lines = screen_lines("A>dir\r\n\xe8\xa8\x88\xe7\xae\x97 ok\n\nlast");
+    const std::vector<std::string> expected{"A>dir", "\x8C\x76\x8E\x5A ok", "", "last"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(Session, ScreenTextIsCutAtEightyColumnsAndTwentyFourRows) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "row\n";
+    EXPECT_EQ(screen_lines(text).size(), 24u);
+
+    // 79 columns and a kanji: the kanji does not fit and is dropped whole.
+    const std::string wide = std::string(79, 'x') + "\xe8\xa8\x88";
+    EXPECT_EQ(screen_lines(wide).at(0), std::string(79, 'x'));
+    EXPECT_EQ(screen_lines(std::string(90, 'y')).at(0), std::string(80, 'y'));
+}
+
+TEST(Session, BadScreenTextNamesTheLine) {
+    const char* bad[] = {"ok\n\xff\xfe bad", "ok\nok\n\xf0\x9f\x98\x80"};  // not UTF-8; no Shift-JIS form
+    const char* where[] = {"line 2, byte 1", "line 3, byte 1"};
+    for (int i = 0; i < 2; ++i) {
+        try {
+            screen_lines(bad[i]);
+            ADD_FAILURE() << "accepted " << i;
+        } catch (const ScreenTextError& e) {
+            EXPECT_NE(std::string(e.what()).find(where[i]), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace host
