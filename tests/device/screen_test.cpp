@@ -143,7 +143,7 @@ TEST_F(Screen, StoreSizesAndProbe)
     };
     const Case cases[] = {
         {0, 0, 15, 0, 0, 1, 1},
-        {16, 10, 40, 12, 801, 3, 3},
+        {16, 10, 40, 12, 801, 4, 3},
         {8, 8, 352, 272, 639, 46, 265},
         {352, 272, 8, 8, 639, 46, 265},
     };
@@ -249,7 +249,8 @@ TEST_F(Screen, ThreePlanesWithoutTheFourth)
     zq_gboxf(0, 0, 639, 399, 0);
     zq_gr_restore();
     EXPECT_EQ(pixel(0, 0), 7);  // plane 3 neither saved nor restored
-    EXPECT_EQ(pixel(63, 9), 7);
+    EXPECT_EQ(pixel(55, 9), 7);  // the area ends with the first byte of the last group
+    EXPECT_EQ(pixel(56, 9), 0);
     EXPECT_EQ(pixel(100, 20), 0);
     EXPECT_EQ(held_blocks(), before);
 }

@@ -137,6 +137,59 @@ TEST_F(Text, ClrFlagWritesBytesAsTheyAre)
     EXPECT_EQ(cell(1, 1), 0x0082);
 }
 
+TEST_F(Text, StoreAndRestore)
+{
+    struct Case {
+        int x1, y1, x2, y2;
+        int cx1, cy1, cx2, cy2;
+    };
+    const Case cases[] = {{10, 5, 30, 9, 10, 5, 30, 9}, {30, 9, 10, 5, 10, 5, 30, 9}, {7, 7, 7, 7, 7, 7, 7, 7}, {0, 0, 80, 25, 1, 1, 80, 25}};
+    for (const Case& c : cases) {
+        for (int y = 1; y <= 25; y++) {
+            zq_print(1, y, "The quick brown fox \x88\x9F jumps over the lazy dog; 0123456789 abcdefghijklmnopqrs");
+            zq_color_box(1, y, 80, y, y % 8, (y % 3) * 2);
+        }
+        std::vector<std::uint16_t> words;
+        std::vector<std::uint8_t> attrs;
+        for (int y = 1; y <= 25; y++)
+            for (int x = 1; x <= 80; x++) {
+                words.push_back(cell(x, y));
+                attrs.push_back(attr(x, y));
+            }
+        const auto blocks = m.dos().memory_blocks().size();
+        ASSERT_NE(zq_txt_store(c.x1, c.y1, c.x2, c.y2), 0);
+        EXPECT_EQ(zq_txt_store(1, 1, 2, 2), 0);  // one save at a time; the first is kept
+        zq_cls_box(1, 1, 80, 25);
+        zq_txt_restore();
+        EXPECT_EQ(m.dos().memory_blocks().size(), blocks);
+        for (int y = 1; y <= 25; y++)
+            for (int x = 1; x <= 80; x++) {
+                const bool in = x >= c.cx1 && x <= c.cx2 && y >= c.cy1 && y <= c.cy2;
+                const std::size_t i = static_cast<std::size_t>((y - 1) * 80 + x - 1);
+                ASSERT_EQ(cell(x, y), in ? words[i] : 0x0020) << x << "," << y;
+                ASSERT_EQ(attr(x, y), in ? attrs[i] : 0xE1) << x << "," << y;
+            }
+        zq_txt_restore();  // nothing held: nothing happens
+        EXPECT_EQ(cell(1, 1), c.cx1 == 1 ? words[0] : 0x0020);
+    }
+}
+
+TEST_F(Text, StoreFailsWithoutFullMemory)
+{
+    // 20 x 10 cells need 800 bytes, 50 paragraphs
+    for (unsigned free_paragraphs : {0u, 49u}) {
+        m.dos().limit_free_memory(static_cast<std::uint16_t>(free_paragraphs));
+        const auto before = m.dos().memory_blocks();
+        EXPECT_EQ(zq_txt_store(1, 1, 20, 10), 0) << free_paragraphs;
+        EXPECT_EQ(txt_handle, 0u);
+        const auto after = m.dos().memory_blocks();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); i++) EXPECT_EQ(after[i].owner, before[i].owner);
+    }
+    m.dos().limit_free_memory(50);
+    EXPECT_NE(zq_txt_store(1, 1, 20, 10), 0);
+}
+
 // putchr_'s Shift JIS -> JIS rule against the C library for every two-byte code.
 TEST_F(Text, ShiftJisConversionMatchesIconv)
 {
