@@ -114,41 +114,47 @@ TEST_F(FrameTest, ExternalSaverRunsThroughTheCommandInterpreter)
     write("A:\\COMMAND.COM", "");
     struct Case {
         std::vector<std::string> env;
+        bool addin;
         std::filesystem::path program;
         std::string tail;
     };
     const Case cases[] = {
-        {{"COMSPEC=A:\\COMMAND.COM"}, root / "A" / "COMMAND.COM", "/C STARS -x"},
-        {{}, "/bin/sh", "-c STARS -x"},
+        {{"COMSPEC=A:\\COMMAND.COM"}, false, root / "A" / "COMMAND.COM", "/C STARS -x"},
+        {{}, false, "/bin/sh", "-c STARS -x"},
+        {{}, true, "/bin/sh", "-c STARS -x"},  // an add-in keeps cursor and key line off
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tail);
+        SCOPED_TRACE(c.tail + (c.addin ? " add-in" : ""));
         start(c.env);
         std::vector<std::pair<std::filesystem::path, std::string>> runs;
-        bool fkey_line_during_run = true;
+        bool key_line_during_run = false, analog_during_run = true;
         m.dos().set_exec_runner([&](const std::filesystem::path& program, const std::vector<std::string>& args) {
             std::string joined;
             for (const std::string& a : args)
                 joined += (joined.empty() ? "" : " ") + a;
             runs.push_back({program, joined});
-            fkey_line_during_run = m.dos().function_key_line_shown();
+            key_line_during_run = m.dos().function_key_line_shown();
+            analog_during_run = m.video().analog_mode();
             return 3;
         });
         ZQa_iniz();
+        ZQd_sys[1] = c.addin ? 1 : 0;
         ZQd_sys[59] = 0;
         ZQa_scpy(ZQd_saver, "STARS -x", 0);
         ZQa_cls_prg = count_redraw;
         g_redraws = 0;
         g_redraw_result = 0;
-        ZQa_set_crt(0);
+        ZQa_set_crt(ZQd_sys[1]);
         ZQa_call_saver();
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].first, c.program);
         EXPECT_EQ(runs[0].second, c.tail);
-        EXPECT_TRUE(fkey_line_during_run);  // the screen was given back for the saver
+        EXPECT_EQ(key_line_during_run, !c.addin);
+        EXPECT_FALSE(analog_during_run);  // the full restore: digital mode for the saver
         EXPECT_FALSE(m.dos().function_key_line_shown());
+        EXPECT_TRUE(m.video().analog_mode());
         EXPECT_EQ(g_redraws, 1);
-        ZQa_reset_crt(0);
+        ZQa_reset_crt(ZQd_sys[1]);
     }
 }
 
