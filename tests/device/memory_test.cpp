@@ -155,6 +155,24 @@ TEST_F(Files, ReadWholeOrUpToLen)
     for (int i = 0; i < 40; i++) ASSERT_EQ(zq_read("A:\\ZQ.DEF", 64, seg), 10u);
 }
 
+TEST_F(Files, ExecRunsAProgramWithItsTail)
+{
+    write("SAVER.EXE", "");
+    std::filesystem::path ran;
+    std::vector<std::string> args;
+    m.dos().set_exec_runner([&](const std::filesystem::path& program, const std::vector<std::string>& a) {
+        ran = program;
+        args = a;
+        return 7;
+    });
+    EXPECT_EQ(zq_exec("A:\\SAVER.EXE", "/C  run it "), 7);
+    EXPECT_EQ(ran.filename(), "SAVER.EXE");
+    EXPECT_EQ(args, (std::vector<std::string>{"/C", "run it"}));
+    EXPECT_EQ(zq_exec("A:\\SAVER.EXE", ""), 7);
+    EXPECT_TRUE(args.empty());
+    EXPECT_EQ(zq_exec("A:\\NONE.EXE", ""), -1);
+}
+
 // Definition-text searches on a loaded text.
 class Search : public DeviceTest {
 protected:
