@@ -34,7 +34,7 @@ inline std::vector<std::uint16_t> key_codes(const std::string& script)
     } named[] = {
         {"AC", 0x3E00},   {"CE", 0x3F00},    {"RM", 0x3800},   {"CM", 0x3900},  {"M+", 0x3600},
         {"M-", 0x3700},   {"UP", 0x3A00},    {"DOWN", 0x3D00}, {"LEFT", 0x3B00}, {"RIGHT", 0x3C00},
-        {"RET", 0x000D},  {"ESC", 0x001B},   {"F1", 0x6200},   {"F2", 0x6300},  {"F3", 0x6400},
+        {"RET", 0x000D},  {"TAB", 0x0009},   {"ESC", 0x001B},   {"F1", 0x6200},   {"F2", 0x6300},  {"F3", 0x6400},
         {"F4", 0x6500},   {"F5", 0x6600},    {"F6", 0x6700},   {"F7", 0x6800},  {"F8", 0x6900},
         {"F9", 0x6A00},   {"F10", 0x6B00},
     };
@@ -101,7 +101,7 @@ public:
         snap.ly = ly;
         snap.dsw = ZQcal_dsw;
         for (int p = 0; p < 4; p++) {
-            const std::uint8_t* b = m.video().plane(0, p);
+            const std::uint8_t* b = m.video().plane(m.video().displayed_bank(), p);
             snap.planes[p].assign(b, b + 32000);
         }
         snap.text.assign(m.video().text_vram(), m.video().text_vram() + 4000);
@@ -122,7 +122,7 @@ inline int pixel(pc98::Machine& m, int x, int y)
 {
     int c = 0;
     for (int p = 0; p < 4; p++)
-        if (m.video().plane(0, p)[80 * y + x / 8] & (0x80 >> (x % 8))) c |= 1 << p;
+        if (m.video().plane(m.video().displayed_bank(), p)[80 * y + x / 8] & (0x80 >> (x % 8))) c |= 1 << p;
     return c;
 }
 

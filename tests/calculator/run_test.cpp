@@ -39,11 +39,21 @@ void check(const Case& c)
     ASSERT_TRUE(r.front.taken) << c.keys;
     EXPECT_EQ(s.shown, c.shown) << c.keys;
     EXPECT_EQ(s.err, c.err) << c.keys;
-    if (c.mem) EXPECT_EQ(s.mem, c.mem) << c.keys;
-    if (c.acc) EXPECT_EQ(s.acc, c.acc) << c.keys;
-    if (c.tax != kAny) EXPECT_EQ(s.tax, c.tax) << c.keys;
-    if (c.ope != kAny) EXPECT_EQ(s.ope, c.ope) << c.keys;
-    if (c.d_mode != kAny) EXPECT_EQ(s.d_mode, c.d_mode) << c.keys;
+    if (c.mem) {
+        EXPECT_EQ(s.mem, c.mem) << c.keys;
+    }
+    if (c.acc) {
+        EXPECT_EQ(s.acc, c.acc) << c.keys;
+    }
+    if (c.tax != kAny) {
+        EXPECT_EQ(s.tax, c.tax) << c.keys;
+    }
+    if (c.ope != kAny) {
+        EXPECT_EQ(s.ope, c.ope) << c.keys;
+    }
+    if (c.d_mode != kAny) {
+        EXPECT_EQ(s.d_mode, c.d_mode) << c.keys;
+    }
 }
 
 TEST(KeyScripts, ChainArithmeticAndRepeatedEquals)
