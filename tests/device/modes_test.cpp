@@ -124,6 +124,13 @@ TEST_F(Modes, FunctionKeyLine)
     zq_fkey_25(1);
     EXPECT_TRUE(m.dos().function_key_line_shown());
     EXPECT_EQ(sent(), "\x1b[>1h\x1b[>1l");
+
+    // zq_disp ends the caller's string with "$" for DOS and leaves it so
+    char text[] = "Hit any key.";
+    mark();
+    zq_disp(text);
+    EXPECT_EQ(sent(), "Hit any key.");
+    EXPECT_EQ(std::string(text, sizeof text), "Hit any key.$");
 }
 
 class KeyDefs : public DeviceTest {
