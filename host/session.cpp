@@ -111,6 +111,22 @@ void Session::prepare(const std::filesystem::path& drive_a, const std::vector<st
     dos.map_drive('A', drive_a);
     dos.map_drive('C', "/");
     dos.start_program(kProgramPath, environment);
+    show_function_key_line();
+}
+
+void Session::show_function_key_line() {
+    // As COMMAND.COM leaves it: the labels on the bottom row. The sequence is
+    // written the way a program would, through DOS string output.
+    static constexpr char kShow[] = "\x1b[>1l$";
+    pc98::Machine& m = *machine_;
+    const std::uint16_t seg = m.dos().data_segment();
+    for (std::uint16_t i = 0; i < sizeof kShow - 1; ++i) m.write8(seg, i, static_cast<std::uint8_t>(kShow[i]));
+    pc98::Regs r;
+    r.ax = 0x0900;
+    r.ds = seg;
+    r.dx = 0;
+    m.intr(0x21, r);
+    for (std::uint16_t i = 0; i < sizeof kShow - 1; ++i) m.write8(seg, i, 0);
 }
 
 void Session::put_screen_text(const std::vector<std::string>& lines) {

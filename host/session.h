@@ -48,7 +48,8 @@ public:
 
     pc98::Machine& machine() { return *machine_; }
 
-    // Drives, environment and PSP, before the program runs.
+    // Drives, environment and PSP, before the program runs; the DOS
+    // function-key line is shown.
     void prepare(const std::filesystem::path& drive_a, const std::vector<std::string>& environment);
     // Shift-JIS lines written from row 1, column 1.
     void put_screen_text(const std::vector<std::string>& lines);
@@ -57,6 +58,8 @@ public:
     int run_program(const std::vector<std::string>& args);
 
 private:
+    void show_function_key_line();
+
     std::unique_ptr<pc98::Machine> machine_;
 };
 

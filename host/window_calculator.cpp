@@ -1,0 +1,96 @@
+#include "host/window_calculator.h"
+
+#include "calculator/zqcal.h"
+#include "frame/zqa.h"
+#include "host/key_script.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kBevel = 5;  // bevel margin around a button's face
+constexpr int kFaceHeight = 16;
+constexpr int kButtons = 37;
+
+// Face width of a button type; 0 for a type the table never holds.
+int face_width(int type) {
+    switch (type) {
+    case 1: case 2: case 3: case 4: return 16;
+    case 5: return 48;
+    case 6: return 32;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int button_at(int x, int y) {
+    for (int i = 0; i < kButtons; ++i) {
+        const int width = face_width(ZQct[i]);
+        if (width == 0) continue;
+        const int gx = 8 * (lx + ZQcx[i] - 1);
+        const int gy = ZQd_gy_line * (ly + ZQcy[i]);
+        if (x >= gx - kBevel && x <= gx + width + kBevel && y >= gy - kBevel && y <= gy + kFaceHeight + kBevel) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::optional<std::uint16_t> key_of_button(int i) {
+    if (i < 0 || i >= kButtons) return std::nullopt;
+    const int code = ZQck[i];
+    if (code <= 0 || code > 0xFFFF) return std::nullopt;  // a binding no key can match
+    if (code >= 0x100) return static_cast<std::uint16_t>(code);
+    switch (code) {
+    case 0x0D: return key_of_name("RET");
+    case 0x09: return key_of_name("TAB");
+    case 0x08: return key_of_name("BS");
+    case 0x1B: return key_of_name("ESC");
+    default: break;
+    }
+    if (const auto key = key_of_character(static_cast<char>(code))) return key;
+    return static_cast<std::uint16_t>(code);
+}
+
+std::string plain_number(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ' || c == ',' || c == '\'') continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    if (out.empty() || out == "-") out += '0';
+    return out;
+}
+
+std::string display_number() { return plain_number(ZQcal_d_mode != 0 ? ZQcal_acc : ZQcal_ent); }
+
+std::vector<std::uint16_t> keys_of_pasted_text(std::string_view utf8) {
+    std::vector<std::uint16_t> keys;
+    auto type = [&](char c) {
+        if (const auto code = key_of_character(c)) keys.push_back(*code);
+    };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == '*' || c == '/' || c == '=' ||
+            c == '%' || c == '~') {
+            type(c);
+            continue;
+        }
+        const std::string_view rest = utf8.substr(i);
+        if (rest.starts_with("\xC3\x97")) {  // ×
+            type('*');
+            ++i;
+        } else if (rest.starts_with("\xC3\xB7")) {  // ÷
+            type('/');
+            ++i;
+        } else if (rest.starts_with("\xE2\x88\x92")) {  // −
+            type('-');
+            i += 2;
+        }
+    }
+    return keys;
+}
+
+}  // namespace host

@@ -1,0 +1,34 @@
+// What the window reads from the running calculator and types into it for
+// the mouse and the clipboard: the button under the pointer (from the button
+// table and the window's place), the key a button is pressed with, the number
+// on the display, and the keys that type a pasted number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// The calculator button (0-36) whose face, with its bevel, covers machine
+// pixel (x, y); -1 for none.
+int button_at(int x, int y);
+
+// The key code that presses button i: the table's code, a character code
+// given with its key's scan code. nullopt when no key presses it.
+std::optional<std::uint16_t> key_of_button(int i);
+
+// A register's number text as a plain number: no blanks, no group marks, no
+// trailing point ("15." is "15", "-0.5" stays).
+std::string plain_number(std::string_view text);
+
+// The register on the display as a plain number.
+std::string display_number();
+
+// The keys that type the digits, point and operators of a pasted text
+// (+ - * / = % ~, with × ÷ − as * / -); everything else is skipped.
+std::vector<std::uint16_t> keys_of_pasted_text(std::string_view utf8);
+
+}  // namespace host

@@ -1,0 +1,231 @@
+// Runs the built program headless and checks the calculator's state line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "run_binary.h"
+
+namespace host {
+namespace {
+
+using testing::run_zqcalc;
+
+// The value of `key` in a state line, as written: texts keep their quotes.
+std::string field(const std::string& line, const std::string& key) {
+    const std::string tag = "\"" + key + "\": ";
+    const std::size_t at = line.find(tag);
+    if (at == std::string::npos) return "<missing>";
+    const std::size_t start = at + tag.size();
+    std::size_t end = start;
+    if (line[start] == '"') {
+        end = line.find('"', start + 1) + 1;
+    } else {
+        end = line.find_first_of(",}", start);
+    }
+    return line.substr(start, end - start);
+}
+
+struct Case {
+    std::vector<std::string> args;  // program arguments before the host options
+    const char* keys;
+    std::map<std::string, std::string> expect;  // field -> value as written
+};
+
+void check(const std::vector<Case>& cases, const std::vector<std::string>& env = {"PATH=/usr/bin:/bin"}) {
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--headless", "--print-state", "--keys", c.keys};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = run_zqcalc(args, env);
+        ASSERT_EQ(r.status, 0) << c.keys << "\n" << r.err;
+        ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.keys << ": " << r.out;
+        for (const auto& [key, value] : c.expect) {
+            EXPECT_EQ(field(r.out, key), value) << "keys " << c.keys << ", " << key << "\n" << r.out;
+        }
+    }
+}
+
+TEST(EndToEnd, StateLineHasEveryKeyInOrder) {
+    const auto r = run_zqcalc({"--headless", "--keys", "2+3=", "--print-state"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"display\": \"5.\", \"entry\": \"3.\", \"accumulator\": \"5.\", \"saved\": \"3.\", \"memory\": \"0.\", "
+              "\"tax\": 3, \"operation\": 25, \"display_mode\": 1, \"error\": 0, \"x\": 17, \"y\": 6}\n");
+}
+
+TEST(EndToEnd, ChainArithmeticAndRepeatedEquals) {
+    check({
+        {{}, "2+3=", {{"display", "\"5.\""}}},
+        {{}, "2+3==", {{"display", "\"8.\""}}},
+        {{}, "2+3===", {{"display", "\"11.\""}}},
+        {{}, "2*3=", {{"display", "\"6.\""}}},
+        {{}, "2*3==", {{"display", "\"12.\""}}},
+        {{}, "2*3===", {{"display", "\"24.\""}}},
+        {{}, "2*3=5=", {{"display", "\"10.\""}}},
+        {{}, "2+3=5=", {{"display", "\"8.\""}}},
+        {{}, "10-4=7=", {{"display", "\"3.\""}}},
+        {{}, "9/3=12=", {{"display", "\"4.\""}}},
+        {{}, "2+3*4=", {{"display", "\"20.\""}}},
+        {{}, "2+*3=", {{"display", "\"6.\""}}},
+        {{}, "5+3{HELP}4=", {{"display", "\"9.\""}}},
+        {{}, "5+*", {{"display", "\"5.\""}, {"operation", "23"}}},
+        {{}, "5+*2=", {{"display", "\"10.\""}}},
+        {{}, "5*0*3=", {{"display", "\"15.\""}}},
+        {{}, "5{RET}", {{"display", "\"5.\""}, {"entry", "\"5.\""}, {"display_mode", "0"}}},
+    });
+}
+
+TEST(EndToEnd, ArithmeticResults) {
+    check({
+        {{}, "5/0=", {{"display", "\"5.\""}}},
+        {{}, "5/0.0=", {{"display", "\"5.\""}}},
+        {{}, "1/3=", {{"display", "\"0.3333333333\""}}},
+        {{}, "2/3=", {{"display", "\"0.6666666667\""}}},
+        {{}, "10/4=", {{"display", "\"2.5\""}}},
+        {{}, "3-5=", {{"display", "\"-2.\""}}},
+        {{}, "5-5=", {{"display", "\"0.\""}}},
+        {{}, "0.001/3=", {{"display", "\"0.0003333333\""}, {"error", "0"}}},
+        {{}, "0.0001/3=", {{"error", "1"}}},
+        {{}, "9999999999+1=", {{"error", "1"}}},
+        {{}, "9~", {{"display", "\"3.\""}}},
+        {{}, "2+9~", {{"display", "\"3.31662479\""}}},
+        {{}, "2~", {{"display", "\"1.414213562\""}}},
+        {{}, "16~", {{"display", "\"4.\""}}},
+    });
+}
+
+TEST(EndToEnd, ErrorStateLocksUntilClear) {
+    check({
+        {{}, "9999999999*9999999999=", {{"error", "1"}}},
+        {{}, "9999999999*9999999999=12+3=", {{"error", "1"}, {"entry", "\"3.\""}}},
+        {{}, "9999999999*9999999999={HOME}", {{"error", "0"}, {"display", "\"0.\""}}},
+        {{}, "9999999999*9999999999={HELP}4+1=", {{"error", "0"}, {"display", "\"5.\""}}},
+        {{}, "9999999999*9999999999={ESC}", {{"error", "1"}}},
+    });
+}
+
+TEST(EndToEnd, TypingNumbers) {
+    check({
+        {{}, "12345678901", {{"display", "\"1234567890.\""}}},
+        {{}, "12345678901.5", {{"display", "\"1234567890.\""}}},
+        {{}, ".1234567891", {{"display", "\"0.123456789\""}}},
+        {{}, "007", {{"display", "\"7.\""}}},
+        {{}, "12%3", {{"display", "\"3.\""}, {"accumulator", "\"0.\""}}},
+    });
+}
+
+TEST(EndToEnd, MemoryKeys) {
+    check({
+        {{}, "5{ROLLUP}3{ROLLUP}", {{"memory", "\"8.\""}, {"display", "\"3.\""}}},
+        {{}, "5{ROLLUP}3{ROLLUP}{HOME}", {{"memory", "\"0.\""}}},
+        {{}, "7{ROLLUP}2{ROLLDOWN}", {{"memory", "\"5.\""}}},
+        {{}, "7{ROLLUP}{DEL}", {{"memory", "\"0.\""}}},
+        {{}, "4{ROLLUP}2+3={INS}", {{"display", "\"5.\""}, {"entry", "\"4.\""}}},
+        {{}, "4{ROLLUP}2+{INS}=", {{"display", "\"6.\""}}},
+    });
+}
+
+// The formula keys of the definition file shipped beside the program:
+// F1 E*(100+T)/100, F3 E*T/100, F4 $T, F5 $X, F6 ~, F10 E*2.
+TEST(EndToEnd, FormulaKeysOfTheShippedDefinitions) {
+    check({
+        {{}, "2000{F1}", {{"display", "\"2060\""}}},
+        {{}, "2000{F3}", {{"display", "\"60\""}}},
+        {{}, "5{F4}", {{"tax", "5"}, {"display", "\"5.\""}}},
+        {{}, "5={F4}", {{"tax", "3"}, {"display", "\"3.\""}}},
+        {{}, "{F5}", {{"display", "\"3.\""}}},
+        {{}, "100+{F4}", {{"display", "\"3.\""}, {"operation", "0"}}},
+        {{}, "9{F6}", {{"display", "\"3.\""}}},
+        {{}, "2+7{F10}=", {{"display", "\"21.\""}}},
+        {{}, "8{F4}2000{F1}", {{"display", "\"2160\""}}},
+    });
+}
+
+TEST(EndToEnd, WindowPositionAndMoves) {
+    check({
+        {{}, "{RIGHT}{RIGHT}{DOWN}", {{"x", "19"}, {"y", "7"}}},
+        {{"/X=1"}, "{LEFT}{UP}", {{"x", "1"}, {"y", "5"}}},
+        {{"/X=36", "/Y=9"}, "{RIGHT}{DOWN}", {{"x", "36"}, {"y", "9"}}},
+        {{"/X=20"}, "", {{"x", "20"}}},
+        {{"/x20"}, "", {{"x", "20"}}},
+        {{"-X20"}, "", {{"x", "20"}}},
+        {{"/X=0"}, "", {{"x", "17"}}},
+        {{"/X=37"}, "", {{"x", "17"}}},
+        {{"/Y=10"}, "", {{"y", "6"}}},
+        {{"/Y=9"}, "", {{"y", "9"}}},
+        {{"/X=20", "/X=30"}, "", {{"x", "20"}}},
+        {{"/X=99", "/X=5"}, "", {{"x", "17"}}},
+        {{"--", "--keys"}, "", {{"x", "17"}}},
+    });
+}
+
+class DefinitionDir : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("zqd" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+    std::vector<std::string> env() const { return {"PATH=/usr/bin:/bin", "ZQDEF=" + dir.string()}; }
+};
+
+TEST_F(DefinitionDir, ZqdefNamesTheSharedFileAsAHostPath) {
+    // zqcalc_＝ binds "=" to RETURN; zqcalc_AC to the letter A.
+    write("ZQ.def", "zqcalc_X 20\r\nzqcalc_Y 3\r\nzqcalc_AC A\r\nzqcalc_\x81\x81 RET\r\n");
+    check({
+              {{}, "", {{"x", "20"}, {"y", "3"}}},
+              {{"/X=30"}, "", {{"x", "20"}}},
+              {{}, "2+3{RET}", {{"display", "\"5.\""}}},
+              {{}, "5+3a", {{"display", "\"0.\""}, {"operation", "0"}}},
+              {{}, "5+3A", {{"display", "\"0.\""}, {"operation", "0"}}},
+          },
+          env());
+}
+
+TEST_F(DefinitionDir, SaverTimePassesInAWaitAndTheRunGoesOn) {
+    write("ZQ.def", "SAVER_TIME 1\r\n");
+    check({{{}, "2+{WAIT 120}3=", {{"display", "\"5.\""}, {"operation", "25"}}}}, env());
+}
+
+TEST(EndToEnd, BadScriptsAreRejectedBeforeTheRun) {
+    for (const char* script : {"2+{NOKEY}=", "2+{WAIT", "{CODE xyz}"}) {
+        const auto r = run_zqcalc({"--headless", "--keys", script, "--print-state"});
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_EQ(r.out, "") << script;
+        EXPECT_NE(r.err.find("key script"), std::string::npos) << r.err;
+    }
+    const auto missing = run_zqcalc({"--headless", "--keys-file", "/nonexistent/keys.txt"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("/nonexistent/keys.txt"), std::string::npos) << missing.err;
+}
+
+TEST(EndToEnd, KeysFromAFile) {
+    const auto file = std::filesystem::temp_directory_path() / ("zqcalc_keys_" + std::to_string(::getpid()));
+    std::ofstream(file) << "12\n+3\n=\n";
+    const auto r = run_zqcalc({"--headless", "--keys-file", file.string(), "--print-state"});
+    std::filesystem::remove(file);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(field(r.out, "display"), "\"15.\"");
+}
+
+TEST(EndToEnd, CommandLineOutsideTheHeadlessRun) {
+    const auto help = run_zqcalc({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const auto version = run_zqcalc({"--version"});
+    EXPECT_EQ(version.out, std::string("zqcalc ") + ZQ_VERSION + "\n");
+    const auto unknown = run_zqcalc({"--bogus"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown host option --bogus"), std::string::npos);
+    const auto no_display = run_zqcalc({});
+    EXPECT_EQ(no_display.status, 2);
+    EXPECT_NE(no_display.err.find("no display is available"), std::string::npos);
+    EXPECT_NE(no_display.err.find("--headless"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace host
