@@ -7,6 +7,7 @@ Beeper::Beeper(const Clock& clock) : clock_(clock) {}
 void Beeper::port_out(std::uint8_t value) {
     // Bit-set/reset form: bits 3-1 select the bit of port C, bit 0 its value.
     // Bit 3 low sounds the beeper.
+    if ((value & 0x80) != 0) return;  // a mode word for the 8255, not a bit command
     if (((value >> 1) & 7) != 3) return;
     const bool on = (value & 1) == 0;
     if (on == on_) return;

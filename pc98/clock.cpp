@@ -64,8 +64,13 @@ void Clock::use_virtual(const DateTime& start) {
 
 void Clock::use_real() {
     virtual_ = false;
-    real_origin_ns_ = steady_ns();
-    const std::time_t now = std::time(nullptr);
+    // Start the count at the fraction of the current wall-clock second, so
+    // that the seconds DOS reports turn over with the host's.
+    const auto wall = std::chrono::system_clock::now().time_since_epoch();
+    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(wall);
+    const std::int64_t fraction_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wall - whole).count();
+    real_origin_ns_ = steady_ns() - fraction_ns;
+    const std::time_t now = static_cast<std::time_t>(whole.count());
     std::tm local{};
     localtime_r(&now, &local);
     start_ = DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0, 0};
