@@ -2,8 +2,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "host/iconv_codec.h"
 
@@ -76,35 +74,18 @@ char32_t Font::unicode_of_single(std::uint8_t code) {
 void Font::load() {
     if (loaded_) return;
     loaded_ = true;
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(file_, std::ios::binary | std::ios::ate);
     if (in) {
-        data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        data_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        if (!in.read(data_.data(), static_cast<std::streamsize>(data_.size()))) data_.clear();
     }
-    if (!in && !in.eof()) data_.clear();
-    // Lines read "XXXX:" and 32 or 64 hex digits.
-    std::size_t pos = 0;
-    while (pos < data_.size()) {
-        std::size_t end = data_.find('\n', pos);
-        if (end == std::string::npos) end = data_.size();
-        const std::size_t colon = data_.find(':', pos);
-        if (colon != std::string::npos && colon < end) {
-            char32_t cp = 0;
-            bool ok = colon > pos;
-            for (std::size_t i = pos; i < colon && ok; ++i) {
-                const int d = hex_digit(data_[i]);
-                ok = d >= 0;
-                cp = cp * 16 + static_cast<char32_t>(d);
-            }
-            std::size_t digits = end - colon - 1;
-            if (digits > 0 && data_[end - 1] == '\r') --digits;
-            if (ok && (digits == 32 || digits == 64)) {
-                index_.emplace(cp, Entry{static_cast<std::uint32_t>(colon + 1), static_cast<std::uint8_t>(digits)});
-            }
-        }
-        pos = end + 1;
-    }
-    available_ = !index_.empty();
+    // Lines read "XXXX:" and 32 or 64 hex digits, in code point order, so a
+    // glyph is found by bisecting the text; nothing is indexed at start.
+    available_ = data_.find(':') != std::string::npos;
     if (!available_) {
+        data_.clear();
         std::ostream& out = messages_ != nullptr ? *messages_ : std::cerr;
         out << "zqcalc: cannot read the font file " << file_.string()
             << "; characters are drawn as empty boxes\n";
@@ -118,6 +99,47 @@ void Font::load() {
     }
 }
 
+bool Font::find_line(char32_t c, std::size_t& digits_at, std::size_t& digits) const {
+    // The code point of the line that starts at `pos`, or -1.
+    const auto code_at = [this](std::size_t pos, std::size_t& colon) -> long {
+        long cp = 0;
+        std::size_t i = pos;
+        for (; i < data_.size() && data_[i] != ':'; ++i) {
+            const int d = hex_digit(data_[i]);
+            if (d < 0 || i - pos > 8) return -1;
+            cp = cp * 16 + d;
+        }
+        if (i == pos || i >= data_.size()) return -1;
+        colon = i;
+        return cp;
+    };
+    const auto line_start = [this](std::size_t pos) {
+        const std::size_t nl = data_.rfind('\n', pos);
+        return nl == std::string::npos ? 0 : nl + 1;
+    };
+    std::size_t lo = 0, hi = data_.size();  // lines starting in [lo, hi)
+    while (lo < hi) {
+        const std::size_t start = line_start(lo + (hi - lo) / 2);
+        std::size_t colon = 0;
+        const long cp = code_at(start, colon);
+        std::size_t end = data_.find('\n', start);
+        if (end == std::string::npos) end = data_.size();
+        if (cp < 0) return false;
+        if (static_cast<char32_t>(cp) == c) {
+            digits_at = colon + 1;
+            digits = end - digits_at;
+            if (digits > 0 && data_[end - 1] == '\r') --digits;
+            return digits == 32 || digits == 64;
+        }
+        if (static_cast<char32_t>(cp) < c) {
+            lo = end + 1;
+        } else {
+            hi = start;
+        }
+    }
+    return false;
+}
+
 bool Font::available() {
     load();
     return available_;
@@ -125,10 +147,10 @@ bool Font::available() {
 
 bool Font::lookup(char32_t c, Glyph& g, bool& wide) {
     load();
-    const auto it = index_.find(c);
-    if (it == index_.end()) return false;
-    const char* p = data_.data() + it->second.offset;
-    wide = it->second.digits == 64;
+    std::size_t at = 0, digits = 0;
+    if (!find_line(c, at, digits)) return false;
+    const char* p = data_.data() + at;
+    wide = digits == 64;
     const int per_row = wide ? 4 : 2;
     for (int r = 0; r < 16; ++r) {
         std::uint16_t v = 0;

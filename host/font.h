@@ -1,7 +1,7 @@
 // The character generator: 8 x 16 glyphs for one-byte codes and for the
 // half-width JIS rows 29h-2Bh, 16 x 16 glyphs for JIS X 0208 kanji, drawn from
-// GNU Unifont's Japanese hex file. The file is indexed on first use; a glyph is
-// decoded when it is first asked for. Without the file every visible character
+// GNU Unifont's Japanese hex file. The file is read on first use; a glyph is
+// looked up and decoded when it is first asked for. Without the file every visible character
 // is an empty box, and one message says why.
 #pragma once
 
@@ -40,12 +40,8 @@ public:
     static char32_t unicode_of_single(std::uint8_t code);
 
 private:
-    struct Entry {
-        std::uint32_t offset;
-        std::uint8_t digits;  // 32 (8 wide) or 64 (16 wide)
-    };
-
     void load();
+    bool find_line(char32_t c, std::size_t& digits_at, std::size_t& digits) const;
     bool lookup(char32_t c, Glyph& g, bool& wide);
     Glyph narrow(char32_t c);
     Glyph wide(char32_t c);
@@ -56,7 +52,6 @@ private:
     bool loaded_ = false;
     bool available_ = false;
     std::string data_;
-    std::unordered_map<char32_t, Entry> index_;
     std::unordered_map<std::uint32_t, Glyph> cache_;
     std::unique_ptr<IconvCodec> euc_, cp932_;
 };
