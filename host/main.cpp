@@ -1,12 +1,12 @@
-// zqcalc's entry on the host: host options first, then the headless run (the
-// window frontend is not part of this build yet).
-#include <cstdlib>
+// zqcalc's entry on the host: host options first, then the headless run or
+// the window.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/headless_run.h"
 #include "host/options.h"
+#include "host/window_run.h"
 
 int main(int argc, char** argv) {
     host::Options options;
@@ -26,15 +26,5 @@ int main(int argc, char** argv) {
     }
     if (options.headless) return host::run_headless(options, std::cout, std::cerr);
 
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-        std::cerr << "zqcalc: no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n";
-    } else {
-        std::cerr << "zqcalc: the window is not available in this build.\n";
-    }
-    std::cerr << "Run it headless instead, with keys from a script, for example:\n"
-                 "  zqcalc --headless --keys '12+3=' --print-state\n"
-                 "  zqcalc --headless --keys '2*3=' --screenshot screen.png\n";
-    return host::kExitUsage;
+    return host::run_window(options, std::cout, std::cerr);
 }

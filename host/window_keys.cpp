@@ -17,7 +17,7 @@ struct Place {
 // Host key positions and the PC-9801 keys there. The key right of "0" is
 // "-", then "^" and the yen key; right of "P" are "@" and "["; right of "L"
 // are ";", ":" and "]"; the key right of "/" is "_".
-constexpr std::array<Place, 101> kPlaces{{
+constexpr auto kPlaces = std::to_array<Place>({
     {SDL_SCANCODE_ESCAPE, 0x00},
     {SDL_SCANCODE_1, 0x01}, {SDL_SCANCODE_2, 0x02}, {SDL_SCANCODE_3, 0x03}, {SDL_SCANCODE_4, 0x04},
     {SDL_SCANCODE_5, 0x05}, {SDL_SCANCODE_6, 0x06}, {SDL_SCANCODE_7, 0x07}, {SDL_SCANCODE_8, 0x08},
@@ -55,7 +55,7 @@ constexpr std::array<Place, 101> kPlaces{{
     {SDL_SCANCODE_SCROLLLOCK, 0x72}, {SDL_SCANCODE_INTERNATIONAL2, 0x72},  // kana
     {SDL_SCANCODE_LALT, 0x73}, {SDL_SCANCODE_RALT, 0x73},                 // GRPH
     {SDL_SCANCODE_LCTRL, 0x74}, {SDL_SCANCODE_RCTRL, 0x74},
-}};
+});
 
 // Characters of the keypad keys, 40h to 50h.
 constexpr std::string_view kKeypadCharacters = "-/789*456+123=0,.";
@@ -65,11 +65,11 @@ struct ControlKey {
     std::uint8_t scan;
     std::uint8_t ch;
 };
-constexpr std::array<ControlKey, 4> kControlKeys{{{0x00, 0x1B}, {0x0E, 0x08}, {0x0F, 0x09}, {0x1C, 0x0D}}};
+constexpr auto kControlKeys = std::to_array<ControlKey>({{0x00, 0x1B}, {0x0E, 0x08}, {0x0F, 0x09}, {0x1C, 0x0D}});
 
 // With CTRL, the keys beside the letters type the control codes 00h, 1Bh-1Fh.
-constexpr std::array<ControlKey, 6> kCtrlSymbols{
-    {{0x1A, 0x00}, {0x1B, 0x1B}, {0x0D, 0x1C}, {0x28, 0x1D}, {0x0C, 0x1E}, {0x33, 0x1F}}};
+constexpr auto kCtrlSymbols = std::to_array<ControlKey>(
+    {{0x1A, 0x00}, {0x1B, 0x1B}, {0x0D, 0x1C}, {0x28, 0x1D}, {0x0C, 0x1E}, {0x33, 0x1F}});
 
 struct KanaKey {
     std::uint8_t scan, plain, shifted;
@@ -77,7 +77,7 @@ struct KanaKey {
 
 // The kana printed on each character key (JIS X 0201); with SHIFT the small
 // kana and the punctuation.
-constexpr std::array<KanaKey, 48> kKanaKeys{{
+constexpr auto kKanaKeys = std::to_array<KanaKey>({
     {0x01, 0xC7, 0xC7},  // ヌ
     {0x02, 0xCC, 0xCC},  // フ
     {0x03, 0xB1, 0xA7},  // ア ァ
@@ -126,7 +126,7 @@ constexpr std::array<KanaKey, 48> kKanaKeys{{
     {0x31, 0xD9, 0xA1},  // ル 。
     {0x32, 0xD2, 0xA5},  // メ ・
     {0x33, 0xDB, 0xDB},  // ロ
-}};
+});
 
 constexpr std::uint16_t code_of(std::uint8_t scan, std::uint8_t ch) {
     return static_cast<std::uint16_t>(scan << 8 | ch);

@@ -1,5 +1,7 @@
 #include "host/window_sound.h"
 
+#include <algorithm>
+
 namespace host {
 
 void BeepSynth::tone(std::vector<std::int16_t>& out, std::int64_t from, std::int64_t to) const {
