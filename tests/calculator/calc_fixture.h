@@ -24,6 +24,10 @@
 
 namespace calc_test {
 
+// A script token that types nothing, wipes the screen as a screen saver
+// would, and lets 70 seconds pass.
+inline constexpr std::uint16_t kWait = 0xFFFF;
+
 // Key codes of the tokens of a script: names of keys, or characters typed
 // one by one ("12" types 1 and 2).
 inline std::vector<std::uint16_t> key_codes(const std::string& script)
@@ -34,7 +38,7 @@ inline std::vector<std::uint16_t> key_codes(const std::string& script)
     } named[] = {
         {"AC", 0x3E00},   {"CE", 0x3F00},    {"RM", 0x3800},   {"CM", 0x3900},  {"M+", 0x3600},
         {"M-", 0x3700},   {"UP", 0x3A00},    {"DOWN", 0x3D00}, {"LEFT", 0x3B00}, {"RIGHT", 0x3C00},
-        {"RET", 0x000D},  {"TAB", 0x0009},   {"ESC", 0x001B},   {"F1", 0x6200},   {"F2", 0x6300},  {"F3", 0x6400},
+        {"RET", 0x000D},  {"TAB", 0x0009},   {"ESC", 0x001B},  {"WAIT", kWait},   {"F1", 0x6200},   {"F2", 0x6300},  {"F3", 0x6400},
         {"F4", 0x6500},   {"F5", 0x6600},    {"F6", 0x6700},   {"F7", 0x6800},  {"F8", 0x6900},
         {"F9", 0x6A00},   {"F10", 0x6B00},
     };
@@ -74,7 +78,13 @@ public:
         m.clock().advance(20000);
         if (m.keyboard().pending() != 0) return;
         if (!keys.empty()) {
-            m.keyboard().push_key(keys.front());
+            if (keys.front() == kWait) {
+                zq_gboxf(0, 0, 639, 399, 0);
+                zq_cls_box(1, 1, 80, 25);
+                m.clock().advance(70 * 1000000LL);
+            } else {
+                m.keyboard().push_key(keys.front());
+            }
             keys.pop_front();
             return;
         }

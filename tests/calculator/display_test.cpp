@@ -171,5 +171,21 @@ TEST(Display, NegativeRootShowsTheErrorIndicatorWithItsValue)
     EXPECT_EQ(cell_ink(s.planes, s.lx + 24, s.ly + 2), glyphs("3."));
 }
 
+TEST(Display, RedrawnAfterTheIdleTimeWithRegistersUnchanged)
+{
+    Rig r;
+    r.def_file({"SAVER_TIME 1"});
+    EXPECT_EQ(r.run("5 M+ 2 + 3 = WAIT"), 0);
+    const Snapshot& s = r.front.snap;
+    EXPECT_EQ(s.shown, "5.");
+    EXPECT_EQ(s.mem, "5.");
+    EXPECT_EQ(s.ope, 25);
+    EXPECT_EQ(s.dsw, 1);
+    EXPECT_EQ(cell_ink(s.planes, s.lx + 24, s.ly + 2), glyphs("5."));
+    EXPECT_EQ(cell_ink(s.planes, s.lx + 19, s.ly), glyph(24));
+    EXPECT_EQ(pixel(s.planes, 133, 330), ZQca[1]);
+    EXPECT_EQ(text_char(s.text, s.lx + 31, s.ly + 4), 'V');
+}
+
 }  // namespace
 }  // namespace calc_test
