@@ -203,6 +203,13 @@ TEST(EndToEnd, BadScriptsAreRejectedBeforeTheRun) {
     EXPECT_NE(missing.err.find("/nonexistent/keys.txt"), std::string::npos) << missing.err;
 }
 
+TEST(EndToEnd, UnwritableScreenshotIsReportedAndTheRunStillEnds) {
+    const auto r = run_zqcalc({"--headless", "--keys", "2+3=", "--screenshot", "/nonexistent/shot.png", "--print-state"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(field(r.out, "display"), "\"5.\"");
+    EXPECT_NE(r.err.find("cannot write /nonexistent/shot.png"), std::string::npos) << r.err;
+}
+
 TEST(EndToEnd, KeysFromAFile) {
     const auto file = std::filesystem::temp_directory_path() / ("zqcalc_keys_" + std::to_string(::getpid()));
     std::ofstream(file) << "12\n+3\n=\n";
