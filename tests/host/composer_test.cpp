@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/font.h"
+#include "pc98/machine.h"
 #include "screen_fixture.h"
 
 namespace host {
@@ -176,6 +177,35 @@ TEST_F(ComposerTest, UpdateRecomposesOnlyChangedRows) {
     EXPECT_EQ(at(composer.image(), 0, 0), kWhite);
     EXPECT_EQ(at(composer.image(), 0, 80), kBlack);
     EXPECT_EQ(at(composer.compose(screen.state), 0, 80), kWhite);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// Changes made through the machine's memory reach the picture through the
+// video's dirty rows alone.
+TEST(ComposerOnTheMachine, UpdatesFromDirtyRowsMatchAFullPicture) {
+    pc98::Machine m;
+    Font font;
+    Composer live(font), full(font);
+    pc98::Video& video = m.video();
+    pc98::Regs r;
+    r.ax = 0x4000;  // graphics display on
+    m.intr(0x18, r);
+    live.update(screen_state(video), video.take_dirty_rows(), 0);
+
+    m.write16(0xA000, (10 * 80 + 5) * 2, 'Z');    // text row 10
+    m.write16(0xA200, (10 * 80 + 5) * 2, 0x45);   // red, reverse
+    m.write8(0xA800, 300 * 80 + 2, 0xFF);          // blue plane, pixel row 300
+    const RowSet dirty = video.take_dirty_rows();
+    EXPECT_TRUE(dirty.test(160) && dirty.test(175));
+    const RowSet redone = live.update(screen_state(video), dirty, 1000);
+    EXPECT_TRUE(redone.test(300));
+    EXPECT_FALSE(redone.test(0));
+    EXPECT_EQ(live.image().rgb, full.compose(screen_state(video)).rgb);
 }
 
 }  // namespace
