@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device_fixture.h"
+#include "pc98/line_drivers.h"
 
 namespace {
 
@@ -197,6 +198,95 @@ TEST_F(KeyDefs, CursorKeysAndF10SavedReplacedRestored)
     const auto now = m.dos().key_table();
     zq_coursor_char_reset();
     EXPECT_EQ(m.dos().key_table(), now);
+}
+
+}  // namespace
+
+namespace {
+
+class LineDrivers : public Modes {};
+
+TEST_F(LineDrivers, RowCountsThroughTheC0A3Driver)
+{
+    struct Case {
+        bool extended, as_is;
+        std::uint8_t dos_line_mode;  // 0060:0113h
+        int rows;
+    };
+    const Case cases[] = {
+        {true, false, 1, 30}, {true, false, 0, 24}, {true, true, 1, 29}, {true, true, 0, 23}, {false, false, 1, 25}, {false, true, 0, 20},
+    };
+    for (const Case& c : cases) {
+        pc98::C0A3Driver drv;
+        drv.extended = c.extended;
+        drv.counts_as_is = c.as_is;
+        pc98::Machine mach;
+        pc98::set_machine(&mach);
+        mach.install_resident(0x18, pc98::c0a3_driver(drv));
+        mach.write8(0x0060, 0x0113, c.dos_line_mode);
+        EXPECT_EQ(zq_crt_line(), c.rows) << c.extended << c.as_is << int(c.dos_line_mode);
+        pc98::set_machine(&m);
+    }
+}
+
+TEST_F(LineDrivers, C0A3DriverForcedTo25AndBack)
+{
+    pc98::C0A3Driver drv;
+    m.install_resident(0x18, pc98::c0a3_driver(drv));
+    mark();
+    ASSERT_EQ(zq_crt_line(), 30);
+    zq_crt_mode25();
+    EXPECT_TRUE(drv.remembered);  // FF01h
+    EXPECT_EQ(drv.mode_sets, 1);
+    EXPECT_EQ(drv.last_mode_set, (zq_get_save_mode() & 0xCE));
+    EXPECT_EQ(zq_get_save_mode() & 0x50, 0x50);  // the driver's answer was saved
+    EXPECT_EQ(zq_crt_line(), 25);
+    zq_crt_mode_restore();
+    EXPECT_FALSE(drv.remembered);  // FF02h
+    EXPECT_EQ(zq_crt_line(), 30);
+    EXPECT_EQ(sent(), "");  // no console sequences with a driver
+
+    // already 25 rows: the mode is saved, nothing else happens
+    drv.extended = false;
+    zq_crt_mode25();
+    EXPECT_FALSE(drv.remembered);
+    EXPECT_EQ(drv.mode_sets, 1);
+    zq_crt_mode_restore();
+    EXPECT_EQ(zq_crt_line(), 25);
+}
+
+TEST_F(LineDrivers, The5454Driver)
+{
+    pc98::Driver5454 drv;
+    m.install_resident(0x18, pc98::driver_5454(drv));
+    mark();
+    EXPECT_EQ(zq_crt_line(), 30);
+    zq_crt_mode25();
+    EXPECT_EQ(zq_crt_line(), 25);
+    EXPECT_TRUE(drv.remembered);
+    zq_crt_mode_restore();
+    EXPECT_EQ(zq_crt_line(), 30);
+    EXPECT_EQ(sent(), "");
+
+    // the plain BIOS mode in 20 rows is set to 25 rows as well
+    to_20_rows();
+    zq_crt_mode25();
+    EXPECT_EQ(m.video().text_rows(), 25);
+    zq_crt_mode_restore();
+}
+
+TEST_F(LineDrivers, C0A3IsAskedFirst)
+{
+    pc98::Driver5454 d5454;
+    pc98::C0A3Driver dc0a3;
+    d5454.rows = 40;
+    m.install_resident(0x18, pc98::driver_5454(d5454));
+    m.install_resident(0x18, pc98::c0a3_driver(dc0a3));
+    EXPECT_EQ(zq_crt_line(), 30);
+    zq_crt_mode25();
+    EXPECT_FALSE(d5454.remembered);
+    EXPECT_TRUE(dc0a3.remembered);
+    zq_crt_mode_restore();
 }
 
 }  // namespace
