@@ -19,6 +19,15 @@ SdlVideo::SdlVideo() {
     // A calculator on the screen is no reason to keep the host's saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
+    // Without a reachable display SDL falls back to drivers that show
+    // nothing; only a user who asks for one by SDL_VIDEODRIVER gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        SDL_Quit();
+        const char* display = SDL_getenv("DISPLAY");
+        throw WindowUnavailable(std::string("no display answers at DISPLAY=") + (display ? display : ""));
+    }
 }
 
 SdlVideo::~SdlVideo() { SDL_Quit(); }
