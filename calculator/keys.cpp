@@ -37,14 +37,22 @@ static const int levels_nt[7][3] = {{0, 8, 0}, {8, 0, 0}, {8, 8, 8}, {8, 8, 0},
 static const int levels[7][3] = {{10, 11, 0}, {6, 6, 5}, {2, 2, 2}, {14, 1, 2},
                                  {8, 8, 7}, {3, 3, 3}, {3, 6, 13}};
 
-void ZQcal_iniz(void)
+// The seven colours' levels, by the NT switch. The frame's palette set-up
+// shares palette number 15 with them, so the redraw after the screen saver
+// programs them again.
+void ZQcal_set_color(void)
 {
-    ZQcal_err = 0;
-    ZQcal_err_mark = 0;
     for (int i = 0; i < 7; i++) {
         const int* l = (ZQd_sys[56] == 1) ? levels_nt[i] : levels[i];
         zq_pal_set(ZQca[i], l[0], l[1], l[2]);
     }
+}
+
+void ZQcal_iniz(void)
+{
+    ZQcal_err = 0;
+    ZQcal_err_mark = 0;
+    ZQcal_set_color();
     ZQcal_font_set();
     for (int i = 0; i < 27; i++) {
         std::strcpy(ZQch[i], labels[i]);

@@ -46,6 +46,7 @@ void ZQcal_comp(char* num);
 double ZQcal_atof(const char* txt);
 int ZQcal_ftoa(double v, char* txt);
 void ZQcal_iniz(void);
+void ZQcal_set_color(void);
 int ZQcal_change_key(int key);
 int ZQcal_keyin(int nkey);
 int set_key_code(int n);

@@ -9,6 +9,7 @@
 
 int ZQcal_redisp(void)
 {
+    ZQcal_set_color();
     disp_ZQcal();
     ZQcal_degit();
     return 0;

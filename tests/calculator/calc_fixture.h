@@ -64,6 +64,7 @@ struct Snapshot {
     int tax = 0, ope = 0, d_mode = 0, err = 0, lx = 0, ly = 0, dsw = 0;
     std::array<std::vector<std::uint8_t>, 4> planes;
     std::vector<std::uint8_t> text, attr;
+    std::array<pc98::Rgb4, 16> palette{};
 };
 
 class ScriptFrontend : public pc98::Frontend {
@@ -116,6 +117,7 @@ public:
         }
         snap.text.assign(m.video().text_vram(), m.video().text_vram() + 4000);
         snap.attr.assign(m.video().attribute_vram(), m.video().attribute_vram() + 4000);
+        for (int i = 0; i < 16; i++) snap.palette[i] = m.video().analog_palette(i);
     }
 };
 

@@ -185,6 +185,10 @@ TEST(Display, RedrawnAfterTheIdleTimeWithRegistersUnchanged)
     EXPECT_EQ(cell_ink(s.planes, s.lx + 19, s.ly), glyph(24));
     EXPECT_EQ(pixel(s.planes, 133, 330), ZQca[1]);
     EXPECT_EQ(text_char(s.text, s.lx + 31, s.ly + 4), 'V');
+    // The frame's set-up after the saver reprograms palette 15, which the
+    // memory keys and the logo's script share; the redraw puts it back.
+    const pc98::Rgb4 c = s.palette[static_cast<int>(ZQca[6])];
+    EXPECT_EQ(std::vector<int>({c.r, c.g, c.b}), std::vector<int>({3, 6, 13}));
 }
 
 }  // namespace
