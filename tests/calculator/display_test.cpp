@@ -29,11 +29,11 @@ Cell cell_ink(const Planes& planes, int x, int y)
 
 Cell cell_ink(pc98::Machine& m, int x, int y) { return cell_ink(planes_of(m), x, y); }
 
-// The union of glyphs named by a spec: digits, "-" minus, "." point, "'" group mark.
-Cell glyphs(const std::string& spec)
+// The union of glyphs named in a pattern: digits, "-" minus, "." point, "'" group mark.
+Cell glyphs(const std::string& pattern)
 {
     Cell c{};
-    for (char ch : spec) {
+    for (char ch : pattern) {
         int g = ch == '-' ? 16 : ch == '.' ? 17 : ch == '\'' ? 18 : ch - '0';
         for (int i = 0; i < 64; i++) c[i] |= ZQcal_font[g][i];
     }
