@@ -138,8 +138,8 @@ TEST(WindowWithoutDisplay, SaysToRunHeadlessAndEndsWithStatus2) {
     const struct {
         std::vector<std::string> env;
     } cases[] = {
-        {{"PATH=/usr/bin:/bin"}},
-        {{"PATH=/usr/bin:/bin", "DISPLAY=:64999"}},  // no server there
+        {{"PATH=/usr/bin:/bin", kNoLeakCheck}},
+        {{"PATH=/usr/bin:/bin", kNoLeakCheck, "DISPLAY=:64999"}},  // no server there
     };
     for (const auto& c : cases) {
         TempDir dir;

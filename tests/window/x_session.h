@@ -115,6 +115,11 @@ private:
     std::optional<int> status_;
 };
 
+// For the sanitizer build: the X and D-Bus client libraries that SDL loads
+// keep a few bytes to the end, some of them in libraries SDL has unloaded by
+// then, which no suppression can name. Memory errors are still caught.
+inline constexpr const char* kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
+
 // Xvfb with one 1280 x 1024 true-colour screen.
 class PrivateX {
 public:
@@ -144,7 +149,7 @@ public:
 
     const std::string& display() const { return display_; }
     std::vector<std::string> env() const {
-        return {"PATH=/usr/bin:/bin", "DISPLAY=" + display_, "HOME=" + log_dir_.path().string()};
+        return {"PATH=/usr/bin:/bin", "DISPLAY=" + display_, "HOME=" + log_dir_.path().string(), kNoLeakCheck};
     }
 
     // Runs a shell command line against this display; its status and output.
