@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "host/png_reading.h"
@@ -17,10 +20,12 @@ protected:
     static void TearDownTestSuite() { x_.reset(); }
 
     // Starts zqcalc in a window and waits until it is shown; returns its X id.
-    std::string start(const std::vector<std::string>& args) {
+    std::string start(const std::vector<std::string>& args, const std::vector<std::string>& more_env = {}) {
         std::vector<std::string> argv{ZQ_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
-        zqcalc_ = Child(argv, x_->env(), dir_ / "out", dir_ / "err");
+        std::vector<std::string> env = x_->env();
+        env.insert(env.end(), more_env.begin(), more_env.end());
+        zqcalc_ = Child(argv, env, dir_ / "out", dir_ / "err");
         const auto found = x_->run("timeout 60 xdotool search --sync --onlyvisible --name '^zqcalc$'");
         std::string id = found.out.substr(0, found.out.find('\n'));
         EXPECT_FALSE(id.empty()) << "no window; zqcalc said: " << slurp(dir_ / "err");
@@ -132,6 +137,31 @@ TEST_F(WindowRun, CtrlCCopiesTheDisplayAndCtrlVTypesTheClipboard) {
     xdotool("key ctrl+v");
     const std::string out = finish(window);
     EXPECT_NE(out.find("{\"display\": \"8.\""), std::string::npos) << out;
+}
+
+TEST_F(WindowRun, TheKeyClickSoundsAsASquareWave) {
+    // The shared definition file switches the key click on; SDL's disk driver
+    // records what would have been played.
+    std::ofstream(dir_ / "ZQ.def") << "B+\r\n";
+    const std::string window = start({}, {"ZQDEF=" + dir_.path().string(), "SDL_AUDIODRIVER=disk",
+                                          "SDL_DISKAUDIOFILE=" + (dir_ / "audio.raw").string()});
+    xdotool("type 1");
+    std::this_thread::sleep_for(500ms);
+    finish(window);
+
+    const std::string raw = slurp(dir_ / "audio.raw");
+    std::vector<std::int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t v) { return v != 0; });
+    ASSERT_NE(first, samples.end()) << "nothing was played";
+    const std::size_t at = static_cast<std::size_t>(first - samples.begin());
+    constexpr std::size_t kHalfWave = 48000 / 2000 / 2;
+    std::size_t length = 0;
+    while (at + length < samples.size() && samples[at + length] != 0) ++length;
+    EXPECT_GE(length, 400u);  // the click lasts about 10 ms
+    for (std::size_t i = at + kHalfWave; i < at + length; ++i) {
+        ASSERT_EQ(samples[i], -samples[i - kHalfWave]) << "not a 2 kHz square wave at sample " << i;
+    }
 }
 
 TEST(WindowWithoutDisplay, SaysToRunHeadlessAndEndsWithStatus2) {
