@@ -36,9 +36,8 @@ protected:
     void xdotool(const std::string& args) { ASSERT_EQ(x_->run("xdotool " + args).status, 0) << args; }
 
     // Types ESC and waits for the run to end; returns what it printed.
-    std::string finish(const std::string& window) {
+    std::string finish() {
         xdotool("key Escape");
-        (void)window;
         const auto status = zqcalc_.wait(60s);
         EXPECT_EQ(status, 0) << slurp(dir_ / "err");
         return slurp(dir_ / "out");
@@ -60,20 +59,30 @@ TEST_F(WindowRun, TypedKeysComputeAndTheStateIsPrintedAtExit) {
         {{"--print-state", "--keys", "12+3="}, ""},  // a key script types first
     };
     for (const auto& c : cases) {
-        const std::string window = start(c.args);
+        start(c.args);
         if (!c.typed.empty()) xdotool("type --delay 40 '" + c.typed + "'");
-        EXPECT_NE(finish(window).find("{\"display\": \"15.\""), std::string::npos) << c.typed;
+        EXPECT_NE(finish().find("{\"display\": \"15.\""), std::string::npos) << c.typed;
     }
 }
 
+TEST_F(WindowRun, AQuitRequestTypesEscSoTheRunEndsTheNormalWay) {
+    // SDL turns SIGTERM into the same quit request as closing the window.
+    start({"--print-state"});
+    xdotool("type 7");
+    std::this_thread::sleep_for(500ms);
+    zqcalc_.terminate();
+    EXPECT_EQ(zqcalc_.wait(60s), 0) << slurp(dir_ / "err");
+    EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"7.\""), std::string::npos);
+}
+
 TEST_F(WindowRun, AnIdleCalculatorCostsUnderOnePercentOfACore) {
-    const std::string window = start({});
+    start({});
     std::this_thread::sleep_for(2s);  // past start-up
     const long before = cpu_ticks(zqcalc_.pid());
     std::this_thread::sleep_for(5s);
     const long used = cpu_ticks(zqcalc_.pid()) - before;
     EXPECT_LT(static_cast<double>(used), 0.01 * 5 * static_cast<double>(sysconf(_SC_CLK_TCK)));
-    finish(window);
+    finish();
 }
 
 TEST_F(WindowRun, ClickOnAButtonTypesItsKey) {
@@ -93,7 +102,7 @@ TEST_F(WindowRun, ClickOnAButtonTypesItsKey) {
         const std::string window = start(args);
         EXPECT_NE(x_->run("xdotool getwindowgeometry " + window).out.find(c.geometry), std::string::npos);
         xdotool("mousemove --window " + window + " " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
-        EXPECT_NE(finish(window).find("{\"display\": \"7.\""), std::string::npos) << c.geometry;
+        EXPECT_NE(finish().find("{\"display\": \"7.\""), std::string::npos) << c.geometry;
     }
 }
 
@@ -118,11 +127,11 @@ TEST_F(WindowRun, WindowShowsWhatTheHeadlessScreenshotShows) {
         if (differ == 0) break;
     }
     EXPECT_EQ(differ, 0u) << "bytes differ from the headless screenshot";
-    finish(window);
+    finish();
 }
 
 TEST_F(WindowRun, CtrlCCopiesTheDisplayAndCtrlVTypesTheClipboard) {
-    const std::string window = start({"--print-state"});
+    start({"--print-state"});
     xdotool("type --delay 40 '12+3='");
     xdotool("key ctrl+c");
     std::string copied;
@@ -135,7 +144,7 @@ TEST_F(WindowRun, CtrlCCopiesTheDisplayAndCtrlVTypesTheClipboard) {
     // Another program's clipboard, pasted: digits and operators become keys.
     ASSERT_EQ(x_->run("printf '2 \\303\\227 4 =' | xclip -selection clipboard").status, 0);
     xdotool("key ctrl+v");
-    const std::string out = finish(window);
+    const std::string out = finish();
     EXPECT_NE(out.find("{\"display\": \"8.\""), std::string::npos) << out;
 }
 
@@ -143,11 +152,11 @@ TEST_F(WindowRun, TheKeyClickSoundsAsASquareWave) {
     // The shared definition file switches the key click on; SDL's disk driver
     // records what would have been played.
     std::ofstream(dir_ / "ZQ.def") << "B+\r\n";
-    const std::string window = start({}, {"ZQDEF=" + dir_.path().string(), "SDL_AUDIODRIVER=disk",
+    start({}, {"ZQDEF=" + dir_.path().string(), "SDL_AUDIODRIVER=disk",
                                           "SDL_DISKAUDIOFILE=" + (dir_ / "audio.raw").string()});
     xdotool("type 1");
     std::this_thread::sleep_for(500ms);
-    finish(window);
+    finish();
 
     const std::string raw = slurp(dir_ / "audio.raw");
     std::vector<std::int16_t> samples(raw.size() / 2);
