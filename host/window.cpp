@@ -18,6 +18,9 @@ constexpr int kAspectHeight = 480;      // the 4:3 picture of the original monit
 SdlVideo::SdlVideo() {
     // A calculator on the screen is no reason to keep the host's saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A click on a button types its key also when it gives the window the
+    // focus (SDL would drop a click that comes with the focus).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
     // Without a reachable display SDL falls back to drivers that show
     // nothing; only a user who asks for one by SDL_VIDEODRIVER gets it.
