@@ -1,0 +1,205 @@
+// Speed of the program as a user meets it: one key from its arrival to the
+// repainted panel, the full window draw, composing the frame in full and
+// after one key, headless start-up to the first key wait, and the font.
+//
+// Keys are timed inside the running program: a frontend hands the program
+// one key per idle poll, and the time from one poll to the next is the key's.
+// Keys that only set the scene (a number before an operator) are typed with
+// the timer paused.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calculator/zqcal.h"
+#include "host/composer.h"
+#include "host/font.h"
+#include "host/key_script.h"
+#include "host/session.h"
+
+namespace {
+
+constexpr std::uint16_t kEsc = 0x001B;
+
+std::uint16_t key(std::string_view name)
+{
+    if (name.size() == 1) return *host::key_of_character(name[0]);
+    return *host::key_of_name(name);
+}
+
+struct Step {
+    std::uint16_t code;
+    bool timed;
+};
+
+// Runs the program with the shipped definition file; `on_idle` is called at
+// every key wait and returns the key to type (ESC ends the run).
+void run_program(const std::function<std::uint16_t(pc98::Machine&)>& on_idle)
+{
+    class Frontend : public pc98::Frontend {
+    public:
+        explicit Frontend(const std::function<std::uint16_t(pc98::Machine&)>& f) : f_(f) {}
+        void idle(pc98::Machine& m, pc98::Micros deadline) override
+        {
+            if (m.clock().now() < deadline) m.clock().advance(deadline - m.clock().now());
+            if (ended_) return;
+            const std::uint16_t code = f_(m);
+            ended_ = code == kEsc;
+            m.keyboard().push_key(code);
+        }
+
+    private:
+        const std::function<std::uint16_t(pc98::Machine&)>& f_;
+        bool ended_ = false;
+    };
+    host::Session session;
+    Frontend frontend(on_idle);
+    session.machine().clock().use_virtual(pc98::DateTime{1995, 4, 1, 10, 0, 0});
+    session.prepare(ZQ_BINARY_DIR, {"PATH=A:\\"});
+    session.machine().set_frontend(&frontend);
+    session.run_program({});
+    session.machine().set_frontend(nullptr);
+}
+
+// Types `cycle` over and over; each timed step is one iteration.
+void run_keys(benchmark::State& state, const std::vector<Step>& cycle)
+{
+    std::size_t next = 0;
+    bool paused = false, started = false;
+    run_program([&](pc98::Machine&) -> std::uint16_t {
+        if (paused) {
+            state.ResumeTiming();
+            paused = false;
+        }
+        const Step& s = cycle[next++ % cycle.size()];
+        if (s.timed) {
+            started = true;
+            if (!state.KeepRunning()) return kEsc;
+        } else {
+            if (!started) return s.code;  // before the first iteration the timer is not running
+            state.PauseTiming();
+            paused = true;
+        }
+        return s.code;
+    });
+}
+
+void BM_DigitKey(benchmark::State& state)
+{
+    std::vector<Step> cycle;
+    for (const char* d : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) cycle.push_back({key(d), true});
+    cycle.push_back({key("HOME"), false});  // AC: a fresh number
+    run_keys(state, cycle);
+}
+BENCHMARK(BM_DigitKey);
+
+void BM_OperatorKey(benchmark::State& state)
+{
+    run_keys(state, {{key("7"), false}, {key("+"), true}, {key("3"), false}, {key("-"), true}});
+}
+BENCHMARK(BM_OperatorKey);
+
+void BM_EqualsKey(benchmark::State& state)
+{
+    // 5 + 0 =, then the repeated "=" keeps adding nothing.
+    run_keys(state, {{key("5"), false}, {key("+"), false}, {key("0"), false}, {key("="), true}, {key("="), true},
+                     {key("="), true}, {key("="), true}});
+}
+BENCHMARK(BM_EqualsKey);
+
+void BM_FormulaKey(benchmark::State& state)
+{
+    // F1 of the shipped file: the price with tax, E*(100+T)/100.
+    run_keys(state, {{key("HOME"), false}, {key("2"), false}, {key("0"), false}, {key("F1"), true}, {key("F1"), true},
+                     {key("F1"), true}, {key("F1"), true}});
+}
+BENCHMARK(BM_FormulaKey);
+
+void BM_WindowMove(benchmark::State& state)
+{
+    run_keys(state, {{key("RIGHT"), true}, {key("DOWN"), true}, {key("LEFT"), true}, {key("UP"), true}});
+}
+BENCHMARK(BM_WindowMove);
+
+// The redraw routine: the window and the panel drawn again in full.
+void BM_WindowDraw(benchmark::State& state)
+{
+    run_program([&](pc98::Machine&) -> std::uint16_t {
+        for (auto _ : state) ZQcal_redisp();
+        return kEsc;
+    });
+}
+BENCHMARK(BM_WindowDraw);
+
+host::Font& font()
+{
+    static host::Font f;
+    return f;
+}
+
+void BM_ComposeFullFrame(benchmark::State& state)
+{
+    run_program([&](pc98::Machine& m) -> std::uint16_t {
+        host::Composer composer(font());
+        for (auto _ : state) benchmark::DoNotOptimize(composer.compose(host::screen_state(m.video())).rgb.data());
+        return kEsc;
+    });
+}
+BENCHMARK(BM_ComposeFullFrame);
+
+// The frame composed again after each key: only the rows the key changed.
+void BM_ComposeAfterKey(benchmark::State& state)
+{
+    const std::uint16_t cycle[] = {key("1"), key("2"), key("+"), key("3"), key("="), key("HOME")};
+    std::optional<host::Composer> composer;
+    std::size_t next = 0;
+    run_program([&](pc98::Machine& m) -> std::uint16_t {
+        const host::ScreenState s = host::screen_state(m.video());
+        if (!composer) {
+            composer.emplace(font());
+            composer->update(s, m.video().take_dirty_rows(), m.clock().now());
+        } else {
+            const auto t0 = std::chrono::steady_clock::now();
+            composer->update(s, m.video().take_dirty_rows(), m.clock().now());
+            const auto t1 = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        }
+        if (!state.KeepRunning()) return kEsc;
+        return cycle[next++ % std::size(cycle)];
+    });
+}
+BENCHMARK(BM_ComposeAfterKey)->UseManualTime();
+
+// From a fresh machine to the program's first wait for a key.
+void BM_HeadlessStartup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point t1;
+        bool first = true;
+        run_program([&](pc98::Machine&) -> std::uint16_t {
+            if (first) t1 = std::chrono::steady_clock::now();
+            first = false;
+            return kEsc;
+        });
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(BM_HeadlessStartup)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The font from its file to the glyphs of a first picture.
+void BM_FontLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        host::Font f;
+        benchmark::DoNotOptimize(f.available());
+        for (std::uint8_t c = 0x20; c < 0x7F; ++c) benchmark::DoNotOptimize(f.single(c).rows[0]);
+        benchmark::DoNotOptimize(f.kanji(0x2422).rows[0]);
+    }
+}
+BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
