@@ -20,14 +20,16 @@ bool Grcg::port_out(std::uint16_t port, std::uint8_t value) {
 }
 
 void Grcg::write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data) const {
-    for (int p = 0; p < kPlanes; ++p) {
-        if (!plane_enabled(p)) continue;
-        std::uint8_t& b = bank[p][offset];
-        if (rmw()) {
+    if (rmw()) {
+        for (int p = 0; p < kPlanes; ++p) {
+            if (!plane_enabled(p)) continue;
+            std::uint8_t& b = bank[p][offset];
             b = static_cast<std::uint8_t>((b & ~data) | (tiles_[p] & data));
-        } else {
-            b = tiles_[p];
         }
+        return;
+    }
+    for (int p = 0; p < kPlanes; ++p) {
+        if (plane_enabled(p)) bank[p][offset] = tiles_[p];
     }
 }
 

@@ -7,7 +7,8 @@ namespace pc98 {
 
 namespace {
 Machine* g_machine = nullptr;
-}
+constexpr std::uint32_t kVideoStart = 0xA0000;  // nothing of the video lies below
+}  // namespace
 
 Machine& machine() { return *g_machine; }
 void set_machine(Machine* m) { g_machine = m; }
@@ -31,7 +32,7 @@ Machine::~Machine() {
 
 std::uint8_t Machine::read8(std::uint16_t seg, std::uint16_t off) {
     const std::uint32_t a = linear(seg, off);
-    if (Video::claims(a)) return video_.mem_read(a);
+    if (a >= kVideoStart && Video::claims(a)) return video_.mem_read(a);
     return ram_[a];
 }
 
@@ -43,10 +44,7 @@ std::uint16_t Machine::read16(std::uint16_t seg, std::uint16_t off) {
 
 void Machine::write8(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
     const std::uint32_t a = linear(seg, off);
-    if (Video::claims(a)) {
-        video_.mem_write(a, value);
-        return;
-    }
+    if (a >= kVideoStart && video_.write_claimed(a, value)) return;
     ram_[a] = value;
 }
 

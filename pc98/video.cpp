@@ -90,11 +90,10 @@ void Video::State::mark_plane_byte(int bank, std::uint32_t offset) {
 }
 
 void Video::State::mark_cell(std::uint32_t cell) {
-    const int lines = raster_lines();
-    const std::uint32_t first = cell / kTextColumns * static_cast<std::uint32_t>(lines);
-    for (std::uint32_t r = first; r < first + static_cast<std::uint32_t>(lines) && r < kScreenHeight; ++r) {
-        dirty.set(r);
-    }
+    // Text rows are kept as rows and spread over their pixel rows when taken:
+    // a text write is far more common than a look at the dirty rows.
+    const std::uint32_t row = cell / kTextColumns;
+    if (row < text_dirty.size()) text_dirty.set(row);
 }
 
 void Video::State::mark_text_byte(std::uint32_t offset) { mark_cell((offset % kTextAreaBytes) / 2); }
@@ -129,22 +128,28 @@ std::uint8_t Video::mem_read(std::uint32_t a) {
     return bank[pa.plane][pa.offset];
 }
 
-void Video::mem_write(std::uint32_t a, std::uint8_t value) {
+void Video::mem_write(std::uint32_t a, std::uint8_t value) { write_claimed(a, value); }
+
+bool Video::write_claimed(std::uint32_t a, std::uint8_t value) {
+    State& s = *s_;
     if (a >= kTextVram && a < kTextVramEnd) {
         const std::uint32_t offset = a - kTextVram;
-        s_->text[offset] = value;
-        s_->mark_text_byte(offset);
-        return;
+        if (s.text[offset] != value) {
+            s.text[offset] = value;
+            s.mark_text_byte(offset);
+        }
+        return true;
     }
     const PlaneAddress pa = plane_address(a);
-    if (pa.plane < 0) return;
-    PlaneBank& bank = s_->banks[s_->drawn_bank];
-    if (s_->grcg.on()) {
-        s_->grcg.write(bank, pa.offset, value);
+    if (pa.plane < 0) return false;
+    PlaneBank& bank = s.banks[s.drawn_bank];
+    if (s.grcg.on()) {
+        s.grcg.write(bank, pa.offset, value);
     } else {
         bank[pa.plane][pa.offset] = value;
     }
-    s_->mark_plane_byte(s_->drawn_bank, pa.offset);
+    s.mark_plane_byte(s.drawn_bank, pa.offset);
+    return true;
 }
 
 bool Video::port_in(std::uint16_t port, std::uint8_t& value) {
@@ -219,8 +224,16 @@ std::uint8_t Video::display_area() const { return s_->display_area; }
 std::uint8_t Video::cg_access_mode() const { return s_->cg_access_mode; }
 
 std::bitset<kScreenHeight> Video::take_dirty_rows() {
-    const std::bitset<kScreenHeight> rows = s_->dirty;
-    s_->dirty.reset();
+    State& s = *s_;
+    std::bitset<kScreenHeight> rows = s.dirty;
+    const int lines = s.raster_lines();
+    for (std::size_t row = 0; row < s.text_dirty.size(); ++row) {
+        if (!s.text_dirty.test(row)) continue;
+        for (std::size_t r = row * static_cast<std::size_t>(lines); r < (row + 1) * static_cast<std::size_t>(lines) && r < kScreenHeight; ++r)
+            rows.set(r);
+    }
+    s.dirty.reset();
+    s.text_dirty.reset();
     return rows;
 }
 

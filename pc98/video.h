@@ -44,6 +44,9 @@ public:
     static bool claims(std::uint32_t linear);
     std::uint8_t mem_read(std::uint32_t linear);
     void mem_write(std::uint32_t linear, std::uint8_t value);
+    // The write when the address is the video's, in one decode; false (and
+    // nothing written) when it is not.
+    bool write_claimed(std::uint32_t linear, std::uint8_t value);
 
     // I/O ports of the display devices; false when the port is not one of them.
     bool port_in(std::uint16_t port, std::uint8_t& value);

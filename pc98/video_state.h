@@ -64,6 +64,7 @@ struct Video::State final : GdcDisplayMemory {
     std::array<std::uint8_t, 3> hires_cursor_form{};  // int 18h 1Eh AL, DL, DH
 
     std::bitset<kScreenHeight> dirty;
+    std::bitset<32> text_dirty;  // text rows (0-based) written since the last take
 };
 
 }  // namespace pc98

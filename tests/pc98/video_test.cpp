@@ -106,6 +106,8 @@ TEST(VideoDirtyRows, MarksWhatTheScreenShows) {
     rows = v.take_dirty_rows();
     EXPECT_EQ(rows.count(), 16u);
     EXPECT_TRUE(rows.test(32) && rows.test(47));
+    m.write8(0xA000, 160 * 2 + 10, 'A');  // what the cell already holds changes nothing
+    EXPECT_TRUE(v.take_dirty_rows().none());
     m.write8(0xA200, 160 * 24, 0x41);
     rows = v.take_dirty_rows();
     EXPECT_EQ(rows.count(), 16u);
