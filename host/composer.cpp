@@ -1,5 +1,7 @@
 #include "host/composer.h"
 
+#include <cstring>
+
 #include "host/font.h"
 
 namespace host {
@@ -41,6 +43,7 @@ ScreenState screen_state(const pc98::Video& video) {
 Composer::Composer(Font& font) : font_(font) {}
 
 const Image& Composer::compose(const ScreenState& s) {
+    prepare_colours(s);
     for (int y = 0; y < kHeight; ++y) compose_row(s, y, true);
     valid_ = false;  // the next update() starts afresh at its own phase
     return image_;
@@ -80,6 +83,7 @@ RowSet Composer::update(const ScreenState& s, const RowSet& changed, pc98::Micro
             todo |= rows_of_cell_row(s, lc.cell / kColumns);
         }
     }
+    if (todo.any()) prepare_colours(s);
     for (int y = 0; y < kHeight; ++y) {
         if (todo.test(static_cast<std::size_t>(y))) compose_row(s, y, shown);
     }
@@ -91,42 +95,60 @@ RowSet Composer::update(const ScreenState& s, const RowSet& changed, pc98::Micro
     return todo;
 }
 
+// Pixel i (0 leftmost) of a plane byte b lands in byte i of spread[b], so
+// that four planes make eight palette numbers in one 64-bit word.
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 8; ++i)
+            if (b & (0x80u >> i)) t[b] |= std::uint64_t{1} << (8 * i);
+    return t;
+}();
+
+void Composer::prepare_colours(const ScreenState& s) {
+    for (unsigned i = 0; i < 16; ++i) {
+        Rgb c{0, 0, 0};
+        if (s.graphics_on && s.analog) {
+            const auto& p = s.analog_palette[i];
+            c = Rgb{static_cast<std::uint8_t>(p.r * 17), static_cast<std::uint8_t>(p.g * 17), static_cast<std::uint8_t>(p.b * 17)};
+        } else if (s.graphics_on) {
+            c = grb(s.digital_palette[i & 7]);
+        }
+        colours_[i] = {c.r, c.g, c.b};
+        // Eight pixels of one colour, the common case, are copied whole.
+        for (std::size_t k = 0; k < 24; k += 3) {
+            runs_[i][k] = c.r;
+            runs_[i][k + 1] = c.g;
+            runs_[i][k + 2] = c.b;
+        }
+    }
+}
+
 void Composer::compose_row(const ScreenState& s, int y, bool shown) {
     std::uint8_t* out = &image_.rgb[static_cast<std::size_t>(y * kWidth * 3)];
 
     // Graphics: pixel x of row y is bit 7 - x % 8 of byte y * 80 + x / 8 in
     // each plane; plane k gives bit k of the palette number.
-    std::array<Rgb, 16> colours{};
-    if (s.graphics_on) {
-        for (unsigned i = 0; i < 16; ++i) {
-            if (s.analog) {
-                const auto& p = s.analog_palette[i];
-                colours[i] = Rgb{static_cast<std::uint8_t>(p.r * 17), static_cast<std::uint8_t>(p.g * 17),
-                                 static_cast<std::uint8_t>(p.b * 17)};
-            } else {
-                colours[i] = grb(s.digital_palette[i & 7]);
-            }
-        }
-    }
+    const auto& colours = colours_;
+    const auto& runs = runs_;
+    // A missing plane reads as zeros.
+    static constexpr std::array<std::uint8_t, kColumns> kNoPlane{};
+    const std::uint8_t* planes[4];
+    for (std::size_t p = 0; p < 4; ++p)
+        planes[p] = s.graphics_on && s.planes[p] != nullptr ? s.planes[p] + y * kColumns : kNoPlane.data();
     for (int xb = 0; xb < kColumns; ++xb) {
-        std::uint8_t bits[4] = {0, 0, 0, 0};
-        if (s.graphics_on) {
-            const int offset = y * kColumns + xb;
-            for (int p = 0; p < 4; ++p) {
-                if (s.planes[static_cast<std::size_t>(p)] != nullptr) bits[p] = s.planes[static_cast<std::size_t>(p)][offset];
-            }
+        const std::uint64_t index = kSpread[planes[0][xb]] | kSpread[planes[1][xb]] << 1 | kSpread[planes[2][xb]] << 2 |
+                                    kSpread[planes[3][xb]] << 3;
+        std::uint8_t* px = out + xb * 24;
+        if (index == (index & 0x0F) * 0x0101010101010101ULL) {
+            std::memcpy(px, runs[index & 0x0F].data(), 24);
+            continue;
         }
-        for (int i = 0; i < 8; ++i) {
-            const int mask = 0x80 >> i;
-            unsigned index = 0;
-            for (int p = 0; p < 4; ++p) {
-                if (bits[p] & mask) index |= 1u << p;
-            }
-            const Rgb c = s.graphics_on ? colours[index] : Rgb{0, 0, 0};
-            std::uint8_t* px = out + (xb * 8 + i) * 3;
-            px[0] = c.r;
-            px[1] = c.g;
-            px[2] = c.b;
+        for (int i = 0; i < 8; ++i, px += 3) {
+            const auto& c = colours[(index >> (8 * i)) & 0x0F];
+            px[0] = c[0];
+            px[1] = c[1];
+            px[2] = c[2];
         }
     }
 
@@ -135,17 +157,24 @@ void Composer::compose_row(const ScreenState& s, int y, bool shown) {
     const int line = y % s.raster_lines;
     if (row >= s.rows) return;
 
+    const auto& cur = s.cursor;
+    const bool cursor_here = cur.shown && (shown || !cur.blink) && cur.cell / kColumns == row && line >= cur.top_line &&
+                             line <= cur.bottom_line;
     for (int col = 0; col < kColumns; ++col) {
         const int cell = row * kColumns + col;
         const std::uint16_t word = static_cast<std::uint16_t>(s.text[cell * 2] | (s.text[cell * 2 + 1] << 8));
         const std::uint8_t attr = s.attributes[cell * 2];
         const bool visible = (attr & 0x01) != 0 && (shown || (attr & 0x02) == 0);
+        const bool inverted = cursor_here && cur.cell == cell;
+        // Most cells are blanks without reverse, underline or vertical line:
+        // they draw nothing and need no glyph.
+        if (!inverted && (!visible || ((word == 0x0020 || word == 0) && (attr & 0x1C) == 0))) continue;
 
         std::uint8_t ink = 0;
         if (visible) {
             if (line < 16) {
                 if ((word & 0xFF00) == 0) {
-                    ink = static_cast<std::uint8_t>(font_.single(static_cast<std::uint8_t>(word)).rows[static_cast<std::size_t>(line)]);
+                    ink = static_cast<std::uint8_t>(single_glyph(static_cast<std::uint8_t>(word)).rows[static_cast<std::size_t>(line)]);
                 } else {
                     // Kanji: the low byte is the JIS first byte less 20h, the
                     // high byte the second byte, bit 7 set in the right half.
@@ -163,10 +192,7 @@ void Composer::compose_row(const ScreenState& s, int y, bool shown) {
             if (attr & 0x10) ink |= 0x80;                                  // vertical line
             if (attr & 0x04) ink = static_cast<std::uint8_t>(~ink);         // reverse
         }
-        const auto& cur = s.cursor;
-        if (cur.shown && (shown || !cur.blink) && cur.cell == cell && line >= cur.top_line && line <= cur.bottom_line) {
-            ink = static_cast<std::uint8_t>(~ink);
-        }
+        if (inverted) ink = static_cast<std::uint8_t>(~ink);
         if (ink == 0) continue;
         const Rgb c = grb(attr >> 5);
         for (int i = 0; i < 8; ++i) {
@@ -178,6 +204,14 @@ void Composer::compose_row(const ScreenState& s, int y, bool shown) {
             }
         }
     }
+}
+
+const Glyph& Composer::single_glyph(std::uint8_t code) {
+    if (!single_known_.test(code)) {
+        single_[code] = font_.single(code);
+        single_known_.set(code);
+    }
+    return single_[code];
 }
 
 }  // namespace host

@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/font.h"
 #include "pc98/clock.h"
 #include "pc98/video.h"
 
 namespace host {
 
-class Font;
 
 inline constexpr int kWidth = pc98::kScreenWidth;
 inline constexpr int kHeight = pc98::kScreenHeight;
@@ -63,10 +63,16 @@ public:
     const Image& image() const { return image_; }
 
 private:
+    void prepare_colours(const ScreenState& s);  // the 16 graphics colours of this picture
     void compose_row(const ScreenState& s, int y, bool shown);
+    const Glyph& single_glyph(std::uint8_t code);  // one-byte glyphs, kept after their first use
     RowSet rows_of_cell_row(const ScreenState& s, int row) const;
 
     Font& font_;
+    std::array<std::array<std::uint8_t, 3>, 16> colours_{};
+    std::array<std::array<std::uint8_t, 24>, 16> runs_{};
+    std::array<Glyph, 256> single_{};
+    std::bitset<256> single_known_;
     Image image_;
     bool valid_ = false;
     bool last_shown_ = true;
