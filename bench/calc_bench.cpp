@@ -155,7 +155,7 @@ void BM_ComposeAfterKey(benchmark::State& state)
 {
     const std::uint16_t cycle[] = {key("1"), key("2"), key("+"), key("3"), key("="), key("HOME")};
     std::optional<host::Composer> composer;
-    std::size_t next = 0;
+    std::size_t next = 0, rows = 0;
     run_program([&](pc98::Machine& m) -> std::uint16_t {
         const host::ScreenState s = host::screen_state(m.video());
         if (!composer) {
@@ -163,13 +163,14 @@ void BM_ComposeAfterKey(benchmark::State& state)
             composer->update(s, m.video().take_dirty_rows(), m.clock().now());
         } else {
             const auto t0 = std::chrono::steady_clock::now();
-            composer->update(s, m.video().take_dirty_rows(), m.clock().now());
+            rows += composer->update(s, m.video().take_dirty_rows(), m.clock().now()).count();
             const auto t1 = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }
         if (!state.KeepRunning()) return kEsc;
         return cycle[next++ % std::size(cycle)];
     });
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ComposeAfterKey)->UseManualTime();
 
