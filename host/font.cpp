@@ -1,6 +1,10 @@
 #include "host/font.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
 
 #include "host/iconv_codec.h"
@@ -52,6 +56,34 @@ std::uint16_t squeeze(std::uint16_t row) {
 
 }  // namespace
 
+class Font::Mapping {
+public:
+    explicit Mapping(const std::filesystem::path& file) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                addr_ = p;
+                size_ = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~Mapping() {
+        if (addr_ != nullptr) ::munmap(addr_, size_);
+    }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+    std::string_view view() const { return {static_cast<const char*>(addr_), size_}; }
+
+private:
+    void* addr_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 Font::Font(std::filesystem::path file, std::ostream* messages) : file_(std::move(file)), messages_(messages) {}
 Font::~Font() = default;
 
@@ -74,18 +106,13 @@ char32_t Font::unicode_of_single(std::uint8_t code) {
 void Font::load() {
     if (loaded_) return;
     loaded_ = true;
-    std::ifstream in(file_, std::ios::binary | std::ios::ate);
-    if (in) {
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        data_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-        if (!in.read(data_.data(), static_cast<std::streamsize>(data_.size()))) data_.clear();
-    }
+    mapping_ = std::make_unique<Mapping>(file_);
+    data_ = mapping_->view();
     // Lines read "XXXX:" and 32 or 64 hex digits, in code point order, so a
     // glyph is found by bisecting the text; nothing is indexed at start.
     available_ = data_.find(':') != std::string::npos;
     if (!available_) {
-        data_.clear();
+        data_ = {};
         std::ostream& out = messages_ != nullptr ? *messages_ : std::cerr;
         out << "zqcalc: cannot read the font file " << file_.string()
             << "; characters are drawn as empty boxes\n";

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace host {
@@ -51,7 +52,11 @@ private:
     std::ostream* messages_;
     bool loaded_ = false;
     bool available_ = false;
-    std::string data_;
+    // The file mapped, not read: a picture needs a few hundred of its 60,000
+    // lines, and only the pages bisected on the way to them are ever loaded.
+    class Mapping;
+    std::unique_ptr<Mapping> mapping_;
+    std::string_view data_;
     std::unordered_map<std::uint32_t, Glyph> cache_;
     std::unique_ptr<IconvCodec> euc_, cp932_;
 };
