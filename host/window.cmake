@@ -1,7 +1,19 @@
 # The window frontend: every host/window*.cpp in a library of its own, so
-# that only the executable and the window's tests need SDL2.
+# that only the window's tests and its module need SDL2.
 find_package(SDL2 REQUIRED)
 file(GLOB zq_window_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/window*.cpp)
 add_library(zq_window STATIC ${zq_window_sources})
 target_link_libraries(zq_window PUBLIC host SDL2::SDL2)
-target_link_libraries(zqcalc PRIVATE zq_window)
+
+# The executable loads the window as the module zqcalc_window.so from its own
+# directory, and only when a window is asked for: SDL2 and the sound, display
+# and codec libraries behind it would otherwise add some 4 MB to every
+# headless run. The module carries its own copy of the layers (bound inside
+# it), so the layers are built position-independent.
+set_target_properties(pc98 device frame calculator host PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_library(zqcalc_window MODULE ${zq_window_sources})
+target_link_libraries(zqcalc_window PRIVATE host SDL2::SDL2)
+target_link_options(zqcalc_window PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
+set_target_properties(zqcalc_window PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(zqcalc PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(zqcalc zqcalc_window)
