@@ -10,7 +10,12 @@ target_link_libraries(zq_window PUBLIC host SDL2::SDL2)
 # and codec libraries behind it would otherwise add some 4 MB to every
 # headless run. The module carries its own copy of the layers (bound inside
 # it), so the layers are built position-independent.
-set_target_properties(pc98 device frame calculator host PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# Position-independent code that still binds its own calls (and inlines
+# them), as code built for an executable does.
+foreach(layer pc98 device frame calculator host)
+  set_target_properties(${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${layer} PRIVATE -fno-semantic-interposition)
+endforeach()
 add_library(zqcalc_window MODULE ${zq_window_sources})
 target_link_libraries(zqcalc_window PRIVATE host SDL2::SDL2)
 target_link_options(zqcalc_window PRIVATE -Wl,-Bsymbolic -Wl,--exclude-libs,ALL)
