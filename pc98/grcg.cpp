@@ -19,20 +19,6 @@ bool Grcg::port_out(std::uint16_t port, std::uint8_t value) {
     }
 }
 
-void Grcg::write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data) const {
-    if (rmw()) {
-        for (int p = 0; p < kPlanes; ++p) {
-            if (!plane_enabled(p)) continue;
-            std::uint8_t& b = bank[p][offset];
-            b = static_cast<std::uint8_t>((b & ~data) | (tiles_[p] & data));
-        }
-        return;
-    }
-    for (int p = 0; p < kPlanes; ++p) {
-        if (plane_enabled(p)) bank[p][offset] = tiles_[p];
-    }
-}
-
 std::uint8_t Grcg::read(const PlaneBank& bank, std::uint32_t offset, int plane) const {
     if (rmw()) return bank[plane][offset];
     std::uint8_t equal = 0xFF;

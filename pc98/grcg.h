@@ -38,7 +38,19 @@ public:
     std::uint8_t tile(int plane) const { return tiles_[plane]; }
 
     // CPU access to plane memory while the charger is on.
-    void write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data) const;
+    void write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data) const {
+        if (rmw()) {
+            for (int p = 0; p < kPlanes; ++p) {
+                if (!plane_enabled(p)) continue;
+                std::uint8_t& b = bank[p][offset];
+                b = static_cast<std::uint8_t>((b & ~data) | (tiles_[p] & data));
+            }
+            return;
+        }
+        for (int p = 0; p < kPlanes; ++p) {
+            if (plane_enabled(p)) bank[p][offset] = tiles_[p];
+        }
+    }
     std::uint8_t read(const PlaneBank& bank, std::uint32_t offset, int plane) const;
 
 private:

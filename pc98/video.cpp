@@ -152,6 +152,24 @@ bool Video::write_claimed(std::uint32_t a, std::uint8_t value) {
     return true;
 }
 
+bool Video::write16_claimed(std::uint32_t a, std::uint16_t value) {
+    State& s = *s_;
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0 || pa.offset + 1 >= static_cast<std::uint32_t>(kPlaneBytes)) return false;
+    PlaneBank& bank = s.banks[s.drawn_bank];
+    const auto lo = static_cast<std::uint8_t>(value), hi = static_cast<std::uint8_t>(value >> 8);
+    if (s.grcg.on()) {
+        s.grcg.write(bank, pa.offset, lo);
+        s.grcg.write(bank, pa.offset + 1, hi);
+    } else {
+        bank[pa.plane][pa.offset] = lo;
+        bank[pa.plane][pa.offset + 1] = hi;
+    }
+    s.mark_plane_byte(s.drawn_bank, pa.offset);
+    s.mark_plane_byte(s.drawn_bank, pa.offset + 1);
+    return true;
+}
+
 bool Video::port_in(std::uint16_t port, std::uint8_t& value) {
     State& s = *s_;
     if (s.gdc.port_in(port, value)) return true;

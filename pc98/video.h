@@ -47,6 +47,10 @@ public:
     // The write when the address is the video's, in one decode; false (and
     // nothing written) when it is not.
     bool write_claimed(std::uint32_t linear, std::uint8_t value);
+    // A word (low byte first) into one plane in one decode, as the library
+    // writes through the charger; false (and nothing written) for any other
+    // address, which then goes byte by byte.
+    bool write16_claimed(std::uint32_t linear, std::uint16_t value);
 
     // I/O ports of the display devices; false when the port is not one of them.
     bool port_in(std::uint16_t port, std::uint8_t& value);
