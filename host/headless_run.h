@@ -7,10 +7,9 @@
 #include <iosfwd>
 
 #include "host/options.h"
+#include "host/run_inputs.h"
 
 namespace host {
-
-inline constexpr int kExitUsage = 2;
 
 int run_headless(const Options& options, std::ostream& out, std::ostream& err);
 

@@ -1,0 +1,35 @@
+// What a run reads before the program starts, shared by the headless and the
+// window frontends: the key script and the --screen text, checked so that a
+// fault is reported (exit status 2) before anything runs; and the screenshot
+// written at the snapshot.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "host/key_script.h"
+#include "host/options.h"
+
+namespace pc98 {
+class Machine;
+}
+
+namespace host {
+
+class Font;
+
+inline constexpr int kExitUsage = 2;
+
+struct RunInputs {
+    std::vector<ScriptStep> script;
+    std::vector<std::string> screen;  // Shift-JIS lines for rows 1-24
+};
+
+// False, after a message on `err`, when the script or the screen text is bad.
+bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& inputs);
+
+// The screen as shown, as a PNG; false, after a message, when it cannot be written.
+bool write_screenshot(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err);
+
+}  // namespace host
