@@ -95,7 +95,9 @@ std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std
     const Resolved res = resolve(dos_path);
     if (res.error != 0) return res.error;
     std::error_code ec;
-    if (fs::is_directory(res.path, ec)) return dos_error::kAccessDenied;
+    // Only plain files open: a directory, and a pipe or device that could
+    // block the program, are refused.
+    if (!fs::is_regular_file(res.path, ec)) return dos_error::kAccessDenied;
 
     const auto slot = std::find_if(open_.begin() + kFirstHandle, open_.end(), [](const auto& f) { return !f; });
     if (slot == open_.end()) return dos_error::kTooManyOpenFiles;

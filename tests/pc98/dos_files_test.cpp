@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -138,6 +139,7 @@ TEST_F(DosFiles, OpenReadClose) {
 
 TEST_F(DosFiles, OpenRefusals) {
     fs::create_directories(root / "locked");
+    ASSERT_EQ(::mkfifo((root / "pipe.def").c_str(), 0600), 0);
     write(root / "secret.txt", "x");
     fs::permissions(root / "secret.txt", fs::perms::none);
     const bool unreadable = !std::ifstream(root / "secret.txt").is_open();  // false when running as root
@@ -153,6 +155,7 @@ TEST_F(DosFiles, OpenRefusals) {
         {"Q:\\x", 0, 3},
         {"A:\\locked", 0, 5},
         {"A:\\", 0, 5},
+        {"A:\\pipe.def", 0, 5},     // would block the program
         {"A:\\ZQCALC.def", 1, 5},     // write access
         {"A:\\ZQCALC.def", 2, 5},
     };
