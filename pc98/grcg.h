@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "pc98/planes.h"
 
@@ -49,6 +50,24 @@ public:
         }
         for (int p = 0; p < kPlanes; ++p) {
             if (plane_enabled(p)) bank[p][offset] = tiles_[p];
+        }
+    }
+    // `words` word writes (low byte first) at offset, offset + 2, ...: the
+    // mode and the enabled planes decided once, each plane done as a whole.
+    void fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data, std::uint32_t words) const {
+        const bool read_modify_write = rmw();
+        for (int p = 0; p < kPlanes; ++p) {
+            if (!plane_enabled(p)) continue;
+            const auto tile = static_cast<std::uint16_t>(tiles_[p] * 0x0101u);
+            std::uint8_t* b = bank[p].data() + offset;
+            for (std::uint32_t i = 0; i < words; ++i, b += 2) {
+                std::uint16_t w = tile;
+                if (read_modify_write) {
+                    std::memcpy(&w, b, 2);
+                    w = static_cast<std::uint16_t>((w & ~data) | (tile & data));
+                }
+                std::memcpy(b, &w, 2);
+            }
         }
     }
     std::uint8_t read(const PlaneBank& bank, std::uint32_t offset, int plane) const;

@@ -7,7 +7,6 @@ namespace pc98 {
 
 namespace {
 Machine* g_machine = nullptr;
-constexpr std::uint32_t kVideoStart = 0xA0000;  // nothing of the video lies below
 }  // namespace
 
 Machine& machine() { return *g_machine; }
@@ -30,9 +29,8 @@ Machine::~Machine() {
     if (g_machine == this) g_machine = nullptr;
 }
 
-std::uint8_t Machine::read8(std::uint16_t seg, std::uint16_t off) {
-    const std::uint32_t a = linear(seg, off);
-    if (a >= kVideoStart && Video::claims(a)) return video_.mem_read(a);
+std::uint8_t Machine::read8_high(std::uint32_t a) {
+    if (Video::claims(a)) return video_.mem_read(a);
     return ram_[a];
 }
 
@@ -42,13 +40,7 @@ std::uint16_t Machine::read16(std::uint16_t seg, std::uint16_t off) {
     return static_cast<std::uint16_t>(lo | (hi << 8));
 }
 
-void Machine::write8(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
-    const std::uint32_t a = linear(seg, off);
-    if (a >= kVideoStart && video_.write_claimed(a, value)) return;
-    ram_[a] = value;
-}
-
-void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+void Machine::write16_high(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
     const std::uint32_t a = linear(seg, off);
     if (a >= kVideoStart && off != 0xFFFF && video_.write16_claimed(a, value)) return;
     write8(seg, off, static_cast<std::uint8_t>(value));

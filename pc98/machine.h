@@ -21,6 +21,7 @@
 namespace pc98 {
 
 inline constexpr std::uint32_t kMemoryBytes = 0x100000;
+inline constexpr std::uint32_t kVideoStart = 0xA0000;  // nothing of the video lies below
 
 // BIOS work area bytes (segment 0000h) the library reads.
 inline constexpr std::uint16_t kBiosMachineFlags = 0x0501;  // bit 3 high resolution
@@ -58,6 +59,15 @@ public:
     void write8(std::uint16_t seg, std::uint16_t off, std::uint8_t value);
     void write16(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
 
+    // CPU string operations, each acting exactly as its single accesses in
+    // order (the offset wrapping within the segment), with the address decoded
+    // once per run of memory of one kind instead of once per access.
+    void fill16(std::uint16_t seg, std::uint16_t off, std::uint16_t value, std::uint32_t count);  // REP STOSW
+    void copy_to(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::uint32_t n);  // bytes in
+    void copy_from(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::uint32_t n);      // bytes out
+    void move(std::uint16_t src_seg, std::uint16_t src_off, std::uint16_t dst_seg, std::uint16_t dst_off,
+              std::uint32_t n);  // REP MOVSB
+
     // I/O ports. Unclaimed ports read FFh and ignore writes.
     std::uint8_t in(std::uint16_t port);
     void out(std::uint16_t port, std::uint8_t value);
@@ -92,6 +102,9 @@ public:
     const Beeper& beeper() const;
 
 private:
+    std::uint8_t read8_high(std::uint32_t linear);
+    void write16_high(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
+
     std::vector<std::uint8_t> ram_;
     Clock clock_;
     Video video_;
@@ -103,6 +116,27 @@ private:
     Micros idle_slice_ = 20000;
     bool interrupt_flag_ = true;
 };
+
+// The single accesses: conventional memory directly, the rest decoded.
+inline std::uint8_t Machine::read8(std::uint16_t seg, std::uint16_t off) {
+    const std::uint32_t a = linear(seg, off);
+    return a < kVideoStart ? ram_[a] : read8_high(a);
+}
+
+inline void Machine::write8(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
+    const std::uint32_t a = linear(seg, off);
+    if (a < kVideoStart || !video_.write_claimed(a, value)) ram_[a] = value;
+}
+
+inline void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+    const std::uint32_t a = linear(seg, off);
+    if (a + 1 < kVideoStart && off != 0xFFFF) {
+        ram_[a] = static_cast<std::uint8_t>(value);
+        ram_[a + 1] = static_cast<std::uint8_t>(value >> 8);
+        return;
+    }
+    write16_high(seg, off, value);
+}
 
 // The machine of the run, as the device layer reaches it. Tests point it at a
 // fresh machine; frontends at the one they own.

@@ -1,6 +1,7 @@
 #include "pc98/video.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc98/machine.h"
 #include "pc98/video_state.h"
@@ -21,15 +22,16 @@ constexpr int kFlipflop1Lines = 4;  // 68h 08h/09h: 200/400 lines
 constexpr int kFlipflop2Analog = 0;  // 6Ah 00h/01h: 8-colour digital / 16-colour analog
 
 // Plane memory windows: plane and offset of a linear address, or plane -1.
+// Planes 0-2 lie back to back from A8000h, plane 3 alone at E0000h.
+constexpr std::uint32_t kPlanes012 = 0xA8000;
+constexpr std::uint32_t kPlane3 = 0xE0000;
 struct PlaneAddress {
     int plane;
     std::uint32_t offset;
 };
 PlaneAddress plane_address(std::uint32_t a) {
-    if (a >= 0xA8000 && a < 0xB0000) return {0, a - 0xA8000};
-    if (a >= 0xB0000 && a < 0xB8000) return {1, a - 0xB0000};
-    if (a >= 0xB8000 && a < 0xC0000) return {2, a - 0xB8000};
-    if (a >= 0xE0000 && a < 0xE8000) return {3, a - 0xE0000};
+    if (a - kPlanes012 < 3u * kPlaneBytes) return {static_cast<int>((a - kPlanes012) / kPlaneBytes), (a - kPlanes012) % kPlaneBytes};
+    if (a - kPlane3 < static_cast<std::uint32_t>(kPlaneBytes)) return {3, a - kPlane3};
     return {-1, 0};
 }
 
@@ -83,17 +85,41 @@ void Video::State::dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp o
     mark_plane_byte(drawn_bank, byte);
 }
 
-void Video::State::mark_plane_byte(int bank, std::uint32_t offset) {
+namespace {
+
+// Widens the marked columns of a row, or marks it with just these.
+template <std::size_t N>
+void mark_columns(std::bitset<N>& rows, std::array<std::uint8_t, N>& first, std::array<std::uint8_t, N>& last,
+                  std::uint32_t row, std::uint32_t a, std::uint32_t b) {
+    if (!rows.test(row)) {
+        rows.set(row);
+        first[row] = static_cast<std::uint8_t>(a);
+        last[row] = static_cast<std::uint8_t>(b);
+        return;
+    }
+    if (a < first[row]) first[row] = static_cast<std::uint8_t>(a);
+    if (b > last[row]) last[row] = static_cast<std::uint8_t>(b);
+}
+
+}  // namespace
+
+void Video::State::mark_plane_bytes(int bank, std::uint32_t offset, std::uint32_t bytes) {
     if (bank != displayed_bank) return;
-    const std::uint32_t row = offset / kBytesPerRow;
-    if (row < kScreenHeight) dirty.set(row);
+    std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
+    while (bytes > 0 && row < kScreenHeight) {
+        const std::uint32_t n = std::min<std::uint32_t>(bytes, kBytesPerRow - column);
+        mark_columns(dirty, first_column, last_column, row, column, column + n - 1);
+        bytes -= n;
+        ++row;
+        column = 0;
+    }
 }
 
 void Video::State::mark_cell(std::uint32_t cell) {
     // Text rows are kept as rows and spread over their pixel rows when taken:
     // a text write is far more common than a look at the dirty rows.
     const std::uint32_t row = cell / kTextColumns;
-    if (row < text_dirty.size()) text_dirty.set(row);
+    if (row < text_dirty.size()) mark_columns(text_dirty, text_first, text_last, row, cell % kTextColumns, cell % kTextColumns);
 }
 
 void Video::State::mark_text_byte(std::uint32_t offset) { mark_cell((offset % kTextAreaBytes) / 2); }
@@ -117,6 +143,16 @@ void Video::reset() { s_->reset(); }
 
 bool Video::claims(std::uint32_t a) {
     return (a >= kTextVram && a < kTextVramEnd) || plane_address(a).plane >= 0;
+}
+
+std::uint32_t Video::region_end(std::uint32_t a) {
+    if (a < kTextVram) return kTextVram;
+    if (a < kTextVramEnd) return kTextVramEnd;
+    if (a < kPlanes012) return kPlanes012;
+    if (a < kPlanes012 + 3u * kPlaneBytes) return a - (a - kPlanes012) % kPlaneBytes + kPlaneBytes;
+    if (a < kPlane3) return kPlane3;
+    if (a < kPlane3 + kPlaneBytes) return kPlane3 + kPlaneBytes;
+    return kMemoryBytes;
 }
 
 std::uint8_t Video::mem_read(std::uint32_t a) {
@@ -153,21 +189,87 @@ bool Video::write_claimed(std::uint32_t a, std::uint8_t value) {
 }
 
 bool Video::write16_claimed(std::uint32_t a, std::uint16_t value) {
-    State& s = *s_;
-    const PlaneAddress pa = plane_address(a);
-    if (pa.plane < 0 || pa.offset + 1 >= static_cast<std::uint32_t>(kPlaneBytes)) return false;
-    PlaneBank& bank = s.banks[s.drawn_bank];
-    const auto lo = static_cast<std::uint8_t>(value), hi = static_cast<std::uint8_t>(value >> 8);
-    if (s.grcg.on()) {
-        s.grcg.write(bank, pa.offset, lo);
-        s.grcg.write(bank, pa.offset + 1, hi);
-    } else {
-        bank[pa.plane][pa.offset] = lo;
-        bank[pa.plane][pa.offset + 1] = hi;
+    if (a + 2 > region_end(a)) return false;  // the two bytes lie in different regions
+    if (a >= kTextVram && a < kTextVramEnd) {
+        fill16(a, value, 1);
+        return true;
     }
-    s.mark_plane_byte(s.drawn_bank, pa.offset);
-    s.mark_plane_byte(s.drawn_bank, pa.offset + 1);
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0) return false;
+    fill16(a, value, 1);
     return true;
+}
+
+void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
+    State& s = *s_;
+    const auto lo = static_cast<std::uint8_t>(value), hi = static_cast<std::uint8_t>(value >> 8);
+    if (a >= kTextVram && a < kTextVramEnd) {
+        // Only the bytes that change mark their cell.
+        std::uint8_t* t = s.text.data() + (a - kTextVram);
+        for (std::uint32_t i = 0; i < 2 * words; i += 2) {
+            if (t[i] != lo) {
+                t[i] = lo;
+                s.mark_text_byte(a - kTextVram + i);
+            }
+            if (t[i + 1] != hi) {
+                t[i + 1] = hi;
+                s.mark_text_byte(a - kTextVram + i + 1);
+            }
+        }
+        return;
+    }
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0 || words == 0) return;
+    PlaneBank& bank = s.banks[s.drawn_bank];
+    if (s.grcg.on()) {
+        s.grcg.fill16(bank, pa.offset, value, words);
+    } else {
+        std::uint8_t* b = bank[pa.plane].data() + pa.offset;
+        for (std::uint32_t i = 0; i < words; ++i, b += 2) std::memcpy(b, &value, 2);
+    }
+    s.mark_plane_bytes(s.drawn_bank, pa.offset, 2 * words);
+}
+
+void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_t n) {
+    State& s = *s_;
+    if (a >= kTextVram && a < kTextVramEnd) {
+        std::uint8_t* t = s.text.data() + (a - kTextVram);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            if (t[i] != bytes[i]) {
+                t[i] = bytes[i];
+                s.mark_text_byte(a - kTextVram + i);
+            }
+        }
+        return;
+    }
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0 || n == 0) return;
+    PlaneBank& bank = s.banks[s.drawn_bank];
+    if (s.grcg.on()) {
+        for (std::uint32_t i = 0; i < n; ++i) s.grcg.write(bank, pa.offset + i, bytes[i]);
+    } else {
+        std::memcpy(bank[pa.plane].data() + pa.offset, bytes, n);
+    }
+    s.mark_plane_bytes(s.drawn_bank, pa.offset, n);
+}
+
+void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {
+    const State& s = *s_;
+    if (a >= kTextVram && a < kTextVramEnd) {
+        std::memcpy(bytes, s.text.data() + (a - kTextVram), n);
+        return;
+    }
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0) {
+        std::memset(bytes, 0xFF, n);
+        return;
+    }
+    const PlaneBank& bank = s.banks[s.drawn_bank];
+    if (s.grcg.on() && !s.grcg.rmw()) {
+        for (std::uint32_t i = 0; i < n; ++i) bytes[i] = s.grcg.read(bank, pa.offset + i, pa.plane);
+    } else {
+        std::memcpy(bytes, bank[pa.plane].data() + pa.offset, n);
+    }
 }
 
 bool Video::port_in(std::uint16_t port, std::uint8_t& value) {
@@ -241,18 +343,23 @@ bool Video::mode_flipflop2(int select) const { return s_->flipflop2[select & 0x7
 std::uint8_t Video::display_area() const { return s_->display_area; }
 std::uint8_t Video::cg_access_mode() const { return s_->cg_access_mode; }
 
-std::bitset<kScreenHeight> Video::take_dirty_rows() {
+std::bitset<kScreenHeight> Video::take_dirty_rows() { return take_dirty_area().rows; }
+
+DirtyArea Video::take_dirty_area() {
     State& s = *s_;
-    std::bitset<kScreenHeight> rows = s.dirty;
-    const int lines = s.raster_lines();
-    for (std::size_t row = 0; row < s.text_dirty.size(); ++row) {
+    DirtyArea area;
+    area.rows = s.dirty;
+    area.first = s.first_column;
+    area.last = s.last_column;
+    const std::uint32_t lines = static_cast<std::uint32_t>(s.raster_lines());
+    for (std::uint32_t row = 0; row < s.text_dirty.size(); ++row) {
         if (!s.text_dirty.test(row)) continue;
-        for (std::size_t r = row * static_cast<std::size_t>(lines); r < (row + 1) * static_cast<std::size_t>(lines) && r < kScreenHeight; ++r)
-            rows.set(r);
+        for (std::uint32_t y = row * lines; y < (row + 1) * lines && y < kScreenHeight; ++y)
+            mark_columns(area.rows, area.first, area.last, y, s.text_first[row], s.text_last[row]);
     }
     s.dirty.reset();
     s.text_dirty.reset();
-    return rows;
+    return area;
 }
 
 }  // namespace pc98

@@ -24,6 +24,13 @@ struct Rgb4 {
     std::uint8_t r = 0, g = 0, b = 0;  // levels 0..15
 };
 
+// The part of the picture that may have changed: pixel rows, and in each
+// marked row the byte columns first..last (eight pixels, one text cell each).
+struct DirtyArea {
+    std::bitset<kScreenHeight> rows;
+    std::array<std::uint8_t, kScreenHeight> first{}, last{};
+};
+
 struct CursorState {
     bool shown = false;      // int 18h 11h / 12h
     std::uint16_t cell = 0;  // cell index (byte offset / 2) set by int 18h 13h
@@ -51,6 +58,15 @@ public:
     // writes through the charger; false (and nothing written) for any other
     // address, which then goes byte by byte.
     bool write16_claimed(std::uint32_t linear, std::uint16_t value);
+
+    // Runs of accesses that stay within one region: text and attribute VRAM,
+    // or one plane window. Each acts exactly as its single accesses in order.
+    // region_end() is the end of the region holding an address, or for memory
+    // outside the window the start of the next region (at most 100000h).
+    static std::uint32_t region_end(std::uint32_t linear);
+    void fill16(std::uint32_t linear, std::uint16_t value, std::uint32_t words);
+    void write_block(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t n);
+    void read_block(std::uint32_t linear, std::uint8_t* bytes, std::uint32_t n);
 
     // I/O ports of the display devices; false when the port is not one of them.
     bool port_in(std::uint16_t port, std::uint8_t& value);
@@ -86,6 +102,8 @@ public:
     // call: writes into the displayed bank, text cells, cursor, palette, bank
     // and display switches (the last ones mark every row).
     std::bitset<kScreenHeight> take_dirty_rows();
+    // The same with the columns written in each row; either take clears both.
+    DirtyArea take_dirty_area();
 
 private:
     struct State;

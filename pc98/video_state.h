@@ -32,12 +32,17 @@ struct Video::State final : GdcDisplayMemory {
     // when it is on.
     void dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp op) override;
 
-    // Dirty-row bookkeeping.
-    void mark_plane_byte(int bank, std::uint32_t offset);
+    // Dirty bookkeeping: pixel rows, and in each the byte columns written.
+    void mark_plane_bytes(int bank, std::uint32_t offset, std::uint32_t bytes);
+    void mark_plane_byte(int bank, std::uint32_t offset) { mark_plane_bytes(bank, offset, 1); }
     void mark_text_byte(std::uint32_t offset);  // offset within text or attribute VRAM
     void mark_cell(std::uint32_t cell);
     void mark_cursor_change(const CursorState& before);
-    void mark_all() { dirty.set(); }
+    void mark_all() {
+        dirty.set();
+        first_column.fill(0);
+        last_column.fill(kBytesPerRow - 1);
+    }
 
     int text_rows() const { return (crt_mode & 0x01) ? 20 : 25; }
     int raster_lines() const { return (crt_mode & 0x01) ? 20 : 16; }
@@ -63,8 +68,13 @@ struct Video::State final : GdcDisplayMemory {
     std::uint8_t cg_access_mode = 0x00;
     std::array<std::uint8_t, 3> hires_cursor_form{};  // int 18h 1Eh AL, DL, DH
 
+    // Pixel rows whose picture may have changed, with the byte columns
+    // first_column..last_column of each (meaningful where the row is marked).
     std::bitset<kScreenHeight> dirty;
-    std::bitset<32> text_dirty;  // text rows (0-based) written since the last take
+    std::array<std::uint8_t, kScreenHeight> first_column{}, last_column{};
+    // Text rows (0-based) written since the last take, with their cell columns.
+    std::bitset<32> text_dirty;
+    std::array<std::uint8_t, 32> text_first{}, text_last{};
 };
 
 }  // namespace pc98
