@@ -13,7 +13,6 @@ void zq_gr_char_print(int x, int y, const unsigned char* bitmap, int width, int 
     int rows = height & 0xFF;
 
     grcg_color(color & 0x0F);
-    for (int r = 0; r < rows; r++, start += 80)
-        for (int i = 0; i < bytes; i++) pokeb(0xA800, start + (unsigned)i, *bitmap++);
+    for (int r = 0; r < rows; r++, start += 80, bitmap += bytes) poke_bytes(0xA800, start, bitmap, (unsigned)bytes);
     grcg_off();
 }

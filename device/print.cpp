@@ -30,12 +30,11 @@ void zq_cls_box(int x1, int y1, int x2, int y2)
     box_arg(&x1, &y1, &x2, &y2);
     int width = x2 - x1 + 1, height = y2 - y1 + 1;
     xy_conv(x1, y1);
+    if (width <= 0) return;
     unsigned row = disp_adr_start;
-    for (int y = 0; y < height; y++, row += 160)
-        for (int i = 0; i < width; i++) pokew(tvram_seg, row + i * 2, 0x0020);
+    for (int y = 0; y < height; y++, row += 160) fillw(tvram_seg, row, 0x0020, (unsigned)width);
     row = disp_adr_start;
-    for (int y = 0; y < height; y++, row += 160)
-        for (int i = 0; i < width; i++) pokew(attrib_seg, row + i * 2, 0x00E1);
+    for (int y = 0; y < height; y++, row += 160) fillw(attrib_seg, row, 0x00E1, (unsigned)width);
 }
 
 void zq_color_box(int x1, int y1, int x2, int y2, int color, int attr)
@@ -50,7 +49,7 @@ void zq_color_box(int x1, int y1, int x2, int y2, int color, int attr)
 
 void iro_tuke(unsigned offset, int attr, int count)
 {
-    for (int i = 0; i < count; i++) pokew(attrib_seg, offset + i * 2, (unsigned)attr & 0xFF);
+    if (count > 0) fillw(attrib_seg, offset, (unsigned)attr & 0xFF, (unsigned)count);
 }
 
 void crt_clr(unsigned start, int width, int height)

@@ -29,13 +29,12 @@ int zq_txt_store(int x1, int y1, int x2, int y2)
     }
     unsigned cells = (unsigned)(txt_width * txt_height);
     unsigned dst = 0;
-    for (int y = 0; y < txt_height; y++)
-        for (int i = 0; i < txt_width; i++, dst += 2)
-            pokew(seg, dst, peekw(tvram_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2));
+    unsigned row_bytes = (unsigned)txt_width * 2;
+    for (int y = 0; y < txt_height; y++, dst += row_bytes)
+        movedata(tvram_seg, txt_start + (unsigned)y * 160, seg, dst, row_bytes);
     dst = cells * 2;
-    for (int y = 0; y < txt_height; y++)
-        for (int i = 0; i < txt_width; i++, dst += 2)
-            pokew(seg, dst, peekw(attrib_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2));
+    for (int y = 0; y < txt_height; y++, dst += row_bytes)
+        movedata(attrib_seg, txt_start + (unsigned)y * 160, seg, dst, row_bytes);
     txt_handle = seg;
     return (int)seg;
 }
@@ -45,13 +44,12 @@ void zq_txt_restore(void)
     if (txt_handle == 0) return;
     unsigned cells = (unsigned)(txt_width * txt_height);
     unsigned src = 0;
-    for (int y = 0; y < txt_height; y++)
-        for (int i = 0; i < txt_width; i++, src += 2)
-            pokew(tvram_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2, peekw(txt_handle, src));
+    unsigned row_bytes = (unsigned)txt_width * 2;
+    for (int y = 0; y < txt_height; y++, src += row_bytes)
+        movedata(txt_handle, src, tvram_seg, txt_start + (unsigned)y * 160, row_bytes);
     src = cells * 2;
-    for (int y = 0; y < txt_height; y++)
-        for (int i = 0; i < txt_width; i++, src += 2)
-            pokew(attrib_seg, txt_start + (unsigned)y * 160 + (unsigned)i * 2, peekw(txt_handle, src));
+    for (int y = 0; y < txt_height; y++, src += row_bytes)
+        movedata(txt_handle, src, attrib_seg, txt_start + (unsigned)y * 160, row_bytes);
     ___free(txt_handle);
     txt_handle = 0;
 }

@@ -33,8 +33,7 @@ void zq_goff(void)
 
 static void clear_planes(void)
 {
-    for (unsigned plane = 0; plane < 4; plane++)
-        for (unsigned off = 0; off < 32000; off += 2) pokew(plane_seg[plane], off, 0);
+    for (unsigned plane = 0; plane < 4; plane++) fillw(plane_seg[plane], 0, 0, 32000 / 2);
 }
 
 void zq_gcls(void)
@@ -60,12 +59,11 @@ void g_vram_clr(int mode)
     if (peekb(0, 0x054C) & 0x02) {
         outportb(0x7C, 0x80);  // charger on, tile-write mode, all planes
         for (int i = 0; i < 4; i++) outportb(0x7E, 0x00);
-        for (unsigned off = 0; off < bytes; off += 2) pokew(plane_seg[0], off, 0);
+        fillw(plane_seg[0], 0, 0, bytes / 2);
         outportb(0x7C, 0x00);
         return;
     }
-    for (unsigned plane = 0; plane < 3; plane++)
-        for (unsigned off = 0; off < bytes; off += 2) pokew(plane_seg[plane], off, 0);
+    for (unsigned plane = 0; plane < 3; plane++) fillw(plane_seg[plane], 0, 0, bytes / 2);
 }
 
 void zq_grpage(int bank)
@@ -182,9 +180,7 @@ int zq_gr_store(int x1, int y1, int x2, int y2)
 
     for (int p = 0; p < 4; p++) {
         if (gr_seg[p] == 0) continue;
-        for (unsigned r = 0; r < gr_rows; r++)
-            for (unsigned i = 0; i < gr_width; i++)
-                pokeb(gr_seg[p], r * gr_width + i, peekb(plane_seg[p], gr_start + 80 * r + i));
+        for (unsigned r = 0; r < gr_rows; r++) movedata(plane_seg[p], gr_start + 80 * r, gr_seg[p], r * gr_width, gr_width);
     }
     return 1;
 }
@@ -198,8 +194,7 @@ void zq_gr_restore(void)
         for (int k = 0; k < 4; k++) {
             int p = order[k];
             if (gr_seg[p] == 0) continue;
-            for (unsigned i = 0; i < gr_width; i++)
-                pokeb(plane_seg[p], gr_start + 80 * r + i, peekb(gr_seg[p], r * gr_width + i));
+            movedata(gr_seg[p], r * gr_width, plane_seg[p], gr_start + 80 * r, gr_width);
         }
     if (gr_seg[3] != 0) ___free(gr_seg[3]);
     ___free(gr_seg[1]);

@@ -81,7 +81,7 @@ static void span(int y, int xa, int xb)
         return;
     }
     pokew(PLANE0, first, lmask);
-    for (unsigned w = first + 2; w < last; w += 2) pokew(PLANE0, w, 0xFFFF);
+    fillw(PLANE0, first + 2, 0xFFFF, (last - first) / 2 - 1);  // the whole words between
     pokew(PLANE0, last, rmask);
 }
 
