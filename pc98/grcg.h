@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "pc98/planes.h"
 
@@ -44,7 +45,7 @@ public:
             for (int p = 0; p < kPlanes; ++p) {
                 if (!plane_enabled(p)) continue;
                 std::uint8_t& b = bank[p][offset];
-                b = static_cast<std::uint8_t>((b & ~data) | (tiles_[p] & data));
+                b = merge(b, tiles_[p], data);
             }
             return;
         }
@@ -52,27 +53,73 @@ public:
             if (plane_enabled(p)) bank[p][offset] = tiles_[p];
         }
     }
-    // `words` word writes (low byte first) at offset, offset + 2, ...: the
-    // mode and the enabled planes decided once, each plane done as a whole.
+    // Runs of writes at offset, offset + 1, ...: `words` words (low byte
+    // first) of one value, or `n` bytes, the mode decided once per run.
     void fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data, std::uint32_t words) const {
-        const bool read_modify_write = rmw();
+        const bool solid = !rmw() || data == 0xFFFF;  // every byte becomes the tile
         for (int p = 0; p < kPlanes; ++p) {
             if (!plane_enabled(p)) continue;
-            const auto tile = static_cast<std::uint16_t>(tiles_[p] * 0x0101u);
             std::uint8_t* b = bank[p].data() + offset;
+            if (solid) {
+                std::memset(b, tiles_[p], 2 * words);
+                continue;
+            }
+            const auto tile = static_cast<std::uint16_t>(tiles_[p] * 0x0101u);
             for (std::uint32_t i = 0; i < words; ++i, b += 2) {
-                std::uint16_t w = tile;
-                if (read_modify_write) {
-                    std::memcpy(&w, b, 2);
-                    w = static_cast<std::uint16_t>((w & ~data) | (tile & data));
-                }
+                std::uint16_t w;
+                std::memcpy(&w, b, 2);
+                w = static_cast<std::uint16_t>((w & ~data) | (tile & data));
                 std::memcpy(b, &w, 2);
+            }
+        }
+    }
+    void write_bytes(PlaneBank& bank, std::uint32_t offset, const std::uint8_t* data, std::uint32_t n) const {
+        if (!rmw()) {
+            for (int p = 0; p < kPlanes; ++p)
+                if (plane_enabled(p)) std::memset(bank[p].data() + offset, tiles_[p], n);
+            return;
+        }
+        const std::less<const std::uint8_t*> before;
+        if (!before(data, bank.front().data() + sizeof bank) || !before(bank.front().data(), data + n)) {
+            for (int p = 0; p < kPlanes; ++p)
+                if (plane_enabled(p)) merge_run(bank[p].data() + offset, data, tiles_[p], n);
+            return;
+        }
+        // Data taken from the planes themselves: byte by byte, in order.
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint8_t d = data[i];
+            for (int p = 0; p < kPlanes; ++p) {
+                if (!plane_enabled(p)) continue;
+                std::uint8_t& b = bank[p][offset + i];
+                b = merge(b, tiles_[p], d);
             }
         }
     }
     std::uint8_t read(const PlaneBank& bank, std::uint32_t offset, int plane) const;
 
 private:
+    // The RMW write: the tile's bits where the data has ones.
+    static std::uint8_t merge(std::uint8_t plane, std::uint8_t tile, std::uint8_t data) {
+        return static_cast<std::uint8_t>((plane & ~data) | (tile & data));
+    }
+    // The same on sizeof(W) bytes at once, and on a run of n bytes.
+    template <typename W>
+    static void merge_word(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles) {
+        W w, d;
+        std::memcpy(&w, plane, sizeof w);
+        std::memcpy(&d, data, sizeof d);
+        w = static_cast<W>((w & ~d) | (static_cast<W>(tiles) & d));
+        std::memcpy(plane, &w, sizeof w);
+    }
+    static void merge_run(std::uint8_t* plane, const std::uint8_t* data, std::uint8_t tile, std::uint32_t n) {
+        const std::uint64_t tiles = tile * 0x0101010101010101ULL;
+        std::uint32_t i = 0;
+        for (; i + 8 <= n; i += 8) merge_word<std::uint64_t>(plane + i, data + i, tiles);
+        if (i + 4 <= n) merge_word<std::uint32_t>(plane + i, data + i, tiles), i += 4;
+        if (i + 2 <= n) merge_word<std::uint16_t>(plane + i, data + i, tiles), i += 2;
+        if (i < n) plane[i] = merge(plane[i], tile, data[i]);
+    }
+
     std::uint8_t mode_ = 0;
     std::array<std::uint8_t, kPlanes> tiles_{};
     int tile_index_ = 0;

@@ -85,31 +85,14 @@ void Video::State::dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp o
     mark_plane_byte(drawn_bank, byte);
 }
 
-namespace {
-
-// Widens the marked columns of a row, or marks it with just these.
-template <std::size_t N>
-void mark_columns(std::bitset<N>& rows, std::array<std::uint8_t, N>& first, std::array<std::uint8_t, N>& last,
-                  std::uint32_t row, std::uint32_t a, std::uint32_t b) {
-    if (!rows.test(row)) {
-        rows.set(row);
-        first[row] = static_cast<std::uint8_t>(a);
-        last[row] = static_cast<std::uint8_t>(b);
-        return;
-    }
-    if (a < first[row]) first[row] = static_cast<std::uint8_t>(a);
-    if (b > last[row]) last[row] = static_cast<std::uint8_t>(b);
-}
-
-}  // namespace
-
 void Video::State::mark_plane_bytes(int bank, std::uint32_t offset, std::uint32_t bytes) {
-    if (bank != displayed_bank) return;
+    if (bank != displayed_bank || bytes == 0) return;
     std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
-    while (bytes > 0 && row < kScreenHeight) {
+    while (row < kScreenHeight) {
         const std::uint32_t n = std::min<std::uint32_t>(bytes, kBytesPerRow - column);
-        mark_columns(dirty, first_column, last_column, row, column, column + n - 1);
+        dirty[row].mark(column, column + n - 1);
         bytes -= n;
+        if (bytes == 0) return;
         ++row;
         column = 0;
     }
@@ -119,7 +102,7 @@ void Video::State::mark_cell(std::uint32_t cell) {
     // Text rows are kept as rows and spread over their pixel rows when taken:
     // a text write is far more common than a look at the dirty rows.
     const std::uint32_t row = cell / kTextColumns;
-    if (row < text_dirty.size()) mark_columns(text_dirty, text_first, text_last, row, cell % kTextColumns, cell % kTextColumns);
+    if (row < text_dirty.size()) text_dirty[row].mark(cell % kTextColumns, cell % kTextColumns);
 }
 
 void Video::State::mark_text_byte(std::uint32_t offset) { mark_cell((offset % kTextAreaBytes) / 2); }
@@ -140,20 +123,6 @@ Video::Video(Machine& m) : m_(m), s_(std::make_unique<State>()) { s_->reset(); }
 Video::~Video() = default;
 
 void Video::reset() { s_->reset(); }
-
-bool Video::claims(std::uint32_t a) {
-    return (a >= kTextVram && a < kTextVramEnd) || plane_address(a).plane >= 0;
-}
-
-std::uint32_t Video::region_end(std::uint32_t a) {
-    if (a < kTextVram) return kTextVram;
-    if (a < kTextVramEnd) return kTextVramEnd;
-    if (a < kPlanes012) return kPlanes012;
-    if (a < kPlanes012 + 3u * kPlaneBytes) return a - (a - kPlanes012) % kPlaneBytes + kPlaneBytes;
-    if (a < kPlane3) return kPlane3;
-    if (a < kPlane3 + kPlaneBytes) return kPlane3 + kPlaneBytes;
-    return kMemoryBytes;
-}
 
 std::uint8_t Video::mem_read(std::uint32_t a) {
     if (a >= kTextVram && a < kTextVramEnd) return s_->text[a - kTextVram];
@@ -246,7 +215,7 @@ void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_
     if (pa.plane < 0 || n == 0) return;
     PlaneBank& bank = s.banks[s.drawn_bank];
     if (s.grcg.on()) {
-        for (std::uint32_t i = 0; i < n; ++i) s.grcg.write(bank, pa.offset + i, bytes[i]);
+        s.grcg.write_bytes(bank, pa.offset, bytes, n);
     } else {
         std::memcpy(bank[pa.plane].data() + pa.offset, bytes, n);
     }
@@ -347,18 +316,21 @@ std::bitset<kScreenHeight> Video::take_dirty_rows() { return take_dirty_area().r
 
 DirtyArea Video::take_dirty_area() {
     State& s = *s_;
-    DirtyArea area;
-    area.rows = s.dirty;
-    area.first = s.first_column;
-    area.last = s.last_column;
     const std::uint32_t lines = static_cast<std::uint32_t>(s.raster_lines());
     for (std::uint32_t row = 0; row < s.text_dirty.size(); ++row) {
-        if (!s.text_dirty.test(row)) continue;
-        for (std::uint32_t y = row * lines; y < (row + 1) * lines && y < kScreenHeight; ++y)
-            mark_columns(area.rows, area.first, area.last, y, s.text_first[row], s.text_last[row]);
+        const State::Columns c = s.text_dirty[row];
+        if (!c.any()) continue;
+        for (std::uint32_t y = row * lines; y < (row + 1) * lines && y < kScreenHeight; ++y) s.dirty[y].mark(c.first, c.last);
     }
-    s.dirty.reset();
-    s.text_dirty.reset();
+    DirtyArea area;
+    for (std::size_t y = 0; y < kScreenHeight; ++y) {
+        if (!s.dirty[y].any()) continue;
+        area.rows.set(y);
+        area.first[y] = s.dirty[y].first;
+        area.last[y] = s.dirty[y].last;
+    }
+    s.dirty.fill({});
+    s.text_dirty.fill({});
     return area;
 }
 

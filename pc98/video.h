@@ -111,4 +111,19 @@ private:
     std::unique_ptr<State> s_;
 };
 
+// The memory window, decoded where every access asks.
+inline bool Video::claims(std::uint32_t a) {
+    return (a - 0xA0000u < 0x4000u) || (a - 0xA8000u < 3u * kPlaneBytes) || (a - 0xE0000u < 1u * kPlaneBytes);
+}
+
+inline std::uint32_t Video::region_end(std::uint32_t a) {
+    if (a < 0xA0000) return 0xA0000;                                           // conventional memory
+    if (a < 0xA4000) return 0xA4000;                                           // text and attribute VRAM
+    if (a < 0xA8000) return 0xA8000;                                           // memory between
+    if (a < 0xC0000) return a - (a - 0xA8000) % kPlaneBytes + kPlaneBytes;  // planes 0-2
+    if (a < 0xE0000) return 0xE0000;
+    if (a < 0xE8000) return 0xE8000;                                           // plane 3
+    return 0x100000;
+}
+
 }  // namespace pc98

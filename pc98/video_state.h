@@ -2,8 +2,8 @@
 // handlers (video.cpp) and the CRT BIOS (crt_bios.cpp).
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 #include "pc98/gdc_graphics.h"
@@ -38,11 +38,7 @@ struct Video::State final : GdcDisplayMemory {
     void mark_text_byte(std::uint32_t offset);  // offset within text or attribute VRAM
     void mark_cell(std::uint32_t cell);
     void mark_cursor_change(const CursorState& before);
-    void mark_all() {
-        dirty.set();
-        first_column.fill(0);
-        last_column.fill(kBytesPerRow - 1);
-    }
+    void mark_all() { dirty.fill(Columns{0, kBytesPerRow - 1}); }
 
     int text_rows() const { return (crt_mode & 0x01) ? 20 : 25; }
     int raster_lines() const { return (crt_mode & 0x01) ? 20 : 16; }
@@ -68,13 +64,17 @@ struct Video::State final : GdcDisplayMemory {
     std::uint8_t cg_access_mode = 0x00;
     std::array<std::uint8_t, 3> hires_cursor_form{};  // int 18h 1Eh AL, DL, DH
 
-    // Pixel rows whose picture may have changed, with the byte columns
-    // first_column..last_column of each (meaningful where the row is marked).
-    std::bitset<kScreenHeight> dirty;
-    std::array<std::uint8_t, kScreenHeight> first_column{}, last_column{};
-    // Text rows (0-based) written since the last take, with their cell columns.
-    std::bitset<32> text_dirty;
-    std::array<std::uint8_t, 32> text_first{}, text_last{};
+    // The columns written in a row since the last take; none while first > last.
+    struct Columns {
+        std::uint8_t first = 0xFF, last = 0;
+        void mark(std::uint32_t a, std::uint32_t b) {
+            first = std::min(first, static_cast<std::uint8_t>(a));
+            last = std::max(last, static_cast<std::uint8_t>(b));
+        }
+        bool any() const { return first <= last; }
+    };
+    std::array<Columns, kScreenHeight> dirty{};  // pixel rows, byte columns
+    std::array<Columns, 32> text_dirty{};        // text rows (0-based), cells
 };
 
 }  // namespace pc98
