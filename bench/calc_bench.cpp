@@ -150,7 +150,7 @@ void BM_ComposeFullFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ComposeFullFrame);
 
-// The frame composed again after each key: only the rows the key changed.
+// The frame composed again after each key: only the spans the key changed.
 void BM_ComposeAfterKey(benchmark::State& state)
 {
     const std::uint16_t cycle[] = {key("1"), key("2"), key("+"), key("3"), key("="), key("HOME")};
@@ -160,10 +160,10 @@ void BM_ComposeAfterKey(benchmark::State& state)
         const host::ScreenState s = host::screen_state(m.video());
         if (!composer) {
             composer.emplace(font());
-            composer->update(s, m.video().take_dirty_rows(), m.clock().now());
+            composer->update_spans(s, m.video().take_dirty_area(), m.clock().now());
         } else {
             const auto t0 = std::chrono::steady_clock::now();
-            rows += composer->update(s, m.video().take_dirty_rows(), m.clock().now()).count();
+            rows += composer->update_spans(s, m.video().take_dirty_area(), m.clock().now()).count();
             const auto t1 = std::chrono::steady_clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         }

@@ -1,5 +1,6 @@
 #include "host/composer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/font.h"
@@ -59,33 +60,46 @@ RowSet Composer::rows_of_cell_row(const ScreenState& s, int row) const {
 }
 
 RowSet Composer::update(const ScreenState& s, const RowSet& changed, pc98::Micros now) {
+    pc98::DirtyArea area;
+    area.rows = changed;
+    area.first.fill(0);
+    area.last.fill(kColumns - 1);
+    return update_spans(s, area, now);
+}
+
+RowSet Composer::update_spans(const ScreenState& s, const pc98::DirtyArea& changed, pc98::Micros now) {
     const bool shown = (now / kBlinkHalfPeriod) % 2 == 0;
-    RowSet todo = changed;
+    RowSet whole;  // rows recomposed full width
     const auto& c = s.cursor;
     const auto& lc = last_cursor_;
     if (!valid_ || s.rows != last_rows_ || s.raster_lines != last_raster_) {
-        todo.set();
+        whole.set();
     } else {
         if (shown != last_shown_) {
             for (int row = 0; row < s.rows; ++row) {
                 for (int col = 0; col < kColumns; ++col) {
                     if (s.attributes[(row * kColumns + col) * 2] & 0x02) {
-                        todo |= rows_of_cell_row(s, row);
+                        whole |= rows_of_cell_row(s, row);
                         break;
                     }
                 }
             }
-            if (c.shown && c.blink) todo |= rows_of_cell_row(s, c.cell / kColumns);
+            if (c.shown && c.blink) whole |= rows_of_cell_row(s, c.cell / kColumns);
         }
         if (c.shown != lc.shown || c.cell != lc.cell || c.top_line != lc.top_line ||
             c.bottom_line != lc.bottom_line || c.blink != lc.blink) {
-            todo |= rows_of_cell_row(s, c.cell / kColumns);
-            todo |= rows_of_cell_row(s, lc.cell / kColumns);
+            whole |= rows_of_cell_row(s, c.cell / kColumns);
+            whole |= rows_of_cell_row(s, lc.cell / kColumns);
         }
     }
+    const RowSet todo = changed.rows | whole;
     if (todo.any()) prepare_colours(s);
-    for (int y = 0; y < kHeight; ++y) {
-        if (todo.test(static_cast<std::size_t>(y))) compose_row(s, y, shown);
+    for (std::size_t y = 0; y < kHeight; ++y) {
+        if (whole.test(y)) {
+            compose_row(s, static_cast<int>(y), shown);
+        } else if (changed.rows.test(y) && changed.first[y] <= changed.last[y]) {
+            compose_row(s, static_cast<int>(y), shown, changed.first[y], std::min<int>(changed.last[y], kColumns - 1));
+        }
     }
     valid_ = true;
     last_shown_ = shown;
@@ -124,7 +138,7 @@ void Composer::prepare_colours(const ScreenState& s) {
     }
 }
 
-void Composer::compose_row(const ScreenState& s, int y, bool shown) {
+void Composer::compose_row(const ScreenState& s, int y, bool shown, int first, int last) {
     std::uint8_t* out = &image_.rgb[static_cast<std::size_t>(y * kWidth * 3)];
 
     // Graphics: pixel x of row y is bit 7 - x % 8 of byte y * 80 + x / 8 in
@@ -136,7 +150,7 @@ void Composer::compose_row(const ScreenState& s, int y, bool shown) {
     const std::uint8_t* planes[4];
     for (std::size_t p = 0; p < 4; ++p)
         planes[p] = s.graphics_on && s.planes[p] != nullptr ? s.planes[p] + y * kColumns : kNoPlane.data();
-    for (int xb = 0; xb < kColumns; ++xb) {
+    for (int xb = first; xb <= last; ++xb) {
         const std::uint64_t index = kSpread[planes[0][xb]] | kSpread[planes[1][xb]] << 1 | kSpread[planes[2][xb]] << 2 |
                                     kSpread[planes[3][xb]] << 3;
         std::uint8_t* px = out + xb * 24;
@@ -160,7 +174,7 @@ void Composer::compose_row(const ScreenState& s, int y, bool shown) {
     const auto& cur = s.cursor;
     const bool cursor_here = cur.shown && (shown || !cur.blink) && cur.cell / kColumns == row && line >= cur.top_line &&
                              line <= cur.bottom_line;
-    for (int col = 0; col < kColumns; ++col) {
+    for (int col = first; col <= last; ++col) {
         const int cell = row * kColumns + col;
         const std::uint16_t word = static_cast<std::uint16_t>(s.text[cell * 2] | (s.text[cell * 2 + 1] << 8));
         const std::uint8_t attr = s.attributes[cell * 2];

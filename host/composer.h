@@ -2,8 +2,8 @@
 // The displayed graphics bank goes through the palette; the text layer is
 // drawn in front of it, and a blank text cell without reverse lets the
 // graphics show. After the first picture only the pixel rows that changed are
-// composed again: those the video reports, and those whose blinking text or
-// cursor changed phase.
+// composed again: those the video reports (only the columns it names, when it
+// names them), and those whose blinking text or cursor changed phase.
 #pragma once
 
 #include <array>
@@ -59,12 +59,16 @@ public:
     // changed since the last call. Returns the rows recomposed. The first
     // call composes everything.
     RowSet update(const ScreenState& s, const RowSet& changed, pc98::Micros now);
+    // The same for the changed columns of each row (Video::take_dirty_area);
+    // the rest of such a row stays as it was.
+    RowSet update_spans(const ScreenState& s, const pc98::DirtyArea& changed, pc98::Micros now);
 
     const Image& image() const { return image_; }
 
 private:
     void prepare_colours(const ScreenState& s);  // the 16 graphics colours of this picture
-    void compose_row(const ScreenState& s, int y, bool shown);
+    // Row y, byte columns first..last (eight pixels, one text cell each).
+    void compose_row(const ScreenState& s, int y, bool shown, int first = 0, int last = 79);
     const Glyph& single_glyph(std::uint8_t code);  // one-byte glyphs, kept after their first use
     RowSet rows_of_cell_row(const ScreenState& s, int row) const;
 

@@ -72,8 +72,8 @@ WindowFrontend::WindowFrontend(const SdlVideo&, Font& font, WindowSettings setti
 WindowFrontend::~WindowFrontend() = default;
 
 void WindowFrontend::present(pc98::Machine& m) {
-    const RowSet changed = m.video().take_dirty_rows();
-    const RowSet rows = composer_.update(screen_state(m.video()), changed, m.clock().now());
+    const pc98::DirtyArea changed = m.video().take_dirty_area();
+    const RowSet rows = composer_.update_spans(screen_state(m.video()), changed, m.clock().now());
     const auto& rgb = composer_.image().rgb;
     // Upload each run of changed rows as one rectangle.
     for (int y = 0; y < kHeight;) {

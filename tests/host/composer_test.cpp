@@ -179,6 +179,22 @@ TEST_F(ComposerTest, UpdateRecomposesOnlyChangedRows) {
     EXPECT_EQ(at(composer.compose(screen.state), 0, 80), kWhite);
 }
 
+TEST_F(ComposerTest, UpdateRecomposesOnlyTheChangedColumns) {
+    composer.update_spans(screen.state, pc98::DirtyArea{}, 0);
+    screen.put(3, 0, 0x20, 0xE5);   // cell 3 of row 0 becomes a white block
+    screen.put(10, 0, 0x20, 0xE5);  // so does cell 10, but nobody says so
+    pc98::DirtyArea area;
+    for (int y = 0; y < 16; ++y) {
+        area.rows.set(static_cast<std::size_t>(y));
+        area.first[static_cast<std::size_t>(y)] = 2;
+        area.last[static_cast<std::size_t>(y)] = 4;
+    }
+    EXPECT_EQ(composer.update_spans(screen.state, area, 1000), area.rows);
+    EXPECT_EQ(at(composer.image(), 3 * 8, 0), kWhite);
+    EXPECT_EQ(at(composer.image(), 3 * 8 + 7, 15), kWhite);
+    EXPECT_EQ(at(composer.image(), 10 * 8, 0), kBlack);
+}
+
 }  // namespace
 }  // namespace host
 
@@ -205,6 +221,42 @@ TEST(ComposerOnTheMachine, UpdatesFromDirtyRowsMatchAFullPicture) {
     const RowSet redone = live.update(screen_state(video), dirty, 1000);
     EXPECT_TRUE(redone.test(300));
     EXPECT_FALSE(redone.test(0));
+    EXPECT_EQ(live.image().rgb, full.compose(screen_state(video)).rgb);
+}
+
+// Only the columns written are composed again, and the picture still equals
+// a full one: glyph rows, spans through the charger, text cells and a cursor.
+TEST(ComposerOnTheMachine, UpdatesFromDirtyColumnsMatchAFullPicture) {
+    pc98::Machine m;
+    Font font;
+    Composer live(font), full(font);
+    pc98::Video& video = m.video();
+    pc98::Regs r;
+    r.ax = 0x4000;  // graphics display on
+    m.intr(0x18, r);
+    live.update_spans(screen_state(video), video.take_dirty_area(), 0);
+
+    m.out(0x7C, 0xC0);  // charger: colour 5
+    for (std::uint8_t t : {0xFF, 0x00, 0xFF, 0x00}) m.out(0x7E, t);
+    for (int y = 100; y < 140; ++y) {
+        m.write16(0xA800, static_cast<std::uint16_t>(y * 80 + 20), 0x0F00);
+        m.fill16(0xA800, static_cast<std::uint16_t>(y * 80 + 22), 0xFFFF, 5);
+    }
+    const std::uint8_t glyph[] = {0x81, 0x42, 0x24, 0x18};
+    for (int y = 200; y < 204; ++y) m.copy_to(0xA800, static_cast<std::uint16_t>(y * 80 + 79), glyph, 4);  // into the next row
+    m.out(0x7C, 0x00);
+    m.write16(0xA000, (3 * 80 + 60) * 2, 'Q');
+    m.write16(0xA200, (3 * 80 + 60) * 2, 0x25);
+    r.ax = 0x1300;  // the cursor to row 20
+    r.dx = (20 * 80 + 7) * 2;
+    m.intr(0x18, r);
+    r.ax = 0x1100;
+    m.intr(0x18, r);
+
+    const pc98::DirtyArea area = video.take_dirty_area();
+    EXPECT_TRUE(area.rows.test(100) && area.first[100] == 20 && area.last[100] == 31);
+    EXPECT_TRUE(area.rows.test(201) && area.first[201] == 0 && area.last[201] == 79);
+    live.update_spans(screen_state(video), area, 1000);
     EXPECT_EQ(live.image().rgb, full.compose(screen_state(video)).rgb);
 }
 
