@@ -13,6 +13,6 @@ void zq_gr_char_print(int x, int y, const unsigned char* bitmap, int width, int 
     int rows = height & 0xFF;
 
     grcg_color(color & 0x0F);
-    for (int r = 0; r < rows; r++, start += 80, bitmap += bytes) poke_bytes(0xA800, start, bitmap, (unsigned)bytes);
+    poke_rows(0xA800, start, 80, bitmap, (unsigned)bytes, (unsigned)rows);  // each bitmap row on a pixel row
     grcg_off();
 }

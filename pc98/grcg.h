@@ -55,13 +55,27 @@ public:
     }
     // Runs of writes at offset, offset + 1, ...: `words` words (low byte
     // first) of one value, or `n` bytes, the mode decided once per run.
-    void fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data, std::uint32_t words) const {
+    void write16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data) const {
         const bool solid = !rmw() || data == 0xFFFF;  // every byte becomes the tile
         for (int p = 0; p < kPlanes; ++p) {
             if (!plane_enabled(p)) continue;
             std::uint8_t* b = bank[p].data() + offset;
+            const auto tile = static_cast<std::uint16_t>(tiles_[p] * 0x0101u);
+            std::uint16_t w = tile;
+            if (!solid) {
+                std::memcpy(&w, b, 2);
+                w = static_cast<std::uint16_t>((w & ~data) | (tile & data));
+            }
+            std::memcpy(b, &w, 2);
+        }
+    }
+    void fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data, std::uint32_t words) const {
+        const bool solid = !rmw() || data == 0xFFFF;
+        for (int p = 0; p < kPlanes; ++p) {
+            if (!plane_enabled(p)) continue;
+            std::uint8_t* b = bank[p].data() + offset;
             if (solid) {
-                std::memset(b, tiles_[p], 2 * words);
+                fill_run(b, tiles_[p], 2 * words);
                 continue;
             }
             const auto tile = static_cast<std::uint16_t>(tiles_[p] * 0x0101u);
@@ -74,24 +88,46 @@ public:
         }
     }
     void write_bytes(PlaneBank& bank, std::uint32_t offset, const std::uint8_t* data, std::uint32_t n) const {
+        write_rows(bank, offset, n, data, n, 1);
+    }
+    // Runs of n bytes `stride` apart, one run after another.
+    void write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
+                    std::uint32_t n, std::uint32_t rows) const {
         if (!rmw()) {
-            for (int p = 0; p < kPlanes; ++p)
-                if (plane_enabled(p)) std::memset(bank[p].data() + offset, tiles_[p], n);
+            for (int p = 0; p < kPlanes; ++p) {
+                if (!plane_enabled(p)) continue;
+                for (std::uint32_t r = 0; r < rows; ++r) fill_run(bank[p].data() + offset + r * stride, tiles_[p], n);
+            }
             return;
         }
         const std::less<const std::uint8_t*> before;
-        if (!before(data, bank.front().data() + sizeof bank) || !before(bank.front().data(), data + n)) {
-            for (int p = 0; p < kPlanes; ++p)
-                if (plane_enabled(p)) merge_run(bank[p].data() + offset, data, tiles_[p], n);
+        if (before(data, bank.front().data() + sizeof bank) && before(bank.front().data(), data + n * rows)) {
+            // Data taken from the planes themselves: byte by byte, in order.
+            for (std::uint32_t r = 0; r < rows; ++r) {
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    const std::uint8_t d = data[r * n + i];
+                    for (int p = 0; p < kPlanes; ++p) {
+                        if (!plane_enabled(p)) continue;
+                        std::uint8_t& b = bank[p][offset + r * stride + i];
+                        b = merge(b, tiles_[p], d);
+                    }
+                }
+            }
             return;
         }
-        // Data taken from the planes themselves: byte by byte, in order.
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint8_t d = data[i];
-            for (int p = 0; p < kPlanes; ++p) {
-                if (!plane_enabled(p)) continue;
-                std::uint8_t& b = bank[p][offset + i];
-                b = merge(b, tiles_[p], d);
+        // Plane by plane: each plane's bytes still change in the order of
+        // the writes, and no plane reads another.
+        for (int p = 0; p < kPlanes; ++p) {
+            if (!plane_enabled(p)) continue;
+            std::uint8_t* b = bank[p].data() + offset;
+            const std::uint64_t tiles = spread(tiles_[p]);
+            switch (n) {
+            case 1: merge_rows<std::uint8_t>(b, stride, data, rows, tiles); break;
+            case 2: merge_rows<std::uint16_t>(b, stride, data, rows, tiles); break;
+            case 4: merge_rows<std::uint32_t>(b, stride, data, rows, tiles); break;
+            default:
+                for (std::uint32_t r = 0; r < rows; ++r) merge_run(b + r * stride, data + r * n, tiles, n);
+                break;
             }
         }
     }
@@ -102,7 +138,9 @@ private:
     static std::uint8_t merge(std::uint8_t plane, std::uint8_t tile, std::uint8_t data) {
         return static_cast<std::uint8_t>((plane & ~data) | (tile & data));
     }
-    // The same on sizeof(W) bytes at once, and on a run of n bytes.
+    static std::uint64_t spread(std::uint8_t tile) { return tile * 0x0101010101010101ULL; }
+    // The same on sizeof(W) bytes at once, on rows of one such word, and on
+    // a run of n bytes.
     template <typename W>
     static void merge_word(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles) {
         W w, d;
@@ -111,13 +149,32 @@ private:
         w = static_cast<W>((w & ~d) | (static_cast<W>(tiles) & d));
         std::memcpy(plane, &w, sizeof w);
     }
-    static void merge_run(std::uint8_t* plane, const std::uint8_t* data, std::uint8_t tile, std::uint32_t n) {
-        const std::uint64_t tiles = tile * 0x0101010101010101ULL;
+    template <typename W>
+    static void merge_rows(std::uint8_t* plane, std::uint32_t stride, const std::uint8_t* data, std::uint32_t rows,
+                           std::uint64_t tiles) {
+        for (std::uint32_t r = 0; r < rows; ++r, plane += stride, data += sizeof(W)) merge_word<W>(plane, data, tiles);
+    }
+    static void merge_run(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles, std::uint32_t n) {
         std::uint32_t i = 0;
         for (; i + 8 <= n; i += 8) merge_word<std::uint64_t>(plane + i, data + i, tiles);
         if (i + 4 <= n) merge_word<std::uint32_t>(plane + i, data + i, tiles), i += 4;
         if (i + 2 <= n) merge_word<std::uint16_t>(plane + i, data + i, tiles), i += 2;
-        if (i < n) plane[i] = merge(plane[i], tile, data[i]);
+        if (i < n) merge_word<std::uint8_t>(plane + i, data + i, tiles);
+    }
+    // n bytes of the tile; short runs (a span between its edges) without a call.
+    static void fill_run(std::uint8_t* plane, std::uint8_t tile, std::uint32_t n) {
+        if (n > 64) {
+            std::memset(plane, tile, n);
+            return;
+        }
+        const std::uint64_t tiles = spread(tile);
+        const auto tiles4 = static_cast<std::uint32_t>(tiles);
+        const auto tiles2 = static_cast<std::uint16_t>(tiles);
+        std::uint32_t i = 0;
+        for (; i + 8 <= n; i += 8) std::memcpy(plane + i, &tiles, 8);
+        if (i + 4 <= n) std::memcpy(plane + i, &tiles4, 4), i += 4;
+        if (i + 2 <= n) std::memcpy(plane + i, &tiles2, 2), i += 2;
+        if (i < n) plane[i] = tile;
     }
 
     std::uint8_t mode_ = 0;

@@ -40,9 +40,7 @@ std::uint16_t Machine::read16(std::uint16_t seg, std::uint16_t off) {
     return static_cast<std::uint16_t>(lo | (hi << 8));
 }
 
-void Machine::write16_high(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
-    const std::uint32_t a = linear(seg, off);
-    if (a >= kVideoStart && off != 0xFFFF && video_.write16_claimed(a, value)) return;
+void Machine::write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
     write8(seg, off, static_cast<std::uint8_t>(value));
     write8(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
 }

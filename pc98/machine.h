@@ -67,6 +67,10 @@ public:
     void copy_from(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::uint32_t n);      // bytes out
     void move(std::uint16_t src_seg, std::uint16_t src_off, std::uint16_t dst_seg, std::uint16_t dst_off,
               std::uint32_t n);  // REP MOVSB
+    // `rows` runs of `n` bytes in, each `stride` bytes after the one before
+    // (a bitmap into the planes): copy_to row after row.
+    void copy_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                      std::uint32_t n, std::uint32_t rows);
 
     // I/O ports. Unclaimed ports read FFh and ignore writes.
     std::uint8_t in(std::uint16_t port);
@@ -103,7 +107,7 @@ public:
 
 private:
     std::uint8_t read8_high(std::uint32_t linear);
-    void write16_high(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
+    void write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
 
     std::vector<std::uint8_t> ram_;
     Clock clock_;
@@ -130,12 +134,15 @@ inline void Machine::write8(std::uint16_t seg, std::uint16_t off, std::uint8_t v
 
 inline void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
     const std::uint32_t a = linear(seg, off);
-    if (a + 1 < kVideoStart && off != 0xFFFF) {
-        ram_[a] = static_cast<std::uint8_t>(value);
-        ram_[a + 1] = static_cast<std::uint8_t>(value >> 8);
-        return;
+    if (off != 0xFFFF) {
+        if (a + 1 < kVideoStart) {
+            ram_[a] = static_cast<std::uint8_t>(value);
+            ram_[a + 1] = static_cast<std::uint8_t>(value >> 8);
+            return;
+        }
+        if (a >= kVideoStart && video_.write16_claimed(a, value)) return;
     }
-    write16_high(seg, off, value);
+    write16_bytes(seg, off, value);
 }
 
 // The machine of the run, as the device layer reaches it. Tests point it at a

@@ -60,6 +60,18 @@ void Machine::copy_to(std::uint16_t seg, std::uint16_t off, const std::uint8_t* 
     }
 }
 
+void Machine::copy_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                           std::uint32_t n, std::uint32_t rows) {
+    if (rows == 0 || n == 0) return;
+    const std::uint32_t a = linear(seg, off);
+    const std::uint64_t span = std::uint64_t{stride} * (rows - 1) + n;  // from the first byte to past the last
+    if (span <= segment_room(off) && span <= region_room(a) && Video::claims(a)) {
+        video_.write_rows(a, stride, bytes, n, rows);
+        return;
+    }
+    for (std::uint32_t r = 0; r < rows; ++r, bytes += n) copy_to(seg, advance(off, r * stride), bytes, n);
+}
+
 void Machine::copy_from(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::uint32_t n) {
     while (n > 0) {
         const std::uint32_t a = linear(seg, off);

@@ -85,8 +85,7 @@ void Video::State::dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp o
     mark_plane_byte(drawn_bank, byte);
 }
 
-void Video::State::mark_plane_bytes(int bank, std::uint32_t offset, std::uint32_t bytes) {
-    if (bank != displayed_bank || bytes == 0) return;
+void Video::State::mark_plane_rows(std::uint32_t offset, std::uint32_t bytes) {
     std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
     while (row < kScreenHeight) {
         const std::uint32_t n = std::min<std::uint32_t>(bytes, kBytesPerRow - column);
@@ -158,15 +157,23 @@ bool Video::write_claimed(std::uint32_t a, std::uint8_t value) {
 }
 
 bool Video::write16_claimed(std::uint32_t a, std::uint16_t value) {
-    if (a + 2 > region_end(a)) return false;  // the two bytes lie in different regions
-    if (a >= kTextVram && a < kTextVramEnd) {
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane >= 0 && pa.offset + 1 < static_cast<std::uint32_t>(kPlaneBytes)) {
+        State& s = *s_;
+        PlaneBank& bank = s.banks[s.drawn_bank];
+        if (s.grcg.on()) {
+            s.grcg.write16(bank, pa.offset, value);
+        } else {
+            std::memcpy(bank[pa.plane].data() + pa.offset, &value, 2);
+        }
+        s.mark_plane_bytes(s.drawn_bank, pa.offset, 2);
+        return true;
+    }
+    if (a >= kTextVram && a + 1 < kTextVramEnd) {
         fill16(a, value, 1);
         return true;
     }
-    const PlaneAddress pa = plane_address(a);
-    if (pa.plane < 0) return false;
-    fill16(a, value, 1);
-    return true;
+    return false;  // a word across two regions, or not the video's
 }
 
 void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
@@ -220,6 +227,25 @@ void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_
         std::memcpy(bank[pa.plane].data() + pa.offset, bytes, n);
     }
     s.mark_plane_bytes(s.drawn_bank, pa.offset, n);
+}
+
+void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
+                       std::uint32_t rows) {
+    State& s = *s_;
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0 || !s.grcg.on()) {
+        for (std::uint32_t r = 0; r < rows; ++r) write_block(a + r * stride, bytes + r * n, n);
+        return;
+    }
+    s.grcg.write_rows(s.banks[s.drawn_bank], pa.offset, stride, bytes, n, rows);
+    const std::uint32_t column = pa.offset % kBytesPerRow;
+    if (s.drawn_bank == s.displayed_bank && stride == kBytesPerRow && column + n <= kBytesPerRow) {
+        // A bitmap's rows on successive pixel rows: the same columns in each.
+        for (std::uint32_t r = 0, y = pa.offset / kBytesPerRow; r < rows && y < kScreenHeight; ++r, ++y)
+            s.dirty[y].mark(column, column + n - 1);
+        return;
+    }
+    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(s.drawn_bank, pa.offset + r * stride, n);
 }
 
 void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {

@@ -67,6 +67,9 @@ public:
     void fill16(std::uint32_t linear, std::uint16_t value, std::uint32_t words);
     void write_block(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t n);
     void read_block(std::uint32_t linear, std::uint8_t* bytes, std::uint32_t n);
+    // `rows` blocks of `n` bytes, `stride` apart, all within the region.
+    void write_rows(std::uint32_t linear, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
+                    std::uint32_t rows);
 
     // I/O ports of the display devices; false when the port is not one of them.
     bool port_in(std::uint16_t port, std::uint8_t& value);

@@ -33,7 +33,16 @@ struct Video::State final : GdcDisplayMemory {
     void dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp op) override;
 
     // Dirty bookkeeping: pixel rows, and in each the byte columns written.
-    void mark_plane_bytes(int bank, std::uint32_t offset, std::uint32_t bytes);
+    void mark_plane_bytes(int bank, std::uint32_t offset, std::uint32_t bytes) {
+        if (bank != displayed_bank || bytes == 0) return;
+        const std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
+        if (column + bytes <= kBytesPerRow) {  // within one pixel row, the common case
+            if (row < kScreenHeight) dirty[row].mark(column, column + bytes - 1);
+            return;
+        }
+        mark_plane_rows(offset, bytes);
+    }
+    void mark_plane_rows(std::uint32_t offset, std::uint32_t bytes);  // across rows
     void mark_plane_byte(int bank, std::uint32_t offset) { mark_plane_bytes(bank, offset, 1); }
     void mark_text_byte(std::uint32_t offset);  // offset within text or attribute VRAM
     void mark_cell(std::uint32_t cell);

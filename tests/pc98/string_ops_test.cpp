@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -134,6 +135,22 @@ TEST(MachineStrings, CopiesInAndOutAreTheirByteAccessesInOrder) {
         ASSERT_EQ(got, want);
         bulk.copy_to(run.seg, run.off, in.data(), run.n);
         for (std::uint32_t i = 0; i < run.n; ++i) single.write8(run.seg, static_cast<std::uint16_t>(run.off + i), in[i]);
+    });
+}
+
+TEST(MachineStrings, RowsInAreTheirCopiesInOrder) {
+    // A bitmap of five rows at the run's start: rows 80 bytes apart, rows
+    // overlapping, and rows on one place.
+    for_each_case([](const Access& run, Machine& bulk, Machine& single) {
+        const std::uint32_t n = std::min<std::uint32_t>(run.n, 24);
+        std::vector<std::uint8_t> bitmap(5 * n);
+        for (std::uint32_t i = 0; i < bitmap.size(); ++i) bitmap[i] = static_cast<std::uint8_t>(i * 37 + 5);
+        for (std::uint32_t stride : {80u, 1u, 0u}) {
+            bulk.copy_rows_to(run.seg, run.off, stride, bitmap.data(), n, 5);
+            for (std::uint32_t r = 0; r < 5; ++r)
+                for (std::uint32_t i = 0; i < n; ++i)
+                    single.write8(run.seg, static_cast<std::uint16_t>(run.off + r * stride + i), bitmap[r * n + i]);
+        }
     });
 }
 
