@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -31,7 +32,20 @@ public:
     static constexpr std::uint8_t kReadModifyWrite = 0x40;
 
     void reset();
-    bool port_out(std::uint16_t port, std::uint8_t value);
+    bool port_out(std::uint16_t port, std::uint8_t value) {
+        switch (port) {
+        case kModePort:
+            mode_ = value;
+            tile_index_ = 0;
+            return true;
+        case kTilePort:
+            tiles_[tile_index_] = value;
+            tile_index_ = (tile_index_ + 1) % kPlanes;
+            return true;
+        default:
+            return false;
+        }
+    }
 
     bool on() const { return (mode_ & kOn) != 0; }
     bool rmw() const { return (mode_ & kReadModifyWrite) != 0; }
@@ -41,44 +55,44 @@ public:
 
     // CPU access to plane memory while the charger is on.
     void write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data) const {
-        if (rmw()) {
-            for (int p = 0; p < kPlanes; ++p) {
-                if (!plane_enabled(p)) continue;
-                std::uint8_t& b = bank[p][offset];
-                b = merge(b, tiles_[p], data);
-            }
-            return;
-        }
+        // plane = (plane AND keep) OR (tile AND put), the same for both modes
+        const auto put = static_cast<std::uint8_t>(rmw() ? data : 0xFF);
+        const auto keep = static_cast<std::uint8_t>(~put);
+        const auto tiles = tiles_;
+        const unsigned on = enabled();
         for (int p = 0; p < kPlanes; ++p) {
-            if (plane_enabled(p)) bank[p][offset] = tiles_[p];
+            if ((on >> p & 1u) == 0) continue;
+            std::uint8_t& b = bank[p][offset];
+            b = static_cast<std::uint8_t>((b & keep) | (tiles[p] & put));
         }
     }
     // Runs of writes at offset, offset + 1, ...: `words` words (low byte
     // first) of one value, or `n` bytes, the mode decided once per run.
     void write16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data) const {
-        const bool solid = !rmw() || data == 0xFFFF;  // every byte becomes the tile
+        const auto put = static_cast<std::uint16_t>(rmw() ? data : 0xFFFF);
+        const auto keep = static_cast<std::uint16_t>(~put);
+        const auto tiles = tiles_;
+        const unsigned on = enabled();
         for (int p = 0; p < kPlanes; ++p) {
-            if (!plane_enabled(p)) continue;
+            if ((on >> p & 1u) == 0) continue;
             std::uint8_t* b = bank[p].data() + offset;
-            const auto tile = static_cast<std::uint16_t>(tiles_[p] * 0x0101u);
-            std::uint16_t w = tile;
-            if (!solid) {
-                std::memcpy(&w, b, 2);
-                w = static_cast<std::uint16_t>((w & ~data) | (tile & data));
-            }
+            std::uint16_t w;
+            std::memcpy(&w, b, 2);
+            w = static_cast<std::uint16_t>((w & keep) | (tiles[p] * 0x0101u & put));
             std::memcpy(b, &w, 2);
         }
     }
     void fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data, std::uint32_t words) const {
         const bool solid = !rmw() || data == 0xFFFF;
-        for (int p = 0; p < kPlanes; ++p) {
-            if (!plane_enabled(p)) continue;
+        const auto tiles = tiles_;
+        for (unsigned m = enabled(); m != 0; m &= m - 1) {
+            const int p = std::countr_zero(m);
             std::uint8_t* b = bank[p].data() + offset;
             if (solid) {
-                fill_run(b, tiles_[p], 2 * words);
+                fill_run(b, tiles[p], 2 * words);
                 continue;
             }
-            const auto tile = static_cast<std::uint16_t>(tiles_[p] * 0x0101u);
+            const auto tile = static_cast<std::uint16_t>(tiles[p] * 0x0101u);
             for (std::uint32_t i = 0; i < words; ++i, b += 2) {
                 std::uint16_t w;
                 std::memcpy(&w, b, 2);
@@ -93,10 +107,11 @@ public:
     // Runs of n bytes `stride` apart, one run after another.
     void write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
                     std::uint32_t n, std::uint32_t rows) const {
+        const auto tiles = tiles_;
         if (!rmw()) {
-            for (int p = 0; p < kPlanes; ++p) {
-                if (!plane_enabled(p)) continue;
-                for (std::uint32_t r = 0; r < rows; ++r) fill_run(bank[p].data() + offset + r * stride, tiles_[p], n);
+            for (unsigned m = enabled(); m != 0; m &= m - 1) {
+                const int p = std::countr_zero(m);
+                for (std::uint32_t r = 0; r < rows; ++r) fill_run(bank[p].data() + offset + r * stride, tiles[p], n);
             }
             return;
         }
@@ -117,16 +132,16 @@ public:
         }
         // Plane by plane: each plane's bytes still change in the order of
         // the writes, and no plane reads another.
-        for (int p = 0; p < kPlanes; ++p) {
-            if (!plane_enabled(p)) continue;
+        for (unsigned m = enabled(); m != 0; m &= m - 1) {
+            const int p = std::countr_zero(m);
             std::uint8_t* b = bank[p].data() + offset;
-            const std::uint64_t tiles = spread(tiles_[p]);
+            const std::uint64_t t = spread(tiles[p]);
             switch (n) {
-            case 1: merge_rows<std::uint8_t>(b, stride, data, rows, tiles); break;
-            case 2: merge_rows<std::uint16_t>(b, stride, data, rows, tiles); break;
-            case 4: merge_rows<std::uint32_t>(b, stride, data, rows, tiles); break;
+            case 1: merge_rows<std::uint8_t>(b, stride, data, rows, t); break;
+            case 2: merge_rows<std::uint16_t>(b, stride, data, rows, t); break;
+            case 4: merge_rows<std::uint32_t>(b, stride, data, rows, t); break;
             default:
-                for (std::uint32_t r = 0; r < rows; ++r) merge_run(b + r * stride, data + r * n, tiles, n);
+                for (std::uint32_t r = 0; r < rows; ++r) merge_run(b + r * stride, data + r * n, t, n);
                 break;
             }
         }
@@ -138,6 +153,7 @@ private:
     static std::uint8_t merge(std::uint8_t plane, std::uint8_t tile, std::uint8_t data) {
         return static_cast<std::uint8_t>((plane & ~data) | (tile & data));
     }
+    unsigned enabled() const { return ~mode_ & 0x0Fu; }  // planes the writes reach, one bit each
     static std::uint64_t spread(std::uint8_t tile) { return tile * 0x0101010101010101ULL; }
     // The same on sizeof(W) bytes at once, on rows of one such word, and on
     // a run of n bytes.
@@ -168,13 +184,13 @@ private:
             return;
         }
         const std::uint64_t tiles = spread(tile);
-        const auto tiles4 = static_cast<std::uint32_t>(tiles);
-        const auto tiles2 = static_cast<std::uint16_t>(tiles);
-        std::uint32_t i = 0;
-        for (; i + 8 <= n; i += 8) std::memcpy(plane + i, &tiles, 8);
-        if (i + 4 <= n) std::memcpy(plane + i, &tiles4, 4), i += 4;
-        if (i + 2 <= n) std::memcpy(plane + i, &tiles2, 2), i += 2;
-        if (i < n) plane[i] = tile;
+        if (n >= 8) {
+            // whole words, the last one ending at the run's end
+            for (std::uint32_t i = 0; i + 8 < n; i += 8) std::memcpy(plane + i, &tiles, 8);
+            std::memcpy(plane + n - 8, &tiles, 8);
+            return;
+        }
+        for (std::uint32_t i = 0; i < n; ++i) plane[i] = tile;
     }
 
     std::uint8_t mode_ = 0;

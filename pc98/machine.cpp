@@ -5,12 +5,9 @@
 
 namespace pc98 {
 
-namespace {
-Machine* g_machine = nullptr;
-}  // namespace
+Machine* detail::current_machine = nullptr;
 
-Machine& machine() { return *g_machine; }
-void set_machine(Machine* m) { g_machine = m; }
+void set_machine(Machine* m) { detail::current_machine = m; }
 
 Machine::Machine()
     : ram_(kMemoryBytes, 0), video_(*this), keyboard_(*this), dos_(*this), beeper_(clock_) {
@@ -26,7 +23,7 @@ Machine::Machine()
 }
 
 Machine::~Machine() {
-    if (g_machine == this) g_machine = nullptr;
+    if (detail::current_machine == this) detail::current_machine = nullptr;
 }
 
 std::uint8_t Machine::read8_high(std::uint32_t a) {
@@ -50,11 +47,6 @@ std::uint8_t Machine::in(std::uint16_t port) {
     if (video_.port_in(port, v)) return v;
     if (port == 0x41) return keyboard_.data_port();
     return 0xFF;
-}
-
-void Machine::out(std::uint16_t port, std::uint8_t value) {
-    if (video_.port_out(port, value)) return;
-    if (port == 0x37) beeper_.port_out(value);
 }
 
 void Machine::install_resident(std::uint8_t vector, Resident handler) {

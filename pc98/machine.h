@@ -145,9 +145,17 @@ inline void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t
     write16_bytes(seg, off, value);
 }
 
+inline void Machine::out(std::uint16_t port, std::uint8_t value) {
+    if (video_.port_out(port, value)) return;
+    if (port == 0x37) beeper_.port_out(value);
+}
+
 // The machine of the run, as the device layer reaches it. Tests point it at a
 // fresh machine; frontends at the one they own.
-Machine& machine();
+namespace detail {
+extern Machine* current_machine;
+}
+inline Machine& machine() { return *detail::current_machine; }
 void set_machine(Machine* m);
 
 }  // namespace pc98
