@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <ctime>
 #include <iostream>
 
 #include "host/font.h"
@@ -15,24 +14,6 @@ extern char** environ;
 
 namespace host {
 
-namespace {
-
-pc98::DateTime local_now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    pc98::DateTime d;
-    d.year = t.tm_year + 1900;
-    d.month = t.tm_mon + 1;
-    d.day = t.tm_mday;
-    d.hour = t.tm_hour;
-    d.minute = t.tm_min;
-    d.second = t.tm_sec;
-    return d;
-}
-
-}  // namespace
-
 int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     // Everything that can be wrong with the input is found before the run.
     RunInputs inputs;
@@ -40,7 +21,7 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
 
     Session session;
     pc98::Machine& m = session.machine();
-    m.clock().use_virtual(local_now());
+    m.clock().use_virtual(pc98::Clock::host_local_time());
 
     Font font(ZQ_FONT_FILE, &err);
     bool snapshot_failed = false;

@@ -70,11 +70,17 @@ void Clock::use_real() {
     const auto whole = std::chrono::duration_cast<std::chrono::seconds>(wall);
     const std::int64_t fraction_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wall - whole).count();
     real_origin_ns_ = steady_ns() - fraction_ns;
-    const std::time_t now = static_cast<std::time_t>(whole.count());
+    start_ = host_local_time(static_cast<std::int64_t>(whole.count()));
+}
+
+DateTime Clock::host_local_time(std::int64_t unix_seconds) {
+    const std::time_t now = static_cast<std::time_t>(unix_seconds);
     std::tm local{};
     localtime_r(&now, &local);
-    start_ = DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0, 0};
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0, local.tm_wday};
 }
+
+DateTime Clock::host_local_time() { return host_local_time(static_cast<std::int64_t>(std::time(nullptr))); }
 
 bool Clock::is_virtual() const { return virtual_; }
 

@@ -27,6 +27,10 @@ public:
     void advance(Micros delta);  // virtual: moves time on; real: no effect
     DateTime local_time() const;  // wall clock at now(), weekday computed
 
+    // The host's local time now (or at a given Unix time), to the second.
+    static DateTime host_local_time();
+    static DateTime host_local_time(std::int64_t unix_seconds);
+
 private:
     bool virtual_ = true;
     Micros virtual_now_ = 0;
