@@ -66,7 +66,7 @@ constexpr std::uint16_t code_of(std::uint8_t scan, std::uint8_t ch) {
 
 // Keys without a character give their scan code alone; ESC gives 001Bh.
 constexpr std::array<NamedKey, 27> kNamedKeys{{
-    {"ESC", 0x001B},
+    {"ESC", code_of(scan::kEsc, 0x1B)},
     {"RET", code_of(scan::kReturn, 0x0D)},
     {"TAB", code_of(scan::kTab, 0x09)},
     {"BS", code_of(scan::kBs, 0x08)},
