@@ -17,11 +17,13 @@ inline void pokeb(unsigned seg, unsigned off, unsigned v) { pc98::machine().writ
 inline void pokew(unsigned seg, unsigned off, unsigned v) { pc98::machine().write16(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), static_cast<std::uint16_t>(v)); }
 // The string instructions: REP STOSW of `count` words, REP MOVSB of `n`
 // bytes within the machine, and REP MOVSB between the machine and the
-// library's own arrays (poke_rows: `rows` of them, each `stride` bytes on).
+// library's own arrays (poke_rows: `rows` of them, each `stride` bytes on;
+// poke_pattern: the same n bytes on every one of the rows).
 inline void fillw(unsigned seg, unsigned off, unsigned v, unsigned count) { pc98::machine().fill16(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), static_cast<std::uint16_t>(v), count); }
 inline void movedata(unsigned src_seg, unsigned src_off, unsigned dst_seg, unsigned dst_off, unsigned n) { pc98::machine().move(static_cast<std::uint16_t>(src_seg), static_cast<std::uint16_t>(src_off), static_cast<std::uint16_t>(dst_seg), static_cast<std::uint16_t>(dst_off), n); }
 inline void poke_bytes(unsigned seg, unsigned off, const unsigned char* src, unsigned n) { pc98::machine().copy_to(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), src, n); }
 inline void poke_rows(unsigned seg, unsigned off, unsigned stride, const unsigned char* src, unsigned n, unsigned rows) { pc98::machine().copy_rows_to(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), stride, src, n, rows); }
+inline void poke_pattern(unsigned seg, unsigned off, unsigned stride, const unsigned char* src, unsigned n, unsigned rows) { pc98::machine().repeat_rows_to(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), stride, src, n, rows); }
 inline void peek_bytes(unsigned seg, unsigned off, unsigned char* dst, unsigned n) { pc98::machine().copy_from(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), dst, n); }
 inline std::uint8_t inportb(unsigned port) { return pc98::machine().in(static_cast<std::uint16_t>(port)); }
 inline void outportb(unsigned port, unsigned v) { pc98::machine().out(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(v)); }

@@ -69,28 +69,33 @@ static int gr_arg(short* x1, short* y1, short* x2, short* y2)
     return 1;
 }
 
-static void span(int y, int xa, int xb)
+// Rows ya..yb from pixel xa to xb: each row the same words, masked at the
+// edges (the leftmost pixel in bit 7 of the word's first byte).
+static void spans(int ya, int yb, int xa, int xb)
 {
-    unsigned first = (unsigned)(80 * y + 2 * (xa / 16));
-    unsigned last = (unsigned)(80 * y + 2 * (xb / 16));
+    unsigned char row[80];
+    int first = 2 * (xa / 16), last = 2 * (xb / 16);
     unsigned lmask = left_mask[xa % 16];
     unsigned rmask = ~left_mask[xb % 16 + 1] & 0xFFFF;
 
-    if (first == last) {
-        pokew(PLANE0, first, lmask & rmask);
-        return;
+    for (int i = first; i <= last; i += 2) {
+        unsigned w = 0xFFFF;
+        if (i == first) w &= lmask;
+        if (i == last) w &= rmask;
+        row[i - first] = (unsigned char)(w & 0xFF);
+        row[i - first + 1] = (unsigned char)(w >> 8);
     }
-    pokew(PLANE0, first, lmask);
-    fillw(PLANE0, first + 2, 0xFFFF, (last - first) / 2 - 1);  // the whole words between
-    pokew(PLANE0, last, rmask);
+    poke_pattern(PLANE0, (unsigned)(80 * ya + first), 80, row, (unsigned)(last - first + 2), (unsigned)(yb - ya + 1));
+}
+
+static void span(int y, int xa, int xb)
+{
+    spans(y, y, xa, xb);
 }
 
 static void vrun(int x, int ya, int yb)
 {
-    unsigned mask = left_mask[x % 16] & ~left_mask[x % 16 + 1] & 0xFFFF;
-    unsigned w = (unsigned)(80 * ya + 2 * (x / 16));
-
-    for (int y = ya; y <= yb; y++, w += 80) pokew(PLANE0, w, mask);
+    spans(ya, yb, x, x);
 }
 
 static void gdc_line(int x1, int y1, int x2, int y2, int color)
@@ -174,7 +179,7 @@ void zq_gboxf(int x1, int y1, int x2, int y2, int color)
         short t = b; b = d; d = t;
     }
     grcg_color(color);
-    for (int y = b; y <= d; y++) span(y, a, c);
+    spans(b, d, a, c);
     grcg_off();
 }
 

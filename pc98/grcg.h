@@ -13,6 +13,7 @@
 // bits where every enabled plane equals its tile.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -102,11 +103,12 @@ public:
         }
     }
     void write_bytes(PlaneBank& bank, std::uint32_t offset, const std::uint8_t* data, std::uint32_t n) const {
-        write_rows(bank, offset, n, data, n, 1);
+        write_rows(bank, offset, n, data, n, 1, n);
     }
-    // Runs of n bytes `stride` apart, one run after another.
+    // Runs of n bytes `stride` apart, one run after another, the data of
+    // each run `step` bytes after the last one's (0: the same bytes again).
     void write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
-                    std::uint32_t n, std::uint32_t rows) const {
+                    std::uint32_t n, std::uint32_t rows, std::uint32_t step) const {
         const auto tiles = tiles_;
         if (!rmw()) {
             for (unsigned m = enabled(); m != 0; m &= m - 1) {
@@ -116,11 +118,12 @@ public:
             return;
         }
         const std::less<const std::uint8_t*> before;
-        if (before(data, bank.front().data() + sizeof bank) && before(bank.front().data(), data + n * rows)) {
+        if (before(data, bank.front().data() + sizeof bank) &&
+            before(bank.front().data(), data + std::size_t{step} * (rows - 1) + n)) {
             // Data taken from the planes themselves: byte by byte, in order.
             for (std::uint32_t r = 0; r < rows; ++r) {
                 for (std::uint32_t i = 0; i < n; ++i) {
-                    const std::uint8_t d = data[r * n + i];
+                    const std::uint8_t d = data[r * step + i];
                     for (int p = 0; p < kPlanes; ++p) {
                         if (!plane_enabled(p)) continue;
                         std::uint8_t& b = bank[p][offset + r * stride + i];
@@ -130,20 +133,31 @@ public:
             }
             return;
         }
-        // Plane by plane: each plane's bytes still change in the order of
-        // the writes, and no plane reads another.
+        // With the data apart from the planes the order of the writes does
+        // not matter: every write puts the tile where its data has ones, on
+        // each plane by itself. So rows go in any order and pieces may overlap.
+        Targets t;
         for (unsigned m = enabled(); m != 0; m &= m - 1) {
             const int p = std::countr_zero(m);
-            std::uint8_t* b = bank[p].data() + offset;
-            const std::uint64_t t = spread(tiles[p]);
-            switch (n) {
-            case 1: merge_rows<std::uint8_t>(b, stride, data, rows, t); break;
-            case 2: merge_rows<std::uint16_t>(b, stride, data, rows, t); break;
-            case 4: merge_rows<std::uint32_t>(b, stride, data, rows, t); break;
-            default:
-                for (std::uint32_t r = 0; r < rows; ++r) merge_run(b + r * stride, data + r * n, t, n);
-                break;
-            }
+            t.plane[t.count] = bank[p].data() + offset;
+            t.tile[t.count++] = spread(tiles[p]);
+        }
+        if (t.count == 0) return;
+        if (step == 0 && n <= kBytesPerRow) {
+            if (n >= 8) pattern_rows<std::uint64_t>(t, stride, data, n, rows);
+            else if (n >= 4) pattern_rows<std::uint32_t>(t, stride, data, n, rows);
+            else if (n >= 2) pattern_rows<std::uint16_t>(t, stride, data, n, rows);
+            else pattern_rows<std::uint8_t>(t, stride, data, n, rows);
+            return;
+        }
+        switch (n) {
+        case 1: bitmap_rows<std::uint8_t>(t, stride, data, step, rows); break;
+        case 2: bitmap_rows<std::uint16_t>(t, stride, data, step, rows); break;
+        case 4: bitmap_rows<std::uint32_t>(t, stride, data, step, rows); break;
+        default:
+            for (int p = 0; p < t.count; ++p)
+                for (std::uint32_t r = 0; r < rows; ++r) merge_run(t.plane[p] + r * stride, data + r * step, t.tile[p], n);
+            break;
         }
     }
     std::uint8_t read(const PlaneBank& bank, std::uint32_t offset, int plane) const;
@@ -165,10 +179,70 @@ private:
         w = static_cast<W>((w & ~d) | (static_cast<W>(tiles) & d));
         std::memcpy(plane, &w, sizeof w);
     }
+    // The enabled planes at the write's offset, each with its tile.
+    struct Targets {
+        std::array<std::uint8_t*, kPlanes> plane{};
+        std::array<std::uint64_t, kPlanes> tile{};
+        int count = 0;
+    };
+    // Rows of one word each (a bitmap's rows), all planes of a row at once.
     template <typename W>
-    static void merge_rows(std::uint8_t* plane, std::uint32_t stride, const std::uint8_t* data, std::uint32_t rows,
-                           std::uint64_t tiles) {
-        for (std::uint32_t r = 0; r < rows; ++r, plane += stride, data += sizeof(W)) merge_word<W>(plane, data, tiles);
+    static void bitmap_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
+                            std::uint32_t rows) {
+        if (t.count == kPlanes) {
+            bitmap_rows_on4<W>(t, stride, data, step, rows);
+            return;
+        }
+        for (int p = 0; p < t.count; ++p) {
+            std::uint8_t* b = t.plane[p];
+            for (std::uint32_t r = 0; r < rows; ++r, b += stride) merge_word<W>(b, data + r * step, t.tile[p]);
+        }
+    }
+    template <typename W>
+    static void bitmap_rows_on4(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
+                                std::uint32_t rows) {
+        std::uint8_t *b0 = t.plane[0], *b1 = t.plane[1], *b2 = t.plane[2], *b3 = t.plane[3];
+        const W t0 = static_cast<W>(t.tile[0]), t1 = static_cast<W>(t.tile[1]), t2 = static_cast<W>(t.tile[2]),
+                t3 = static_cast<W>(t.tile[3]);
+        for (std::uint32_t r = 0; r < rows; ++r, data += step, b0 += stride, b1 += stride, b2 += stride, b3 += stride) {
+            W d;
+            std::memcpy(&d, data, sizeof d);
+            const auto keep = static_cast<W>(~d);
+            merge_at<W>(b0, keep, static_cast<W>(t0 & d));
+            merge_at<W>(b1, keep, static_cast<W>(t1 & d));
+            merge_at<W>(b2, keep, static_cast<W>(t2 & d));
+            merge_at<W>(b3, keep, static_cast<W>(t3 & d));
+        }
+    }
+    // The same n bytes on every row: the row cut into words (the last one
+    // ending at the row's end), each word down the rows with its masks held;
+    // a word of all ones is the tile alone.
+    template <typename W>
+    static void pattern_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t n,
+                             std::uint32_t rows) {
+        for (std::uint32_t i = 0;; i += sizeof(W)) {
+            const std::uint32_t at = std::min<std::uint32_t>(i, n - sizeof(W));
+            W d;
+            std::memcpy(&d, data + at, sizeof d);
+            const auto keep = static_cast<W>(~d);
+            for (int p = 0; p < t.count; ++p) {
+                const auto put = static_cast<W>(t.tile[p] & d);
+                std::uint8_t* b = t.plane[p] + at;
+                if (keep == 0) {
+                    for (std::uint32_t r = 0; r < rows; ++r, b += stride) std::memcpy(b, &put, sizeof put);
+                } else {
+                    for (std::uint32_t r = 0; r < rows; ++r, b += stride) merge_at<W>(b, keep, put);
+                }
+            }
+            if (at + sizeof(W) >= n) break;
+        }
+    }
+    template <typename W>
+    static void merge_at(std::uint8_t* plane, W keep, W put) {
+        W w;
+        std::memcpy(&w, plane, sizeof w);
+        w = static_cast<W>((w & keep) | put);
+        std::memcpy(plane, &w, sizeof w);
     }
     static void merge_run(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles, std::uint32_t n) {
         std::uint32_t i = 0;

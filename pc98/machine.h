@@ -68,9 +68,12 @@ public:
     void move(std::uint16_t src_seg, std::uint16_t src_off, std::uint16_t dst_seg, std::uint16_t dst_off,
               std::uint32_t n);  // REP MOVSB
     // `rows` runs of `n` bytes in, each `stride` bytes after the one before
-    // (a bitmap into the planes): copy_to row after row.
+    // (a bitmap into the planes): copy_to row after row. repeat_rows_to puts
+    // the same n bytes in every run (a box's row pattern).
     void copy_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                       std::uint32_t n, std::uint32_t rows);
+    void repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                        std::uint32_t n, std::uint32_t rows);
 
     // I/O ports. Unclaimed ports read FFh and ignore writes.
     std::uint8_t in(std::uint16_t port);
@@ -108,6 +111,8 @@ public:
 private:
     std::uint8_t read8_high(std::uint32_t linear);
     void write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
+    void rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                 std::uint32_t n, std::uint32_t rows, std::uint32_t step);
 
     std::vector<std::uint8_t> ram_;
     Clock clock_;

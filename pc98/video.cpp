@@ -89,7 +89,7 @@ void Video::State::mark_plane_rows(std::uint32_t offset, std::uint32_t bytes) {
     std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
     while (row < kScreenHeight) {
         const std::uint32_t n = std::min<std::uint32_t>(bytes, kBytesPerRow - column);
-        dirty[row].mark(column, column + n - 1);
+        dirty.mark(row, column, column + n - 1);
         bytes -= n;
         if (bytes == 0) return;
         ++row;
@@ -230,19 +230,19 @@ void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_
 }
 
 void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
-                       std::uint32_t rows) {
+                       std::uint32_t rows, std::uint32_t step) {
     State& s = *s_;
     const PlaneAddress pa = plane_address(a);
     if (pa.plane < 0 || !s.grcg.on()) {
-        for (std::uint32_t r = 0; r < rows; ++r) write_block(a + r * stride, bytes + r * n, n);
+        for (std::uint32_t r = 0; r < rows; ++r) write_block(a + r * stride, bytes + r * step, n);
         return;
     }
-    s.grcg.write_rows(s.banks[s.drawn_bank], pa.offset, stride, bytes, n, rows);
+    s.grcg.write_rows(s.banks[s.drawn_bank], pa.offset, stride, bytes, n, rows, step);
     const std::uint32_t column = pa.offset % kBytesPerRow;
     if (s.drawn_bank == s.displayed_bank && stride == kBytesPerRow && column + n <= kBytesPerRow) {
         // A bitmap's rows on successive pixel rows: the same columns in each.
-        for (std::uint32_t r = 0, y = pa.offset / kBytesPerRow; r < rows && y < kScreenHeight; ++r, ++y)
-            s.dirty[y].mark(column, column + n - 1);
+        const std::uint32_t y = pa.offset / kBytesPerRow;
+        if (y < kScreenHeight) s.dirty.mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
         return;
     }
     for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(s.drawn_bank, pa.offset + r * stride, n);
@@ -346,16 +346,17 @@ DirtyArea Video::take_dirty_area() {
     for (std::uint32_t row = 0; row < s.text_dirty.size(); ++row) {
         const State::Columns c = s.text_dirty[row];
         if (!c.any()) continue;
-        for (std::uint32_t y = row * lines; y < (row + 1) * lines && y < kScreenHeight; ++y) s.dirty[y].mark(c.first, c.last);
+        const std::uint32_t y = row * lines;
+        if (y < kScreenHeight) s.dirty.mark_rows(y, std::min<std::uint32_t>(lines, kScreenHeight - y), c.first, c.last);
     }
     DirtyArea area;
     for (std::size_t y = 0; y < kScreenHeight; ++y) {
-        if (!s.dirty[y].any()) continue;
+        if (!s.dirty.any(y)) continue;
         area.rows.set(y);
-        area.first[y] = s.dirty[y].first;
-        area.last[y] = s.dirty[y].last;
+        area.first[y] = s.dirty.first[y];
+        area.last[y] = s.dirty.last[y];
     }
-    s.dirty.fill({});
+    s.dirty.clear();
     s.text_dirty.fill({});
     return area;
 }

@@ -67,9 +67,10 @@ public:
     void fill16(std::uint32_t linear, std::uint16_t value, std::uint32_t words);
     void write_block(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t n);
     void read_block(std::uint32_t linear, std::uint8_t* bytes, std::uint32_t n);
-    // `rows` blocks of `n` bytes, `stride` apart, all within the region.
+    // `rows` blocks of `n` bytes, `stride` apart, all within the region; the
+    // bytes of each block `step` after the last one's (0: the same again).
     void write_rows(std::uint32_t linear, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
-                    std::uint32_t rows);
+                    std::uint32_t rows, std::uint32_t step);
 
     // I/O ports of the display devices; false when the port is not one of them.
     bool port_in(std::uint16_t port, std::uint8_t& value);

@@ -37,7 +37,7 @@ struct Video::State final : GdcDisplayMemory {
         if (bank != displayed_bank || bytes == 0) return;
         const std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
         if (column + bytes <= kBytesPerRow) {  // within one pixel row, the common case
-            if (row < kScreenHeight) dirty[row].mark(column, column + bytes - 1);
+            if (row < kScreenHeight) dirty.mark(row, column, column + bytes - 1);
             return;
         }
         mark_plane_rows(offset, bytes);
@@ -47,7 +47,7 @@ struct Video::State final : GdcDisplayMemory {
     void mark_text_byte(std::uint32_t offset);  // offset within text or attribute VRAM
     void mark_cell(std::uint32_t cell);
     void mark_cursor_change(const CursorState& before);
-    void mark_all() { dirty.fill(Columns{0, kBytesPerRow - 1}); }
+    void mark_all() { dirty.mark_rows(0, kScreenHeight, 0, kBytesPerRow - 1); }
 
     int text_rows() const { return (crt_mode & 0x01) ? 20 : 25; }
     int raster_lines() const { return (crt_mode & 0x01) ? 20 : 16; }
@@ -82,8 +82,31 @@ struct Video::State final : GdcDisplayMemory {
         }
         bool any() const { return first <= last; }
     };
-    std::array<Columns, kScreenHeight> dirty{};  // pixel rows, byte columns
-    std::array<Columns, 32> text_dirty{};        // text rows (0-based), cells
+    // The same for every pixel row, the firsts and the lasts each in a row
+    // of their own so that a bitmap's rows are marked in a few wide steps.
+    struct DirtyRows {
+        std::array<std::uint8_t, kScreenHeight> first, last;
+        DirtyRows() { clear(); }
+        void clear() {
+            first.fill(0xFF);
+            last.fill(0);
+        }
+        void mark(std::uint32_t row, std::uint32_t a, std::uint32_t b) {
+            first[row] = std::min(first[row], static_cast<std::uint8_t>(a));
+            last[row] = std::max(last[row], static_cast<std::uint8_t>(b));
+        }
+        // rows from..from + count - 1, all within the screen
+        void mark_rows(std::uint32_t from, std::uint32_t count, std::uint32_t a, std::uint32_t b) {
+            const auto fa = static_cast<std::uint8_t>(a), lb = static_cast<std::uint8_t>(b);
+            std::uint8_t* f = first.data() + from;
+            std::uint8_t* l = last.data() + from;
+            for (std::uint32_t i = 0; i < count; ++i) f[i] = std::min(f[i], fa);
+            for (std::uint32_t i = 0; i < count; ++i) l[i] = std::max(l[i], lb);
+        }
+        bool any(std::uint32_t row) const { return first[row] <= last[row]; }
+    };
+    DirtyRows dirty;                        // pixel rows, byte columns
+    std::array<Columns, 32> text_dirty{};  // text rows (0-based), cells
 };
 
 }  // namespace pc98

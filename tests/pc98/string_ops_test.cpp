@@ -139,17 +139,23 @@ TEST(MachineStrings, CopiesInAndOutAreTheirByteAccessesInOrder) {
 }
 
 TEST(MachineStrings, RowsInAreTheirCopiesInOrder) {
-    // A bitmap of five rows at the run's start: rows 80 bytes apart, rows
-    // overlapping, and rows on one place.
+    // A bitmap of five rows at the run's start, or one row put on all five:
+    // rows 80 bytes apart, rows overlapping, and rows on one place; rows of
+    // the run's width and of a single word.
     for_each_case([](const Access& run, Machine& bulk, Machine& single) {
-        const std::uint32_t n = std::min<std::uint32_t>(run.n, 24);
-        std::vector<std::uint8_t> bitmap(5 * n);
+        std::vector<std::uint8_t> bitmap(5 * 24);
         for (std::uint32_t i = 0; i < bitmap.size(); ++i) bitmap[i] = static_cast<std::uint8_t>(i * 37 + 5);
-        for (std::uint32_t stride : {80u, 1u, 0u}) {
-            bulk.copy_rows_to(run.seg, run.off, stride, bitmap.data(), n, 5);
-            for (std::uint32_t r = 0; r < 5; ++r)
-                for (std::uint32_t i = 0; i < n; ++i)
-                    single.write8(run.seg, static_cast<std::uint16_t>(run.off + r * stride + i), bitmap[r * n + i]);
+        for (std::uint32_t n : {std::min<std::uint32_t>(run.n, 24), 2u, 5u}) {
+            for (std::uint32_t stride : {80u, 1u, 0u}) {
+                for (bool repeat : {false, true}) {
+                    if (repeat) bulk.repeat_rows_to(run.seg, run.off, stride, bitmap.data(), n, 5);
+                    else bulk.copy_rows_to(run.seg, run.off, stride, bitmap.data(), n, 5);
+                    for (std::uint32_t r = 0; r < 5; ++r)
+                        for (std::uint32_t i = 0; i < n; ++i)
+                            single.write8(run.seg, static_cast<std::uint16_t>(run.off + r * stride + i),
+                                          bitmap[(repeat ? 0 : r * n) + i]);
+                }
+            }
         }
     });
 }
