@@ -39,10 +39,12 @@ public:
             mode_ = value;
             tile_index_ = 0;
             return true;
-        case kTilePort:
-            tiles_[tile_index_] = value;
-            tile_index_ = (tile_index_ + 1) % kPlanes;
+        case kTilePort: {
+            const unsigned i = tile_index_;
+            tiles_[i] = value;
+            tile_index_ = (i + 1) % kPlanes;
             return true;
+        }
         default:
             return false;
         }
@@ -117,9 +119,7 @@ public:
             }
             return;
         }
-        const std::less<const std::uint8_t*> before;
-        if (before(data, bank.front().data() + sizeof bank) &&
-            before(bank.front().data(), data + std::size_t{step} * (rows - 1) + n)) {
+        if (bank.overlaps(data, std::size_t{step} * (rows - 1) + n)) {
             // Data taken from the planes themselves: byte by byte, in order.
             for (std::uint32_t r = 0; r < rows; ++r) {
                 for (std::uint32_t i = 0; i < n; ++i) {
@@ -207,6 +207,7 @@ private:
         for (std::uint32_t r = 0; r < rows; ++r, data += step, b0 += stride, b1 += stride, b2 += stride, b3 += stride) {
             W d;
             std::memcpy(&d, data, sizeof d);
+            if (d == 0) continue;  // a blank row changes nothing
             const auto keep = static_cast<W>(~d);
             merge_at<W>(b0, keep, static_cast<W>(t0 & d));
             merge_at<W>(b1, keep, static_cast<W>(t1 & d));
@@ -269,7 +270,7 @@ private:
 
     std::uint8_t mode_ = 0;
     std::array<std::uint8_t, kPlanes> tiles_{};
-    int tile_index_ = 0;
+    unsigned tile_index_ = 0;
 };
 
 }  // namespace pc98

@@ -47,7 +47,7 @@ void Video::State::reset() {
         text[kTextAreaBytes + i + 1] = 0x00;
     }
     for (auto& bank : banks) {
-        for (auto& p : bank) p.fill(0);
+        for (int p = 0; p < kPlanes; ++p) bank[p].fill(0);
     }
     displayed_bank = 0;
     drawn_bank = 0;

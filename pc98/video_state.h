@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "pc98/gdc_graphics.h"
 #include "pc98/gdc_text.h"
@@ -100,8 +103,20 @@ struct Video::State final : GdcDisplayMemory {
             const auto fa = static_cast<std::uint8_t>(a), lb = static_cast<std::uint8_t>(b);
             std::uint8_t* f = first.data() + from;
             std::uint8_t* l = last.data() + from;
-            for (std::uint32_t i = 0; i < count; ++i) f[i] = std::min(f[i], fa);
-            for (std::uint32_t i = 0; i < count; ++i) l[i] = std::max(l[i], lb);
+            std::uint32_t i = 0;
+#if defined(__SSE2__)
+            const __m128i va = _mm_set1_epi8(static_cast<char>(fa)), vb = _mm_set1_epi8(static_cast<char>(lb));
+            for (; i + 16 <= count; i += 16) {
+                auto* pf = reinterpret_cast<__m128i*>(f + i);
+                auto* pl = reinterpret_cast<__m128i*>(l + i);
+                _mm_storeu_si128(pf, _mm_min_epu8(_mm_loadu_si128(pf), va));
+                _mm_storeu_si128(pl, _mm_max_epu8(_mm_loadu_si128(pl), vb));
+            }
+#endif
+            for (; i < count; ++i) {
+                f[i] = std::min(f[i], fa);
+                l[i] = std::max(l[i], lb);
+            }
         }
         bool any(std::uint32_t row) const { return first[row] <= last[row]; }
     };
