@@ -4,8 +4,8 @@
 //
 // Keys are timed inside the running program: a frontend hands the program
 // one key per idle poll, and the time from one poll to the next is the key's.
-// Keys that only set the scene (a number before an operator) are typed with
-// the timer paused.
+// Keys that only set the scene (a number before an operator) are typed
+// untimed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,24 +64,24 @@ void run_program(const std::function<std::uint16_t(pc98::Machine&)>& on_idle)
     session.machine().set_frontend(nullptr);
 }
 
-// Types `cycle` over and over; each timed step is one iteration.
+// Types `cycle` over and over; each timed step is one iteration, timed from
+// handing the key over to the program's next wait for a key. The clock is
+// read only around timed keys (the harness's own pause and resume would ask
+// the kernel for CPU time around every key and weigh on the figure).
 void run_keys(benchmark::State& state, const std::vector<Step>& cycle)
 {
+    using Clock = std::chrono::steady_clock;
     std::size_t next = 0;
-    bool paused = false, started = false;
+    std::optional<Clock::time_point> typed;
     run_program([&](pc98::Machine&) -> std::uint16_t {
-        if (paused) {
-            state.ResumeTiming();
-            paused = false;
+        if (typed) {
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - *typed).count());
+            typed.reset();
         }
         const Step& s = cycle[next++ % cycle.size()];
         if (s.timed) {
-            started = true;
             if (!state.KeepRunning()) return kEsc;
-        } else {
-            if (!started) return s.code;  // before the first iteration the timer is not running
-            state.PauseTiming();
-            paused = true;
+            typed = Clock::now();
         }
         return s.code;
     });
@@ -94,13 +94,13 @@ void BM_DigitKey(benchmark::State& state)
     cycle.push_back({key("HOME"), false});  // AC: a fresh number
     run_keys(state, cycle);
 }
-BENCHMARK(BM_DigitKey);
+BENCHMARK(BM_DigitKey)->UseManualTime();
 
 void BM_OperatorKey(benchmark::State& state)
 {
     run_keys(state, {{key("7"), false}, {key("+"), true}, {key("3"), false}, {key("-"), true}});
 }
-BENCHMARK(BM_OperatorKey);
+BENCHMARK(BM_OperatorKey)->UseManualTime();
 
 void BM_EqualsKey(benchmark::State& state)
 {
@@ -108,7 +108,7 @@ void BM_EqualsKey(benchmark::State& state)
     run_keys(state, {{key("5"), false}, {key("+"), false}, {key("0"), false}, {key("="), true}, {key("="), true},
                      {key("="), true}, {key("="), true}});
 }
-BENCHMARK(BM_EqualsKey);
+BENCHMARK(BM_EqualsKey)->UseManualTime();
 
 void BM_FormulaKey(benchmark::State& state)
 {
@@ -116,13 +116,13 @@ void BM_FormulaKey(benchmark::State& state)
     run_keys(state, {{key("HOME"), false}, {key("2"), false}, {key("0"), false}, {key("F1"), true}, {key("F1"), true},
                      {key("F1"), true}, {key("F1"), true}});
 }
-BENCHMARK(BM_FormulaKey);
+BENCHMARK(BM_FormulaKey)->UseManualTime();
 
 void BM_WindowMove(benchmark::State& state)
 {
     run_keys(state, {{key("RIGHT"), true}, {key("DOWN"), true}, {key("LEFT"), true}, {key("UP"), true}});
 }
-BENCHMARK(BM_WindowMove);
+BENCHMARK(BM_WindowMove)->UseManualTime();
 
 // The redraw routine: the window and the panel drawn again in full.
 void BM_WindowDraw(benchmark::State& state)
