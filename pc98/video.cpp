@@ -282,8 +282,14 @@ bool Video::port_in(std::uint16_t port, std::uint8_t& value) {
 }
 
 bool Video::port_out(std::uint16_t port, std::uint8_t value) {
+    // The charger's ports, written around every line, box and glyph, first
+    // and without the set-up the others need.
+    if (s_->grcg.port_out(port, value)) return true;
+    return other_port_out(port, value);
+}
+
+bool Video::other_port_out(std::uint16_t port, std::uint8_t value) {
     State& s = *s_;
-    if (s.grcg.port_out(port, value)) return true;
     if (s.gdc.port_out(port, value)) return true;
     if (port == GdcText::kStatusParamPort || port == GdcText::kCommandDataPort) {
         const CursorState before = s.text_gdc.cursor();

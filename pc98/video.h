@@ -110,6 +110,8 @@ public:
     DirtyArea take_dirty_area();
 
 private:
+    bool other_port_out(std::uint16_t port, std::uint8_t value);
+
     struct State;
     Machine& m_;
     std::unique_ptr<State> s_;
