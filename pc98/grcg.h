@@ -209,10 +209,19 @@ private:
             std::memcpy(&d, data, sizeof d);
             if (d == 0) continue;  // a blank row changes nothing
             const auto keep = static_cast<W>(~d);
-            merge_at<W>(b0, keep, static_cast<W>(t0 & d));
-            merge_at<W>(b1, keep, static_cast<W>(t1 & d));
-            merge_at<W>(b2, keep, static_cast<W>(t2 & d));
-            merge_at<W>(b3, keep, static_cast<W>(t3 & d));
+            W w0, w1, w2, w3;
+            std::memcpy(&w0, b0, sizeof(W));
+            std::memcpy(&w1, b1, sizeof(W));
+            std::memcpy(&w2, b2, sizeof(W));
+            std::memcpy(&w3, b3, sizeof(W));
+            w0 = static_cast<W>((w0 & keep) | (t0 & d));
+            w1 = static_cast<W>((w1 & keep) | (t1 & d));
+            w2 = static_cast<W>((w2 & keep) | (t2 & d));
+            w3 = static_cast<W>((w3 & keep) | (t3 & d));
+            std::memcpy(b0, &w0, sizeof(W));
+            std::memcpy(b1, &w1, sizeof(W));
+            std::memcpy(b2, &w2, sizeof(W));
+            std::memcpy(b3, &w3, sizeof(W));
         }
     }
     // The same n bytes on every row: the row cut into words (the last one
