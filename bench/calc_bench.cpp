@@ -8,6 +8,7 @@
 // untimed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -87,6 +88,10 @@ void run_keys(benchmark::State& state, const std::vector<Step>& cycle)
     });
 }
 
+// With repetitions, the fastest run next to mean and median: on a shared
+// machine the slow runs are mostly the neighbours' doing.
+double fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
 void BM_DigitKey(benchmark::State& state)
 {
     std::vector<Step> cycle;
@@ -94,13 +99,13 @@ void BM_DigitKey(benchmark::State& state)
     cycle.push_back({key("HOME"), false});  // AC: a fresh number
     run_keys(state, cycle);
 }
-BENCHMARK(BM_DigitKey)->UseManualTime();
+BENCHMARK(BM_DigitKey)->UseManualTime()->ComputeStatistics("min", fastest);
 
 void BM_OperatorKey(benchmark::State& state)
 {
     run_keys(state, {{key("7"), false}, {key("+"), true}, {key("3"), false}, {key("-"), true}});
 }
-BENCHMARK(BM_OperatorKey)->UseManualTime();
+BENCHMARK(BM_OperatorKey)->UseManualTime()->ComputeStatistics("min", fastest);
 
 void BM_EqualsKey(benchmark::State& state)
 {
@@ -108,7 +113,7 @@ void BM_EqualsKey(benchmark::State& state)
     run_keys(state, {{key("5"), false}, {key("+"), false}, {key("0"), false}, {key("="), true}, {key("="), true},
                      {key("="), true}, {key("="), true}});
 }
-BENCHMARK(BM_EqualsKey)->UseManualTime();
+BENCHMARK(BM_EqualsKey)->UseManualTime()->ComputeStatistics("min", fastest);
 
 void BM_FormulaKey(benchmark::State& state)
 {
@@ -116,13 +121,13 @@ void BM_FormulaKey(benchmark::State& state)
     run_keys(state, {{key("HOME"), false}, {key("2"), false}, {key("0"), false}, {key("F1"), true}, {key("F1"), true},
                      {key("F1"), true}, {key("F1"), true}});
 }
-BENCHMARK(BM_FormulaKey)->UseManualTime();
+BENCHMARK(BM_FormulaKey)->UseManualTime()->ComputeStatistics("min", fastest);
 
 void BM_WindowMove(benchmark::State& state)
 {
     run_keys(state, {{key("RIGHT"), true}, {key("DOWN"), true}, {key("LEFT"), true}, {key("UP"), true}});
 }
-BENCHMARK(BM_WindowMove)->UseManualTime();
+BENCHMARK(BM_WindowMove)->UseManualTime()->ComputeStatistics("min", fastest);
 
 // The redraw routine: the window and the panel drawn again in full.
 void BM_WindowDraw(benchmark::State& state)
@@ -132,7 +137,7 @@ void BM_WindowDraw(benchmark::State& state)
         return kEsc;
     });
 }
-BENCHMARK(BM_WindowDraw);
+BENCHMARK(BM_WindowDraw)->ComputeStatistics("min", fastest);
 
 host::Font& font()
 {
@@ -148,7 +153,7 @@ void BM_ComposeFullFrame(benchmark::State& state)
         return kEsc;
     });
 }
-BENCHMARK(BM_ComposeFullFrame);
+BENCHMARK(BM_ComposeFullFrame)->ComputeStatistics("min", fastest);
 
 // The frame composed again after each key: only the spans the key changed.
 void BM_ComposeAfterKey(benchmark::State& state)
@@ -172,7 +177,7 @@ void BM_ComposeAfterKey(benchmark::State& state)
     });
     state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ComposeAfterKey)->UseManualTime();
+BENCHMARK(BM_ComposeAfterKey)->UseManualTime()->ComputeStatistics("min", fastest);
 
 // From a fresh machine to the program's first wait for a key.
 void BM_HeadlessStartup(benchmark::State& state)
@@ -189,7 +194,7 @@ void BM_HeadlessStartup(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
 }
-BENCHMARK(BM_HeadlessStartup)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // The font from its file to the glyphs of a first picture.
 void BM_FontLoad(benchmark::State& state)
@@ -201,6 +206,6 @@ void BM_FontLoad(benchmark::State& state)
         benchmark::DoNotOptimize(f.kanji(0x2422).rows[0]);
     }
 }
-BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 }  // namespace
