@@ -1,6 +1,7 @@
 // Arithmetic on number texts: reading a text as a value, the ten-digit result
 // text, and ZQcal_comp, which carries the pending operation out on the
 // accumulator.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +48,11 @@ int ZQcal_ftoa(double v, char* txt)
         std::strcpy(txt, "0");
         return 1;
     }
-    // "%.9e" rounds to ten significant digits and carries into the exponent
-    // (9999999999.5 becomes 1.000000000e+10).
+    // Ten significant digits in the exponent form, as "%.9e" writes them:
+    // rounded, the carry going into the exponent (9999999999.5 becomes
+    // 1.000000000e+10).
     char e[40];
-    std::snprintf(e, sizeof e, "%.9e", v);
+    *std::to_chars(e, e + sizeof e - 1, v, std::chars_format::scientific, 9).ptr = 0;
     const char* p = e;
     int neg = 0;
     if (*p == '-') { neg = 1; p++; }
