@@ -169,8 +169,7 @@ private:
     }
     unsigned enabled() const { return ~mode_ & 0x0Fu; }  // planes the writes reach, one bit each
     static std::uint64_t spread(std::uint8_t tile) { return tile * 0x0101010101010101ULL; }
-    // The same on sizeof(W) bytes at once, on rows of one such word, and on
-    // a run of n bytes.
+    // The same on sizeof(W) bytes at once.
     template <typename W>
     static void merge_word(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles) {
         W w, d;
