@@ -48,12 +48,18 @@ public:
 
     std::uint8_t data_port() const;  // port 41h: last scan code, bit 7 set on release
 
+    // The run is to end: from now on every read and sense finds ESC at once,
+    // so the program ends the way it ends on the user's ESC (see
+    // Machine::request_stop).
+    void hold_escape();
+
 private:
     bool peek_key(std::uint16_t& code) const;
 
     Machine& m_;
     std::uint8_t shift_ = 0;
     std::uint8_t last_scan_ = 0;
+    bool escape_held_ = false;
 };
 
 }  // namespace pc98

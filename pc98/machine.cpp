@@ -85,6 +85,13 @@ void Machine::delay_loop(std::uint32_t iterations) {
 void Machine::set_frontend(Frontend* frontend) { frontend_ = frontend; }
 void Machine::set_idle_slice(Micros slice) { idle_slice_ = slice; }
 
+void Machine::request_stop() {
+    stop_requested_ = true;
+    keyboard_.hold_escape();
+}
+
+bool Machine::stop_requested() const { return stop_requested_; }
+
 void Machine::poll_empty() {
     const Micros deadline = clock_.now() + idle_slice_;
     if (frontend_ != nullptr) {

@@ -96,6 +96,11 @@ public:
     void set_frontend(Frontend* frontend);  // null: virtual time advances by the slice
     void set_idle_slice(Micros slice);      // longest wait per empty poll (default 20 ms)
     void poll_empty();                      // called by the keyboard BIOS on an empty buffer
+    // Ends the run without unwinding the program: every key read from now on
+    // is ESC, so the program takes the exit the user's ESC takes (a closed
+    // window, a signal, a program that did not end after the final ESC).
+    void request_stop();
+    bool stop_requested() const;
 
     Clock& clock();
     Video& video();
@@ -124,6 +129,7 @@ private:
     Frontend* frontend_ = nullptr;
     Micros idle_slice_ = 20000;
     bool interrupt_flag_ = true;
+    bool stop_requested_ = false;
 };
 
 // The single accesses: conventional memory directly, the rest decoded.

@@ -140,5 +140,20 @@ TEST(Keyboard, KeyDownBitmapAndDataPort) {
     EXPECT_EQ(m.in(0x41), 0xBA);
 }
 
+TEST(Keyboard, AStopAnswersEveryReadWithEscapeWithoutWaiting) {
+    Machine m;
+    RecordingFrontend f;
+    m.set_frontend(&f);
+    m.keyboard().push_key(0x3600);  // typed ahead: the stop goes before it
+    m.request_stop();
+    EXPECT_TRUE(m.stop_requested());
+    for (const std::uint8_t ah : {0x00, 0x01, 0x05, 0x00}) {
+        const Regs r = call18(m, ah);
+        EXPECT_EQ(r.ax, 0x001B) << "function " << int(ah);
+    }
+    EXPECT_TRUE(f.deadlines.empty());  // nothing waited for the frontend
+    m.set_frontend(nullptr);
+}
+
 }  // namespace
 }  // namespace pc98
