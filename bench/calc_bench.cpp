@@ -1,5 +1,5 @@
 // Speed of the program as a user meets it: one key from its arrival to the
-// repainted panel, the full window draw, composing the frame in full and
+// repainted panel (also with the tape made of every key), the full window draw, composing the frame in full and
 // after one key, headless start-up to the first key wait, and the font.
 //
 // Keys are timed inside the running program: a frontend hands the program
@@ -20,6 +20,8 @@
 #include "host/font.h"
 #include "host/key_script.h"
 #include "host/session.h"
+#include "host/state_line.h"
+#include "host/tape.h"
 
 namespace {
 
@@ -69,12 +71,25 @@ void run_program(const std::function<std::uint16_t(pc98::Machine&)>& on_idle)
 // handing the key over to the program's next wait for a key. The clock is
 // read only around timed keys (the harness's own pause and resume would ask
 // the kernel for CPU time around every key and weigh on the figure).
-void run_keys(benchmark::State& state, const std::vector<Step>& cycle)
+// With a tape, every key is also written on it (to memory): the registers
+// are read at each wait and the tape's lines made, inside the timed key.
+void run_keys(benchmark::State& state, const std::vector<Step>& cycle, host::Tape* tape = nullptr)
 {
     using Clock = std::chrono::steady_clock;
     std::size_t next = 0;
     std::optional<Clock::time_point> typed;
+    std::uint16_t last = 0;
+    host::CalculatorState before;
     run_program([&](pc98::Machine&) -> std::uint16_t {
+        if (tape) {
+            if (last != 0) {
+                host::CalculatorState after = host::calculator_state();
+                tape->key_taken(last, before, after);
+                before = std::move(after);
+            } else {
+                before = host::calculator_state();
+            }
+        }
         if (typed) {
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - *typed).count());
             typed.reset();
@@ -84,6 +99,7 @@ void run_keys(benchmark::State& state, const std::vector<Step>& cycle)
             if (!state.KeepRunning()) return kEsc;
             typed = Clock::now();
         }
+        last = s.code;
         return s.code;
     });
 }
@@ -122,6 +138,33 @@ void BM_FormulaKey(benchmark::State& state)
                      {key("F1"), true}, {key("F1"), true}});
 }
 BENCHMARK(BM_FormulaKey)->UseManualTime()->ComputeStatistics("min", fastest);
+
+// The same keys with the tape: the difference is what the tape costs a key.
+std::size_t tape_lines = 0;
+host::Tape counting_tape() { return host::Tape([](std::string_view line) { tape_lines += line.size(); }); }
+
+void BM_OperatorKeyTape(benchmark::State& state)
+{
+    host::Tape tape = counting_tape();
+    run_keys(state, {{key("7"), false}, {key("+"), true}, {key("3"), false}, {key("-"), true}}, &tape);
+}
+BENCHMARK(BM_OperatorKeyTape)->UseManualTime()->ComputeStatistics("min", fastest);
+
+void BM_EqualsKeyTape(benchmark::State& state)
+{
+    host::Tape tape = counting_tape();
+    run_keys(state, {{key("5"), false}, {key("+"), false}, {key("0"), false}, {key("="), true}, {key("="), true},
+                     {key("="), true}, {key("="), true}}, &tape);
+}
+BENCHMARK(BM_EqualsKeyTape)->UseManualTime()->ComputeStatistics("min", fastest);
+
+void BM_FormulaKeyTape(benchmark::State& state)
+{
+    host::Tape tape = counting_tape();
+    run_keys(state, {{key("HOME"), false}, {key("2"), false}, {key("0"), false}, {key("F1"), true}, {key("F1"), true},
+                     {key("F1"), true}, {key("F1"), true}}, &tape);
+}
+BENCHMARK(BM_FormulaKeyTape)->UseManualTime()->ComputeStatistics("min", fastest);
 
 void BM_WindowMove(benchmark::State& state)
 {
@@ -207,5 +250,43 @@ void BM_FontLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+}  // namespace
+
+namespace {
+
+// The tape's own part of a key: the registers read once (a frontend's
+// "after" is its next "before"), the key looked up and the two lines of an
+// "=" made.
+void BM_TapeEquals(benchmark::State& state)
+{
+    run_program([&](pc98::Machine&) -> std::uint16_t {
+        host::Tape tape = counting_tape();
+        host::CalculatorState before = host::calculator_state(), after = before;
+        before.operation = 22;
+        before.entry = "3.";
+        const std::uint16_t equals = key("=");
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(after = host::calculator_state());
+            tape.key_taken(equals, before, after);
+        }
+        return kEsc;
+    });
+}
+BENCHMARK(BM_TapeEquals)->ComputeStatistics("min", fastest);
+
+}  // namespace
+
+namespace {
+
+void BM_CalculatorState(benchmark::State& state)
+{
+    run_program([&](pc98::Machine&) -> std::uint16_t {
+        host::CalculatorState s;
+        for (auto _ : state) benchmark::DoNotOptimize(s = host::calculator_state());
+        return kEsc;
+    });
+}
+BENCHMARK(BM_CalculatorState)->ComputeStatistics("min", fastest);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/tape.h"
 
+#include <charconv>
 #include <cstring>
 #include <ostream>
 
@@ -63,14 +64,17 @@ std::string_view tape_number(std::string_view reg) {
     return reg;
 }
 
-std::string tape_line(std::string_view number, std::string_view mark) {
+void append_tape_line(std::string& line, std::string_view number, std::string_view mark) {
     const std::string_view n = tape_number(number);
-    std::string line;
-    line.reserve(Tape::kNumberWidth + 1 + mark.size());
     if (n.size() < static_cast<std::size_t>(Tape::kNumberWidth)) line.append(Tape::kNumberWidth - n.size(), ' ');
     line += n;
     line += ' ';
     line += mark;
+}
+
+std::string tape_line(std::string_view number, std::string_view mark) {
+    std::string line;
+    append_tape_line(line, number, mark);
     return line;
 }
 
@@ -122,8 +126,8 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
         case FormulaKind::TaxSet:
         case FormulaKind::TaxShow:
             if (key.formula == FormulaKind::TaxSet && typed(before)) {
-                line_ = std::to_string(after.tax);
-                add(line_, "T=");
+                const auto end = std::to_chars(rate_, rate_ + sizeof rate_, after.tax).ptr;
+                add(std::string_view(rate_, static_cast<std::size_t>(end - rate_)), "T=");
             } else {
                 add(after.accumulator, "T");
             }
@@ -196,14 +200,15 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
 }
 
 void Tape::write(const Entry& e) {
+    line_.clear();
     if (e.separator) {
-        std::string line(kNumberWidth, '-');
-        line += ' ';
-        line += e.mark;
-        sink_(line);
+        line_.append(kNumberWidth, '-');
+        line_ += ' ';
+        line_ += e.mark;
     } else {
-        sink_(tape_line(e.number, e.mark));
+        append_tape_line(line_, e.number, e.mark);
     }
+    sink_(line_);
 }
 
 }  // namespace host

@@ -68,7 +68,8 @@ private:
     int last_equals_;  // the operation the last "=" carried out, as the calculator keeps it
     Entry entries_[4];
     int count_ = 0;
-    std::string line_;
+    char rate_[12];     // a tax rate set, as text
+    std::string line_;  // the line being written, its room kept
 };
 
 // A register text as the tape prints it: the "." after a whole number
@@ -77,5 +78,6 @@ std::string_view tape_number(std::string_view reg);
 
 // One line of the tape: `number` right-aligned, a blank, `mark`.
 std::string tape_line(std::string_view number, std::string_view mark);
+void append_tape_line(std::string& line, std::string_view number, std::string_view mark);
 
 }  // namespace host
