@@ -21,7 +21,6 @@
 // row 2Dh); a glyph of the other width is narrowed or centred.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
