@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 namespace host {
 namespace {
 
-// The glyph of code point `cp` as the hex file writes it.
+// The glyph of code point `cp` as GNU Unifont's hex file writes it.
 std::string hex_line(char32_t cp) {
-    std::ifstream in(ZQ_FONT_FILE);
+    std::ifstream in("/usr/share/unifont/unifont_jp.hex");
     char key[16];
     std::snprintf(key, sizeof key, "%04X:", static_cast<unsigned>(cp));
     for (std::string line; std::getline(in, line);) {
@@ -30,43 +32,95 @@ std::string hex_of(const Glyph& g, bool wide) {
     return out;
 }
 
-TEST(Font, GlyphsComeFromTheFontFile) {
+enum class Kind { single, kanji, half_width };
+
+const Glyph& glyph_of(Font& font, Kind kind, std::uint16_t code) {
+    switch (kind) {
+    case Kind::single: return font.single(static_cast<std::uint8_t>(code));
+    case Kind::kanji: return font.kanji(code);
+    case Kind::half_width: return font.half_width(code);
+    }
+    return font.single(0);
+}
+
+// The image beside the test program, as the build wrote it.
+TEST(Font, GlyphsOfTheImageAreUnifontsForTheCodesCharacter) {
+    struct Case {
+        Kind kind;
+        std::uint16_t code;
+        char32_t unicode;
+    } cases[] = {
+        {Kind::single, 'A', U'A'},      {Kind::single, 0x5C, U'¥'},     {Kind::single, 0x1E, U'↑'},
+        {Kind::single, 0xB1, U'ｱ'},     {Kind::single, 0xDF, U'ﾟ'},     {Kind::single, 0x80, U'▁'},
+        {Kind::single, 0x87, U'█'},     {Kind::single, 0x8F, U'┼'},     {Kind::single, 0x95, U'─'},
+        {Kind::single, 0x96, U'│'},     {Kind::single, 0x98, U'┌'},     {Kind::single, 0x9B, U'┘'},
+        {Kind::single, 0x9F, U'╯'},     {Kind::single, 0xE8, U'♠'},     {Kind::single, 0xEB, U'♣'},
+        {Kind::kanji, 0x3021, U'亜'},   {Kind::kanji, 0x2422, U'あ'},   {Kind::kanji, 0x2D21, U'①'},  // the NEC row 13
+        {Kind::half_width, 0x2941, U'A'}, {Kind::half_width, 0x29C1, U'A'},  // the right half of the cell too
+        {Kind::half_width, 0x2A31, U'ｱ'},
+    };
     Font font;
     ASSERT_TRUE(font.available());
-    EXPECT_EQ(hex_of(font.single('A'), false), hex_line(U'A'));
-    EXPECT_EQ(hex_of(font.single(0xB1), false), hex_line(U'ｱ'));  // half-width katakana A
-    EXPECT_EQ(hex_of(font.single(0x95), false), hex_line(U'─'));
-    EXPECT_EQ(hex_of(font.single(0x5C), false), hex_line(U'¥'));
-    EXPECT_EQ(hex_of(font.kanji(0x3021), true), hex_line(U'亜'));  // JIS 3021h
-    EXPECT_EQ(hex_of(font.kanji(0x2422), true), hex_line(U'あ'));
-    EXPECT_EQ(hex_of(font.kanji(0x2D21), true), hex_line(U'①'));  // the NEC row 13
-    EXPECT_EQ(hex_of(font.single(' '), false), std::string(32, '0'));
+    for (const auto& c : cases) {
+        const std::string expected = hex_line(c.unicode);
+        ASSERT_FALSE(expected.empty()) << std::hex << c.code;
+        EXPECT_EQ(hex_of(glyph_of(font, c.kind, c.code), c.kind == Kind::kanji), expected) << std::hex << c.code;
+    }
 }
 
-TEST(Font, PcGraphicCharacters) {
+TEST(Font, BlanksAndBoxes) {
+    const Glyph blank{};
+    const Glyph narrow_box{{0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0}};
+    const Glyph wide_box{{0, 0x7FFE, 0x4002, 0x4002, 0x4002, 0x4002, 0x4002, 0x4002, 0x4002, 0x4002, 0x4002, 0x4002,
+                          0x4002, 0x4002, 0x7FFE, 0}};
     struct Case {
-        std::uint8_t code;
-        char32_t unicode;
-    } cases[] = {{0x80, U'▁'}, {0x87, U'█'}, {0x8F, U'┼'}, {0x96, U'│'}, {0x98, U'┌'}, {0x9B, U'┘'},
-                 {0x9F, U'╯'}, {0xE8, U'♠'}, {0xE9, U'♥'}, {0xEA, U'♦'}, {0xEB, U'♣'}, {0xF1, U'円'},
-                 {0x1E, U'↑'}, {0xDF, U'ﾟ'}, {0xA0, 0},    {0x00, 0},    {0xFF, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Font::unicode_of_single(c.code), c.unicode) << int(c.code);
+        Kind kind;
+        std::uint16_t code;
+        const Glyph& expected;
+    } cases[] = {
+        {Kind::single, 0x00, blank},      {Kind::single, ' ', blank},      {Kind::single, 0xA0, blank},
+        {Kind::single, 0xFF, blank},      {Kind::kanji, 0x2121, blank},    // the ideographic space
+        {Kind::kanji, 0x2F21, wide_box},  // a row without characters
+        {Kind::kanji, 0x2020, wide_box},  {Kind::kanji, 0x217F, wide_box}, {Kind::half_width, 0x2C21, narrow_box},
+        {Kind::half_width, 0x2920, narrow_box},
+    };
+    Font font;
+    for (const auto& c : cases) EXPECT_EQ(glyph_of(font, c.kind, c.code).rows, c.expected.rows) << std::hex << c.code;
 }
 
-TEST(Font, MissingFileDrawsBoxesAndSaysSoOnce) {
-    std::ostringstream messages;
-    Font font("/nonexistent/unifont_jp.hex", &messages);
-    const Glyph& a = font.single('A');
-    EXPECT_EQ(a.rows[1], 0x7E);
-    EXPECT_EQ(a.rows[7], 0x42);
-    EXPECT_EQ(a.rows[14], 0x7E);
-    EXPECT_EQ(font.kanji(0x3021).rows[1], 0x7FFE);
-    EXPECT_EQ(font.single('Z').rows, a.rows);
-    EXPECT_EQ(hex_of(font.single(' '), false), std::string(32, '0'));  // blanks stay blank
-    EXPECT_FALSE(font.available());
-    const std::string text = messages.str();
-    EXPECT_NE(text.find("/nonexistent/unifont_jp.hex"), std::string::npos);
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+// Without a good image: every visible character an empty box, one message.
+TEST(Font, MissingOrBadImageDrawsBoxesAndSaysSoOnce) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "font_test";
+    std::filesystem::create_directories(dir);
+    std::ifstream good(std::filesystem::path(ZQ_BINARY).parent_path() / "zqcalc.cg", std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(good), {}};
+    ASSERT_FALSE(image.empty());
+    std::string other_magic = image;
+    other_magic[0] = 'Z';
+    struct Case {
+        std::string name;
+        std::string contents;  // no file when empty
+    } cases[] = {{"missing.cg", ""}, {"short.cg", image.substr(0, image.size() - 1)}, {"magic.cg", other_magic}};
+    for (const auto& c : cases) {
+        const auto file = dir / c.name;
+        std::filesystem::remove(file);
+        if (!c.contents.empty()) std::ofstream(file, std::ios::binary) << c.contents;
+        std::ostringstream messages;
+        Font font(file, &messages);
+        const Glyph& a = font.single('A');
+        EXPECT_EQ(a.rows[1], 0x7E) << c.name;
+        EXPECT_EQ(a.rows[7], 0x42) << c.name;
+        EXPECT_EQ(a.rows[14], 0x7E) << c.name;
+        EXPECT_EQ(font.single('Z').rows, a.rows) << c.name;
+        EXPECT_EQ(font.half_width(0x2941).rows, a.rows) << c.name;
+        EXPECT_EQ(font.kanji(0x3021).rows[1], 0x7FFE) << c.name;
+        EXPECT_EQ(hex_of(font.single(' '), false), std::string(32, '0')) << c.name;  // blanks stay blank
+        EXPECT_EQ(hex_of(font.kanji(0x2121), true), std::string(64, '0')) << c.name;
+        EXPECT_FALSE(font.available()) << c.name;
+        const std::string text = messages.str();
+        EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    }
 }
 
 }  // namespace
