@@ -1,0 +1,102 @@
+# The installed program and its Debian package. The layout under any prefix:
+#   bin/zqcalc                          the program
+#   libexec/zqcalc/                     the window program (or window module)
+#   share/zqcalc/                       the data folder, drive A:
+#   share/applications/zqcalc.desktop   the menu entry
+#   share/icons/hicolor/NxN/apps/       icons, rendered from the program's own picture
+#   share/man/man1/zqcalc.1.gz          the manual page
+#   share/metainfo/                     the AppStream description
+#   share/doc/zqcalc/                   copyright and changelog, as Debian wants them
+# The program finds its files relative to its own path, so no path is built in.
+include(GNUInstallDirs)
+
+set(ZQ_RELEASE_DATE 2026-12-20)
+set(ZQ_RELEASE_DATE_RFC2822 "Sun, 20 Dec 2026 12:00:00 +0000")
+set(ZQ_PACKAGE_MAINTAINER "The zqcalc developers <zqcalc@example.org>" CACHE STRING
+  "Maintainer of the Debian package, as \"Name <address>\"")
+set(ZQ_PACKAGE_LICENSE "LicenseRef-proprietary")
+set(ZQ_PACKAGE_LICENSE_TEXT "All rights reserved by the zqcalc developers.")
+
+set(zq_pkg ${CMAKE_CURRENT_LIST_DIR})
+set(zq_pkg_out ${CMAKE_BINARY_DIR}/packaging)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Icons: the program's own screenshot, its window cut out and scaled. At 16
+# pixels the whole window (green display over a grid of keys) still reads as
+# a calculator; the logo alone would be a smudge.
+set(zq_icon_sizes 16 24 32 48 64 128 256)
+add_executable(zqcalc_icon ${zq_pkg}/icon_render.cpp)
+target_link_libraries(zqcalc_icon PRIVATE PNG::PNG)
+set(zq_icons)
+foreach(size ${zq_icon_sizes})
+  list(APPEND zq_icons ${zq_pkg_out}/icons/${size}x${size}/zqcalc.png)
+endforeach()
+add_custom_command(OUTPUT ${zq_icons}
+  COMMAND $<TARGET_FILE:zqcalc> --headless --keys= --screenshot ${zq_pkg_out}/window.png
+  COMMAND $<TARGET_FILE:zqcalc_icon> ${zq_pkg_out}/window.png ${zq_pkg_out}/icons ${zq_icon_sizes}
+  DEPENDS zqcalc zqcalc_icon ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def
+  COMMENT "Rendering the icons from the calculator's window"
+  VERBATIM)
+
+# The text files, configured with the version and compressed as Debian wants.
+find_program(ZQ_GZIP gzip REQUIRED)
+configure_file(${zq_pkg}/zqcalc.metainfo.xml.in ${zq_pkg_out}/io.github.zqcalc.metainfo.xml @ONLY)
+configure_file(${zq_pkg}/copyright.in ${zq_pkg_out}/copyright @ONLY)
+configure_file(${zq_pkg}/zqcalc.1.in ${zq_pkg_out}/zqcalc.1 @ONLY)
+configure_file(${zq_pkg}/changelog.in ${zq_pkg_out}/changelog @ONLY)
+foreach(doc zqcalc.1 changelog)
+  add_custom_command(OUTPUT ${zq_pkg_out}/${doc}.gz
+    COMMAND ${ZQ_GZIP} -9 -n -c ${zq_pkg_out}/${doc} > ${zq_pkg_out}/${doc}.gz
+    DEPENDS ${zq_pkg_out}/${doc})
+  list(APPEND zq_docs ${zq_pkg_out}/${doc}.gz)
+endforeach()
+add_custom_target(zqcalc_package_files ALL DEPENDS ${zq_icons} ${zq_docs})
+
+install(TARGETS zqcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET zqcalc-window)
+  install(TARGETS zqcalc-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zqcalc)
+elseif(TARGET zqcalc_window)
+  install(TARGETS zqcalc_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zqcalc)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc)
+# The character-generator image, when the build makes one beside the program.
+install(FILES $<TARGET_FILE_DIR:zqcalc>/zqcalc.cg DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc OPTIONAL)
+install(FILES ${zq_pkg}/zqcalc.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${zq_pkg_out}/io.github.zqcalc.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size ${zq_icon_sizes})
+  install(FILES ${zq_pkg_out}/icons/${size}x${size}/zqcalc.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${zq_pkg_out}/zqcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${zq_pkg_out}/copyright ${zq_pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME zqcalc)
+set(CPACK_PACKAGE_VENDOR "The zqcalc developers")
+set(CPACK_PACKAGE_CONTACT "${ZQ_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desk calculator of a PC-9801 file-manager suite")
+# The package's long description, in lines Debian's tools show as they are.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "zqcalc is the desk calculator of a PC-9801 file-manager suite, rebuilt for"
+  "Linux: a bevelled window with seven-segment digits over the DOS screen,"
+  "worked from the keyboard like a pocket machine (chain arithmetic, a"
+  "repeatable equals key, constant factor, memory, tax rate, ten programmable"
+  "formula keys). It runs on a small stand-in for the PC-9801 and MS-DOS of"
+  "its own, in a window or headless from key scripts.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY zqcalc)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZQ_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shared libraries come from dpkg-shlibdeps; the font only while the
+# program reads Unifont at run time rather than an image of its own.
+get_target_property(zq_host_definitions host INTERFACE_COMPILE_DEFINITIONS)
+if(zq_host_definitions MATCHES "ZQ_FONT_FILE=")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS unifont)
+endif()
+set(CPACK_GENERATOR DEB)
+include(CPack)
