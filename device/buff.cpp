@@ -1,7 +1,7 @@
 // Loading a text file whole into a memory block, and finding a keyword line in
 // such a text.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 

@@ -1,7 +1,7 @@
 // Environment variables and the program's own path, read from the environment
 // block named in the PSP.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
@@ -11,7 +11,7 @@ static unsigned env_seg(void)
 
     r.ax = 0x5100;
     int86(0x21, r);
-    return peekw(r.bx, 0x2C);
+    return peekw(r.bx, PSP_ENV_SEG);
 }
 
 char* zq_get_env(const char* name)
