@@ -31,8 +31,8 @@ TEST_P(Search, FindsBothFiles)
     start(c.env);
     load();
 
-    EXPECT_EQ(ZQd_sys[7], c.shared_state);
-    EXPECT_EQ(ZQd_sys[8], c.own_state);
+    EXPECT_EQ(ZQd_sys[ZQS_DEF_STATE], c.shared_state);
+    EXPECT_EQ(ZQd_sys[ZQS_ADD_STATE], c.own_state);
     EXPECT_STREQ(ZQd_def_dir, c.def_dir);
     char value[81];
     ZQa_get_def_strs("WHERE", value, 0);
@@ -113,11 +113,11 @@ TEST_F(FrameTest, SaverProAndDateColour)
     write("A:\\TOOLS\\ZQ.def", def_text({"SAVER_PRO  STARS.EXE -fast ; the saver", "DATE_COLOR 4", "TOKEI_COLOR 6", "SAVER_TIME 300"}));
     start({});
     load();
-    EXPECT_EQ(ZQd_sys[59], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_SAVER_KIND], 0);
     EXPECT_STREQ(ZQd_saver, "STARS.EXE -fast ");
-    EXPECT_EQ(ZQd_sys[52], 4);
-    EXPECT_EQ(ZQd_sys[54], 6);
-    EXPECT_EQ(ZQd_sys[23], 300 - 256);  // the low byte of a number beyond 127
+    EXPECT_EQ(ZQd_sys[ZQS_DATE_COLOR], 4);
+    EXPECT_EQ(ZQd_sys[ZQS_TOKEI_COLOR], 6);
+    EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 300 - 256);  // the low byte of a number beyond 127
 }
 
 TEST_F(FrameTest, LfOnlyLinesStillGiveNumbersAndSwitches)
@@ -125,10 +125,10 @@ TEST_F(FrameTest, LfOnlyLinesStillGiveNumbersAndSwitches)
     write("A:\\TOOLS\\ZQ.def", def_text({"SAVER_TIME 5", "B+", "TITLE_COLOR 3", "G-"}, "\n"));
     start({});
     load();
-    EXPECT_EQ(ZQd_sys[23], 5);
-    EXPECT_EQ(ZQd_sys[3], 1);
-    EXPECT_EQ(ZQd_sys[33], 3);
-    EXPECT_EQ(ZQd_sys[2], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 5);
+    EXPECT_EQ(ZQd_sys[ZQS_KEY_CLICK], 1);
+    EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], 3);
+    EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], 0);
 }
 
 TEST_F(FrameTest, SwitchesAcrossBothFiles)
@@ -162,7 +162,7 @@ TEST_F(FrameTest, SwitchesAcrossBothFiles)
         ZQa_get_def_dir();
         ZQa_get_tmp_dir();
         ZQa_get_def();
-        EXPECT_EQ(ZQd_sys[3], c.click);
+        EXPECT_EQ(ZQd_sys[ZQS_KEY_CLICK], c.click);
         ZQa_free_def();
     }
 }
@@ -203,10 +203,10 @@ TEST_F(FrameTest, FileOrderAndGraphicsSettings)
         ZQa_get_def_dir();
         ZQa_get_tmp_dir();
         ZQa_get_def();
-        EXPECT_EQ(ZQd_sys[33], c.title);
-        EXPECT_EQ(ZQd_sys[0], c.order);
-        EXPECT_EQ(ZQd_sys[2], c.graphics);
-        EXPECT_EQ(ZQd_sys[56], c.nt);
+        EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], c.title);
+        EXPECT_EQ(ZQd_sys[ZQS_FILE_ORDER], c.order);
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], c.graphics);
+        EXPECT_EQ(ZQd_sys[ZQS_NT], c.nt);
         ZQa_free_def();
     }
 }
@@ -236,7 +236,7 @@ TEST_F(FrameTest, LookupsValuesAndPrefix)
     EXPECT_EQ(ZQa_get_def_values("MISSING", -4), -4);
     EXPECT_EQ(ZQa_get_def_values("ONLY_OWN", -4), 7);
 
-    ZQd_sys[6] = 1;  // keys as CALC_<key>
+    ZQd_sys[ZQS_KEY_PREFIX] = 1;  // keys as CALC_<key>
     EXPECT_EQ(ZQa_get_def_strs("F1", value, 0), 1);
     EXPECT_STREQ(value, "own one");
     EXPECT_EQ(ZQa_get_def_strs(std::string(55, 'K').c_str(), value, 0), 1);
@@ -279,8 +279,8 @@ TEST_F(FrameTest, FreeDefReleasesOnceAndLookupsFallBack)
     ZQa_free_def();
     EXPECT_EQ(ZQd_def_buf, 0u);
     EXPECT_EQ(ZQd_add_buf, 0u);
-    EXPECT_EQ(ZQd_sys[7], 0);
-    EXPECT_EQ(ZQd_sys[8], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_DEF_STATE], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_ADD_STATE], 0);
     for (const char* key : {"TITLE_COLOR", "OWN", "B+"})
         EXPECT_EQ(ZQa_get_def_values(key, 9), 9) << key;
     EXPECT_EQ(ZQa_get_def_status("B+", "B-"), 0);
@@ -308,13 +308,13 @@ TEST_F(FrameTest, NoMemoryMeansNoFileAndNoKeys)
         ZQa_get_def_dir();
         ZQa_get_tmp_dir();
         ZQa_get_def();
-        EXPECT_EQ(ZQd_sys[7], c.shared_loaded ? 1 : 0);
-        EXPECT_EQ(ZQd_sys[8], 0);
+        EXPECT_EQ(ZQd_sys[ZQS_DEF_STATE], c.shared_loaded ? 1 : 0);
+        EXPECT_EQ(ZQd_sys[ZQS_ADD_STATE], 0);
         EXPECT_EQ(ZQd_add_buf, 0u);
-        EXPECT_EQ(ZQd_sys[33], 0);  // no key looked up
-        EXPECT_EQ(ZQd_sys[23], 0);
-        EXPECT_EQ(ZQd_sys[59], 0);
-        EXPECT_EQ(ZQd_sys[2], 10);  // the G option is not adjusted
+        EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], 0);  // no key looked up
+        EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 0);
+        EXPECT_EQ(ZQd_sys[ZQS_SAVER_KIND], 0);
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], 10);  // the G option is not adjusted
         ZQa_free_def();
     }
 }
