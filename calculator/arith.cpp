@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 // Only the plain decimal form counts as a number: no "inf", no "nan", no hex,
 // which strtod alone would accept.

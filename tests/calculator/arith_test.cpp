@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 namespace {
 

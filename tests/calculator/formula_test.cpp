@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 namespace {
 
