@@ -205,6 +205,10 @@ TEST_F(Search, KeysAndValues)
         {"text ends without CR LF", "KEY v", "KEY", " v", " v", 7, 7},
         {"LF alone ends the value", "KEY v\nNEXT w\n", "KEY", " v", " v", 6, 6},
         {"LF alone ends a line", "A 1\nKEY v\n", "KEY", " v", " v", 10, 10},
+        {"CR alone ends the value", "KEY v\rNEXT w\r", "KEY", " v", " v", 6, 6},
+        {"CR alone ends a line", "A 1\rKEY v\r", "KEY", " v", " v", 10, 10},
+        {"CR alone, then CR LF", "A 1\rB 2\r\nKEY v\r\n", "KEY", " v", " v", 16, 16},
+        {"empty lines of every kind", "A 1\r\r\n\n\rKEY v", "KEY", " v", " v", 15, 15},
         {"empty text", "", "KEY", nullptr, nullptr, 0, 0},
     };
     for (const Case& c : cases) {

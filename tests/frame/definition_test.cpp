@@ -120,15 +120,20 @@ TEST_F(FrameTest, SaverProAndDateColour)
     EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 300 - 256);  // the low byte of a number beyond 127
 }
 
-TEST_F(FrameTest, LfOnlyLinesStillGiveNumbersAndSwitches)
+TEST_F(FrameTest, EveryLineEndGivesNumbersAndSwitches)
 {
-    write("A:\\TOOLS\\ZQ.def", def_text({"SAVER_TIME 5", "B+", "TITLE_COLOR 3", "G-"}, "\n"));
-    start({});
-    load();
-    EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 5);
-    EXPECT_EQ(ZQd_sys[ZQS_KEY_CLICK], 1);
-    EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], 3);
-    EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], 0);
+    const char* const line_ends[] = {"\r\n", "\n", "\r"};
+    for (const char* eol : line_ends) {
+        ZQa_free_def();
+        write("A:\\TOOLS\\ZQ.def", def_text({"SAVER_TIME 5", "B+", "TITLE_COLOR 3", "G-"}, eol));
+        start({});
+        load();
+        const std::string what = eol[0] == '\n' ? "LF" : eol[1] ? "CR LF" : "CR";
+        EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 5) << what;
+        EXPECT_EQ(ZQd_sys[ZQS_KEY_CLICK], 1) << what;
+        EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], 3) << what;
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], 0) << what;
+    }
 }
 
 TEST_F(FrameTest, SwitchesAcrossBothFiles)
