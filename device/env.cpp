@@ -5,6 +5,14 @@
 
 using namespace zqio;
 
+// X(type, name, extent, start value): 1 when the value in zq_env_char is the
+// first 255 bytes of a longer one.
+#define ENV_DATA(X) X(unsigned char, env_cut, , 0)
+
+ENV_DATA(ZQ_DATA_STATIC)
+
+void env_reset(void) { ENV_DATA(ZQ_DATA_RESET) }
+
 static unsigned env_seg(void)
 {
     Regs r;
@@ -32,6 +40,7 @@ char* zq_get_env(const char* name)
             // values longer than the buffer are cut
             for (c = peekb(seg, p); c != 0 && n < sizeof zq_env_char - 1; c = peekb(seg, ++p)) zq_env_char[n++] = (char)c;
             zq_env_char[n] = '\0';
+            env_cut = c != 0;
             return zq_env_char;
         }
         // next entry
@@ -41,6 +50,11 @@ char* zq_get_env(const char* name)
         off++;
     }
     return nullptr;
+}
+
+int zq_env_cut(void)
+{
+    return env_cut;
 }
 
 char* get_env_mem(void)

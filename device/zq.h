@@ -82,6 +82,7 @@ int ___free(unsigned segment);
 int zq_free(unsigned segment);
 unsigned get_buf(unsigned size);
 char* zq_get_env(const char* name);
+int zq_env_cut(void);  // 1 when the value zq_get_env found last was longer than 255 bytes, and cut
 char* get_env_mem(void);
 unsigned zq_read(const char* name, unsigned len, unsigned segment);
 unsigned zq_buf_search_char(unsigned segment, unsigned offset, const char* key, char* dest);

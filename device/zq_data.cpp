@@ -14,4 +14,5 @@ void zq_reset_state(void)
     time_reset();
     cg_reset();
     coursor_reset();
+    env_reset();
 }

@@ -48,6 +48,7 @@ void stop_reset(void);
 void time_reset(void);
 void cg_reset(void);
 void coursor_reset(void);
+void env_reset(void);
 
 // ---- the program's data block (offsets in zqio::data_seg()): the buffers
 // that DOS and BIOS calls read or write through DS:DX or ES:BX.

@@ -133,7 +133,9 @@ void ZQa_get_def(void)
 }
 
 // Looks for the shared file in the directories of PATH, building each path
-// name in `ch` (256 bytes). On success ZQd_def_dir keeps the directory.
+// name in `ch` (256 bytes). On success ZQd_def_dir keeps the directory. Of a
+// PATH cut to its first 255 bytes the last directory is dropped: the cut may
+// have split it, and its cut name is not a directory on PATH.
 int ZQa_def_search(char* ch)
 {
     char* value = zq_get_env("PATH");
@@ -142,6 +144,13 @@ int ZQa_def_search(char* ch)
     if (value == nullptr)
         return 0;
     ZQa_mid(list, value, 0, 255);
+    if (zq_env_cut()) {
+        char* sep = ZQa_srch(list, ';', 1);
+        if (sep != nullptr)
+            sep[1] = 0;
+        else
+            list[0] = 0;
+    }
 
     int pos = 0;
     while (list[pos] != 0) {

@@ -43,6 +43,14 @@ TEST_P(Search, FindsBothFiles)
 
 const std::string kLongDir = "D:\\" + std::string(60, 'L');  // 63 characters with the backslash
 
+// 249 bytes of PATH entries that hold no file: what follows them from byte 249
+// on is cut after its first 6 bytes.
+const std::string kPathFiller = [] {
+    std::string s;
+    for (int i = 0; i < 4; i++) s += "B:\\" + std::string(57, 'F') + ";";
+    return s + "B:\\X;";
+}();
+
 INSTANTIATE_TEST_SUITE_P(
     Frame, Search,
     ::testing::Values(
@@ -67,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"PATH=" + kLongDir + ";B:\\CONF"},
                    {{kLongDir + "\\ZQ.def", "WHERE long"}, {"B:\\CONF\\ZQ.def", "WHERE conf"}},
                    9, 0, "B:\\CONF\\", "conf", ""},
-        SearchCase{"no_path", {}, {{"A:\\TOOLS\\CALC.def", "OWN boot"}}, 0, 1, "", "", "boot"}),
+        SearchCase{"no_path", {}, {{"A:\\TOOLS\\CALC.def", "OWN boot"}}, 0, 1, "", "", "boot"},
+        // a PATH beyond 255 bytes: the entry the cut splits is not searched under its cut name
+        SearchCase{"path_cut_splits_entry", {"PATH=" + kPathFiller + "D:\\LIBX2"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 0, 0, "", "", ""},
+        SearchCase{"path_cut_at_entry_end_drops_it_too", {"PATH=" + kPathFiller + "D:\\LIB;D:\\X"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 0, 0, "", "", ""},
+        SearchCase{"path_cut_after_separator", {"PATH=" + kPathFiller.substr(1) + "D:\\LIB;D:\\X"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 9, 0, "D:\\LIB\\", "lib", ""},
+        SearchCase{"path_of_255_bytes_whole", {"PATH=" + kPathFiller + "D:\\LIB"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 9, 0, "D:\\LIB\\", "lib", ""}),
     [](const ::testing::TestParamInfo<SearchCase>& i) { return std::string(i.param.what); });
 
 TEST_F(FrameTest, FrameKeysFillTheSettingsTable)
