@@ -111,7 +111,8 @@ static void push_text(char (*nst)[NST_WIDTH], int& n, const char* t)
 }
 
 // Evaluates sen into ans. Returns 0 when the formula has no result: a zero
-// divisor, a value beyond the range of a double, or nothing on the stack.
+// divisor (which also sets the error indicator, as the divide key does), a
+// value beyond the range of a double, or nothing on the stack.
 int pol_calc(char* ans)
 {
     char nst[NST_DEPTH][NST_WIDTH];
@@ -131,8 +132,12 @@ int pol_calc(char* ans)
                 case '+': r = a + b; break;
                 case '-': r = a - b; break;
                 default:
-                    if (b == 0.0) ok = 0;
-                    else r = a / b;
+                    if (b == 0.0) {
+                        ok = 0;
+                        ZQcal_err_mark = 1;
+                    } else {
+                        r = a / b;
+                    }
                     break;
                 }
                 if (ok && !ZQcal_ftoa(r, nst[n - 2])) ok = 0;
