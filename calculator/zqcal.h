@@ -24,7 +24,7 @@ extern char ZQch[27][3];
 extern char ZQcf[10][5];
 extern char ZQcp[10][81];
 
-// The program's entry: what `main` does on the original (start the frame, draw
+// The program's entry: what `main` does on DOS (start the frame, draw
 // the window, run until ESC, give the screen back). Returns 0 to DOS.
 int zqcalc_main(int argc, char** argv);
 
