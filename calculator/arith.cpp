@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 // Only the plain decimal form counts as a number: no "inf", no "nan", no hex,
 // which strtod alone would accept.
@@ -137,7 +137,14 @@ void ZQcal_comp(char* num)
     case 22: set_result(a + b); break;
     case 23: set_result(a * b); break;
     case 24:
-        if (b != 0.0) set_result(a / b);
+        // No quotient: the error state with its indicator, the accumulator
+        // keeping its value.
+        if (b != 0.0) {
+            set_result(a / b);
+        } else {
+            ZQcal_err = 1;
+            ZQcal_err_mark = 1;
+        }
         break;
     case 31: ZQcal_tax = tax_of(num); break;
     case 32: std::snprintf(ZQcal_acc, sizeof ZQcal_acc, "%d", ZQcal_tax); break;

@@ -3,8 +3,7 @@
 // exponent and memory texts).
 #include <cstring>
 
-#include "calculator/zqcal.h"
-#include "device/zq.h"
+#include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
 void ZQcal_putf(int x, int y, int fno)
@@ -28,7 +27,7 @@ void ZQcal_degit(void)
     zq_gboxf(8 * lx + 17, g * ly - 1, 8 * lx + 204, g * (ly + 3) - 7, ZQca[0]);
 
     int len = static_cast<int>(std::strlen(ZQcal_mem));
-    ZQa_putstr(lx + 28 + (11 - len), ly + 1, ZQd_sys[30], ZQd_sys[31], ZQcal_mem);
+    ZQa_putstr(lx + 28 + (11 - len), ly + 1, ZQd_sys[ZQS_TEXT_COLOR], ZQd_sys[ZQS_TEXT_ATTR], ZQcal_mem);
     if (std::strcmp(ZQcal_mem, "0.") != 0) ZQcal_putf(lx + 19, ly, 24);
 
     zq_cls_box(lx + 4, ly + 1, lx + 18, ly + 1);
@@ -36,7 +35,7 @@ void ZQcal_degit(void)
     if (e) {
         ZQcal_err = 1;
         ZQcal_putf(lx + 5, ly, 25);
-        ZQa_putstr(lx + 7, ly + 1, ZQd_sys[30], ZQd_sys[31], e + 1);
+        ZQa_putstr(lx + 7, ly + 1, ZQd_sys[ZQS_TEXT_COLOR], ZQd_sys[ZQS_TEXT_ATTR], e + 1);
         *e = 0;
         if (std::strlen(num) > 10) num[11] = 0;
     } else if (std::strlen(num) > 11) {

@@ -4,30 +4,28 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 // A definition value holds at most 80 bytes, so a formula has at most 80
 // characters: at most 80 tokens, each with its terminator, plus the end marker.
-static char obj[256];
-static char* rpp[81];
-static char* sen[81];
-static int rp;
-static int sp;
-static int efg;
+// X(type, name, extent, start value): the tokens, the formula in reverse
+// Polish order and the operator stack, as pointers into the tokens, their
+// positions, and the error flag of the evaluation.
+#define FORMULA_DATA(X)         \
+    X(char, obj, [256], {})     \
+    X(char*, rpp, [81], {})     \
+    X(char*, sen, [81], {})     \
+    X(int, rp, , 0)             \
+    X(int, sp, , 0)             \
+    X(int, efg, , 0)
+
+FORMULA_DATA(ZQ_DATA_STATIC)
 
 // Stack entries are wide enough for any token of a formula, and results are
 // at most 17 characters.
 enum { NST_DEPTH = 81, NST_WIDTH = 82 };
 
-void ZQcal_formula_reset(void)
-{
-    std::memset(obj, 0, sizeof obj);
-    for (auto& p : rpp) p = nullptr;
-    for (auto& p : sen) p = nullptr;
-    rp = 0;
-    sp = 0;
-    efg = 0;
-}
+void ZQcal_formula_reset(void) { FORMULA_DATA(ZQ_DATA_RESET) }
 
 int set_token(const char* src, char* area)
 {
@@ -113,7 +111,8 @@ static void push_text(char (*nst)[NST_WIDTH], int& n, const char* t)
 }
 
 // Evaluates sen into ans. Returns 0 when the formula has no result: a zero
-// divisor, a value beyond the range of a double, or nothing on the stack.
+// divisor (which also sets the error indicator, as the divide key does), a
+// value beyond the range of a double, or nothing on the stack.
 int pol_calc(char* ans)
 {
     char nst[NST_DEPTH][NST_WIDTH];
@@ -133,8 +132,12 @@ int pol_calc(char* ans)
                 case '+': r = a + b; break;
                 case '-': r = a - b; break;
                 default:
-                    if (b == 0.0) ok = 0;
-                    else r = a / b;
+                    if (b == 0.0) {
+                        ok = 0;
+                        ZQcal_err_mark = 1;
+                    } else {
+                        r = a / b;
+                    }
                     break;
                 }
                 if (ok && !ZQcal_ftoa(r, nst[n - 2])) ok = 0;

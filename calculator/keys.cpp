@@ -2,9 +2,15 @@
 // moves, and the definition-file readers for key bindings and formula keys.
 #include <cstring>
 
-#include "calculator/zqcal.h"
-#include "device/zq.h"
+#include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
+
+// X(type, name, extent, start value): the digit characters of buttons 0-9.
+#define KEYS_DATA(X) X(char, ZQcn, [10], {})
+
+KEYS_DATA(ZQ_DATA_STATIC)
+
+void ZQcal_keys_reset(void) { KEYS_DATA(ZQ_DATA_RESET) }
 
 // Labels of buttons 0-26, Shift-JIS.
 static const char* const labels[27] = {
@@ -43,7 +49,7 @@ static const int levels[7][3] = {{10, 11, 0}, {6, 6, 5}, {2, 2, 2}, {14, 1, 2},
 void ZQcal_set_color(void)
 {
     for (int i = 0; i < 7; i++) {
-        const int* l = (ZQd_sys[56] == 1) ? levels_nt[i] : levels[i];
+        const int* l = (ZQd_sys[ZQS_NT] == 1) ? levels_nt[i] : levels[i];
         zq_pal_set(ZQca[i], l[0], l[1], l[2]);
     }
 }
@@ -75,8 +81,8 @@ void ZQcal_iniz(void)
         ZQck[k] = '0' + k;
     }
     for (int i = 10; i < 37; i++) ZQck[i] = codes[i - 10];
-    ZQd_sys[30] = 0;
-    ZQd_sys[31] = 0;
+    ZQd_sys[ZQS_TEXT_COLOR] = 0;
+    ZQd_sys[ZQS_TEXT_ATTR] = 0;
     ZQcal_ope = 0;
 }
 

@@ -1,6 +1,6 @@
 // The calculator's settings: window place from the command line, then window
 // place, key bindings and formula keys from the definition file.
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
 // Blanks, an optional sign, digits up to the first other character; taken as

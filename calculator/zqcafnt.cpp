@@ -1,7 +1,7 @@
 // The big-digit font and the logo pieces. Each bitmap is drawn here as text
 // art, one string per pixel row ('#' ink, '.' none), and packed into bytes at
 // compile time: rows top to bottom, the leftmost pixel in the high bit.
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 namespace {
 

@@ -12,10 +12,8 @@ extern int ZQcal_tax;
 extern int ZQcal_ope;
 extern int ZQcal_d_mode;
 extern int ZQcal_err;
-extern int ZQcal_err_mark;  // 1: show the error indicator although the register has no exponent
-extern int ZQcal_dsw;
-extern int lx, ly;
-extern int lx_lim, ly_lim;
+extern int lx, ly;          // the window's place, in text cells
+extern int lx_lim, ly_lim;  // its furthest place
 
 // ---- button table
 extern int ZQck[37];
@@ -25,14 +23,8 @@ extern int ZQcy[37];
 extern char ZQch[27][3];
 extern char ZQcf[10][5];
 extern char ZQcp[10][81];
-extern char ZQcn[10];
-extern char ZQca[7];
 
-// ---- big-digit font and logo (ZQCAFNT)
-extern const unsigned char* ZQcal_font[26];
-extern const unsigned char* ZQcal_logo[7];
-
-// The program's entry: what `main` does on the original (start the frame, draw
+// The program's entry: what `main` does on DOS (start the frame, draw
 // the window, run until ESC, give the screen back). Returns 0 to DOS.
 int zqcalc_main(int argc, char** argv);
 

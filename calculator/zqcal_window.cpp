@@ -1,8 +1,7 @@
 // The calculator window: the save of what lies under it, the raised body with
 // its shadow, the bezel with display panel, memory box, texts and logo, and the
 // bevelled buttons in their released and pressed looks.
-#include "calculator/zqcal.h"
-#include "device/zq.h"
+#include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
 static const char version_text[] = "Ver 0.13";
@@ -35,10 +34,10 @@ void ZQcal_bottan(int typ, int gx, int gy, int rev)
     default: break;
     }
     if (rev == 0) {
-        zq_gboxf(gx - bs - 1, gy - bs - 1, gx + bsx + bs + 1, gy + bsy + bs + 1, ZQd_sys[24]);
+        zq_gboxf(gx - bs - 1, gy - bs - 1, gx + bsx + bs + 1, gy + bsy + bs + 1, ZQd_sys[ZQS_PAL_BLACK]);
         zq_gboxf(gx - bs + 1, gy - bs + 1, gx + bsx + bs - 1, gy + bsy + bs - 1, face);
     }
-    int light = ZQd_sys[26], dark = ZQd_sys[25];
+    int light = ZQd_sys[ZQS_PAL_LIGHT], dark = ZQd_sys[ZQS_PAL_DARK];
     if (rev == 1) bevel(gx - 4, gy - 4, gx + bsx + 4, gy + bsy + 4, dark, light);
     else bevel(gx - 4, gy - 4, gx + bsx + 4, gy + bsy + 4, light, dark);
 }
@@ -51,7 +50,7 @@ void ZQcal_show_button(int i, int rev)
 void ZQcal_win(void)
 {
     const int x = 8 * lx, y = ZQd_gy_line * ly, g = ZQd_gy_line;
-    const int dark = ZQd_sys[25], light = ZQd_sys[26];
+    const int dark = ZQd_sys[ZQS_PAL_DARK], light = ZQd_sys[ZQS_PAL_LIGHT];
 
     zq_gboxf(x + 9, y - 5, x + 311, y + 4 * g + 1, ZQca[5]);
     bevel(x + 9, y - 5, x + 311, y + 4 * g + 1, dark, light);
@@ -76,13 +75,13 @@ void ZQcal_win(void)
     zq_line(x + 305, y + g + 1, x + 215, y + g + 1, light);
 
     const int row = y + 2 * g - 8;
-    zq_gr_char_print(lx + 29, row, ZQcal_logo[0], 32, 32, ZQd_sys[27]);
+    zq_gr_char_print(lx + 29, row, ZQcal_logo[0], 32, 32, ZQd_sys[ZQS_PAL_CYAN]);
     zq_gr_char_print(lx + 29, row, ZQcal_logo[1], 32, 32, ZQca[6]);
     zq_gr_char_print(lx + 33, row, ZQcal_logo[2], 32, 32, ZQca[6]);
     zq_gr_char_print(lx + 37, row, ZQcal_logo[3], 32, 32, ZQca[6]);
-    zq_gr_char_print(lx + 29, row, ZQcal_logo[4], 32, 32, ZQd_sys[24]);
-    zq_gr_char_print(lx + 33, row, ZQcal_logo[5], 32, 32, ZQd_sys[24]);
-    zq_gr_char_print(lx + 37, row, ZQcal_logo[6], 32, 32, ZQd_sys[24]);
+    zq_gr_char_print(lx + 29, row, ZQcal_logo[4], 32, 32, ZQd_sys[ZQS_PAL_BLACK]);
+    zq_gr_char_print(lx + 33, row, ZQcal_logo[5], 32, 32, ZQd_sys[ZQS_PAL_BLACK]);
+    zq_gr_char_print(lx + 37, row, ZQcal_logo[6], 32, 32, ZQd_sys[ZQS_PAL_BLACK]);
 }
 
 void disp_ZQcal(void)
@@ -104,9 +103,9 @@ void disp_ZQcal(void)
     }
 
     zq_cls_box(lx, ly, lx + 41, ly + 15);
-    zq_gboxf(8 * lx - 3, g * (ly - 1) + 5, 8 * lx + 328, g * (ly + 15), ZQd_sys[24]);
+    zq_gboxf(8 * lx - 3, g * (ly - 1) + 5, 8 * lx + 328, g * (ly + 15), ZQd_sys[ZQS_PAL_BLACK]);
     zq_gboxf(8 * lx - 5, g * (ly - 1) + 3, 8 * lx + 325, g * (ly + 15) - 3, ZQca[1]);
-    bevel(8 * lx - 5, g * (ly - 1) + 3, 8 * lx + 325, g * (ly + 15) - 3, ZQd_sys[26], ZQd_sys[25]);
+    bevel(8 * lx - 5, g * (ly - 1) + 3, 8 * lx + 325, g * (ly + 15) - 3, ZQd_sys[ZQS_PAL_LIGHT], ZQd_sys[ZQS_PAL_DARK]);
 
     for (int i = 0; i < 37; i++) {
         ZQcal_show_button(i, 0);

@@ -3,8 +3,7 @@
 // and special keys.
 #include <cstring>
 
-#include "calculator/zqcal.h"
-#include "device/zq.h"
+#include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
 int ZQcal_redisp(void)
@@ -157,8 +156,8 @@ int zqcalc_main(int argc, char** argv)
     ZQd_cmode = 0;
     ZQcal_arg(argc, argv);
     ZQa_begin(argc, argv);
-    ZQd_sys[6] = 1;
-    ZQd_sys[59] = 1;
+    ZQd_sys[ZQS_KEY_PREFIX] = 1;
+    ZQd_sys[ZQS_SAVER_KIND] = 1;
     ZQcal_iniz();
     ZQcal_def_set();
     ZQa_free_def();

@@ -1,12 +1,12 @@
 // The beeper at the system port, in four patterns timed by delay loops, and
 // the switch of the BIOS key-press beep.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
-static void beep_on(void) { outportb(0x37, 0x06); }
-static void beep_off(void) { outportb(0x37, 0x07); }
+static void beep_on(void) { outportb(SYS_PORT_C, 0x06); }
+static void beep_off(void) { outportb(SYS_PORT_C, 0x07); }
 
 void zq_beep_low(void)
 {
@@ -44,10 +44,10 @@ void zq_beep_s_high(void)
 
 void zq_key_beep_off(void)
 {
-    pokeb(0, 0x0500, peekb(0, 0x0500) | 0x20);
+    pokeb(0, BIOS_FLAG, peekb(0, BIOS_FLAG) | 0x20);
 }
 
 void zq_key_beep_on(void)
 {
-    pokeb(0, 0x0500, peekb(0, 0x0500) & ~0x20u);
+    pokeb(0, BIOS_FLAG, peekb(0, BIOS_FLAG) & ~0x20u);
 }

@@ -1,7 +1,7 @@
 // Loading a text file whole into a memory block, and finding a keyword line in
 // such a text.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
@@ -54,6 +54,7 @@ unsigned zq_read(const char* name, unsigned len, unsigned segment)
 }
 
 // The shared search: `keep` 0 drops TABs and stops at ";", 1 keeps both.
+// A line ends with CR LF, LF alone or CR alone.
 static unsigned search(unsigned seg, unsigned off, const char* key, char* dest, int keep)
 {
     int len = mojisu_count(key);
@@ -75,11 +76,16 @@ static unsigned search(unsigned seg, unsigned off, const char* key, char* dest, 
             unsigned next;
             for (;; p++) {
                 c = p < 0xFFFF ? peekb(seg, p) : 0;
-                if (c == '\r' || c == 0) {
-                    next = p + 2;  // past the LF of CR LF
+                if (c == 0) {
+                    next = p + 2;  // as past the LF of CR LF
                     break;
                 }
-                if (c == '\n' || (!keep && c == ';')) {  // LF alone ends a line as well
+                if (c == '\r') {
+                    next = p + 1;
+                    if (next < 0xFFFF && peekb(seg, next) == '\n') next++;
+                    break;
+                }
+                if (c == '\n' || (!keep && c == ';')) {
                     next = p + 1;
                     break;
                 }
@@ -90,11 +96,12 @@ static unsigned search(unsigned seg, unsigned off, const char* key, char* dest, 
             return next < 0xFFFF ? next : 0xFFFF;
         }
 
-        // on to the byte after the next LF
-        while ((c = peekb(seg, off)) != '\n') {
+        // on to the start of the next line
+        while ((c = peekb(seg, off)) != '\n' && c != '\r') {
             if (c == 0 || off >= 0xFFFF) return 0;
             off++;
         }
+        if (c == '\r' && off + 1 < 0xFFFF && peekb(seg, off + 1) == '\n') off++;
         if (++off >= 0xFFFF) return 0;
     }
 }

@@ -1,9 +1,19 @@
 // Text line modes: the 25-row mode forced for a run and undone, the number of
 // text rows, and the two resident line drivers recognised by their answers.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
+
+// X(type, name, extent, start value): the CRT mode found before the 25-row
+// mode was forced, and 1 while it is held.
+#define CG_DATA(X)                          \
+    X(unsigned char, save_crt_mode, , 0)    \
+    X(unsigned char, crt_mode_held, , 0)
+
+CG_DATA(ZQ_DATA_STATIC)
+
+void cg_reset(void) { CG_DATA(ZQ_DATA_RESET) }
 
 // CRT mode sense with BX = C0A3h; the C0A3h driver answers with bit 6 set.
 // The register set is kept for the line-count query that follows.
@@ -72,7 +82,7 @@ static int c0a3_lines(Regs& r)
             second++;
         }
     }
-    return peekb(0x0060, 0x0113) != 0 ? second : first;
+    return peekb(DOS_WORK_SEG, DOS_LINE_MODE) != 0 ? second : first;
 }
 
 void zq_crt_mode25(void)

@@ -1,14 +1,21 @@
 // The text cursor (position, display, form), the function-key line, and the
 // DOS definitions of the cursor keys and function key 10.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
-#define TGDC_STATUS 0x60  // read: status
-#define TGDC_PARAM 0x60   // write: parameter
-#define TGDC_COMMAND 0x62 // write: command
-#define TGDC_DATA 0x62    // read: data
+// X(type, name, extent, start value): the definitions of the cursor keys (up,
+// left, right, down) and of function key 10 from before the run, and 1 while
+// they are held.
+#define COURSOR_DATA(X)                         \
+    X(unsigned char, key_save, [4][6], {})      \
+    X(unsigned char, key_save_f10, [16], {})    \
+    X(unsigned char, key_save_held, , 0)
+
+COURSOR_DATA(ZQ_DATA_STATIC)
+
+void coursor_reset(void) { COURSOR_DATA(ZQ_DATA_RESET) }
 
 static void crt_bios(unsigned ax)
 {
@@ -22,8 +29,8 @@ void zq_gotoxy(int x, int y)
 {
     if (x == 0) x = 1;
     if (y == 0) y = 1;
-    pokeb(0x0060, 0x0110, (unsigned)(y - 1));
-    pokeb(0x0060, 0x011C, (unsigned)(x - 1));
+    pokeb(DOS_WORK_SEG, DOS_CURSOR_ROW, (unsigned)(y - 1));
+    pokeb(DOS_WORK_SEG, DOS_CURSOR_COLUMN, (unsigned)(x - 1));
     xy_conv(x, y);
     Regs r;
     r.ax = 0x1300;
@@ -57,7 +64,7 @@ void cursor_type(void)
         int86(0x18, r);
         return;
     }
-    unsigned l = peekb(0, 0x053B);
+    unsigned l = peekb(0, BIOS_RASTER_LINES);
     bool flags = save_flags();
     disable();
     outportb(TGDC_COMMAND, 0x4B);  // cursor form

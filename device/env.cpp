@@ -1,9 +1,17 @@
 // Environment variables and the program's own path, read from the environment
 // block named in the PSP.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
+
+// X(type, name, extent, start value): 1 when the value in zq_env_char is the
+// first 255 bytes of a longer one.
+#define ENV_DATA(X) X(unsigned char, env_cut, , 0)
+
+ENV_DATA(ZQ_DATA_STATIC)
+
+void env_reset(void) { ENV_DATA(ZQ_DATA_RESET) }
 
 static unsigned env_seg(void)
 {
@@ -11,7 +19,7 @@ static unsigned env_seg(void)
 
     r.ax = 0x5100;
     int86(0x21, r);
-    return peekw(r.bx, 0x2C);
+    return peekw(r.bx, PSP_ENV_SEG);
 }
 
 char* zq_get_env(const char* name)
@@ -32,6 +40,7 @@ char* zq_get_env(const char* name)
             // values longer than the buffer are cut
             for (c = peekb(seg, p); c != 0 && n < sizeof zq_env_char - 1; c = peekb(seg, ++p)) zq_env_char[n++] = (char)c;
             zq_env_char[n] = '\0';
+            env_cut = c != 0;
             return zq_env_char;
         }
         // next entry
@@ -41,6 +50,11 @@ char* zq_get_env(const char* name)
         off++;
     }
     return nullptr;
+}
+
+int zq_env_cut(void)
+{
+    return env_cut;
 }
 
 char* get_env_mem(void)

@@ -1,6 +1,6 @@
 // 1-bit bitmaps on the graphics planes through the graphic charger.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
@@ -13,6 +13,6 @@ void zq_gr_char_print(int x, int y, const unsigned char* bitmap, int width, int 
     int rows = height & 0xFF;
 
     grcg_color(color & 0x0F);
-    poke_rows(0xA800, start, 80, bitmap, (unsigned)bytes, (unsigned)rows);  // each bitmap row on a pixel row
+    poke_rows(PLANE0_SEG, start, 80, bitmap, (unsigned)bytes, (unsigned)rows);  // each bitmap row on a pixel row
     grcg_off();
 }

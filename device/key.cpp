@@ -1,7 +1,7 @@
 // Keyboard: polling the BIOS without waiting, the shift state, and throwing
 // away typed-ahead keys.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
@@ -27,9 +27,9 @@ int zq_ksens(void)
 void zq_key_clr_h(void)
 {
     disable();
-    pokew(0, 0x0524, 0x0502);  // head
-    pokew(0, 0x0526, 0x0502);  // tail
-    pokeb(0, 0x0528, 0);       // count
+    pokew(0, KEY_BUF_HEAD, KEY_BUF_START);
+    pokew(0, KEY_BUF_TAIL, KEY_BUF_START);
+    pokeb(0, KEY_BUF_COUNT, 0);
     enable();
 }
 
@@ -58,7 +58,7 @@ unsigned zq_fast_get_key(void)
     zq_key_clr_h();
     for (unsigned k = 0; k < 16; k++) {
         disable();
-        unsigned bits = peekb(0, 0x052A + k);
+        unsigned bits = peekb(0, KEY_DOWN_MAP + k);
         enable();
         for (unsigned n = 0; n < 8; n++)
             if (bits & (1u << n)) return (8 * k + n) << 8;
@@ -68,7 +68,7 @@ unsigned zq_fast_get_key(void)
 
 unsigned get_key_code(void)
 {
-    return (unsigned)(inportb(0x41) & 0x7F) << 8;
+    return (unsigned)(inportb(KEY_DATA) & 0x7F) << 8;
 }
 
 int get_al_input(void)

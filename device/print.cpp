@@ -1,6 +1,6 @@
 // Text rectangles: clear, colour, attribute runs, and reading a cell's colour.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 

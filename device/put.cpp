@@ -1,9 +1,20 @@
 // The single save of a text rectangle: character words, then attribute words,
 // in one memory block.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
+
+// X(type, name, extent, start value): the saved rectangle's first cell and
+// size (its block is txt_handle).
+#define PUT_DATA(X)                \
+    X(unsigned, txt_start, , 0)    \
+    X(int, txt_width, , 0)         \
+    X(int, txt_height, , 0)
+
+PUT_DATA(ZQ_DATA_STATIC)
+
+void put_reset(void) { PUT_DATA(ZQ_DATA_RESET) }
 
 int zq_txt_store(int x1, int y1, int x2, int y2)
 {

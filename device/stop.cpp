@@ -1,9 +1,23 @@
 // Break keys: CTRL+C (int 23h) and STOP (int 06h) pointed at a handler that
 // does nothing, and a critical-error handler that fails the call.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
+
+// X(type, name, extent, start value): the vectors found before the program's
+// handlers were put in, 0:0 while none are held.
+#define STOP_DATA(X)               \
+    X(unsigned, int23_seg, , 0)    \
+    X(unsigned, int23_off, , 0)    \
+    X(unsigned, int06_seg, , 0)    \
+    X(unsigned, int06_off, , 0)    \
+    X(unsigned, int24_seg, , 0)    \
+    X(unsigned, int24_off, , 0)
+
+STOP_DATA(ZQ_DATA_STATIC)
+
+void stop_reset(void) { STOP_DATA(ZQ_DATA_RESET) }
 
 static void get_vector(unsigned vec, unsigned* seg, unsigned* off)
 {

@@ -1,8 +1,18 @@
 // DOS date and time, and their display on the text screen.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
+
+// X(type, name, extent, start value): the texts shown, and a number text.
+#define TIME_DATA(X)                           \
+    X(char, time_buff, [9], "00:00:00")        \
+    X(char, date_buff, [11], "0000/00/00")     \
+    X(char, work_buff, [64], {})
+
+TIME_DATA(ZQ_DATA_STATIC)
+
+void time_reset(void) { TIME_DATA(ZQ_DATA_RESET) }
 
 static void two_digits(char* p, int v)
 {

@@ -1,6 +1,6 @@
 // Memory blocks, number text and small buffer tools, and running a program.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 

@@ -4,15 +4,9 @@
 // machine's memory, ports and software interrupts.
 #pragma once
 
-// ---- text screen (ZQ_TEXT, PRINT, PUT)
-extern unsigned tvram_seg;    // A000h (E000h on a high-resolution machine)
-extern unsigned attrib_seg;   // A200h (E200h)
-extern unsigned char high_rezo;
-extern unsigned disp_adr_start, disp_adr;
-extern unsigned kanji_flg;
-extern unsigned char kanji_1;
-extern unsigned char clr_flag;
+#include <cstring>
 
+// ---- text screen (ZQ_TEXT, PRINT, PUT)
 void xy_conv(int x, int y);
 void zq_print(int x, int y, const char* str);
 void disp(const char* str, unsigned start);
@@ -82,14 +76,13 @@ void zq_key_beep_on(void);
 
 // ---- memory blocks, environment, files (ENV, BUFF, TOOL)
 #define ZQ_SEARCH_BUF 256  // size of the destination of the definition-text searches
-extern unsigned seg_buff;
-extern char zq_env_char[256];
 
 int alloc_mem(unsigned paragraphs, unsigned* segment, unsigned* obtained);
 int ___free(unsigned segment);
 int zq_free(unsigned segment);
 unsigned get_buf(unsigned size);
 char* zq_get_env(const char* name);
+int zq_env_cut(void);  // 1 when the value zq_get_env found last was longer than 255 bytes, and cut
 char* get_env_mem(void);
 unsigned zq_read(const char* name, unsigned len, unsigned segment);
 unsigned zq_buf_search_char(unsigned segment, unsigned offset, const char* key, char* dest);
@@ -100,8 +93,6 @@ int mojisu_count(const char* str);
 int zq_exec(const char* program, const char* tail);
 
 // ---- text modes, cursor, key definitions (COURSOR, CG)
-extern int ins_flag;
-
 void zq_gotoxy(int x, int y);
 int zq_coursor_onoff(int on);
 void zq_fkey_25(int on);
@@ -127,59 +118,17 @@ void zq_keydef_set(unsigned key, const unsigned char* buf);
 // ---- the layer's module data back to its start values (for in-process runs)
 void zq_reset_state(void);
 
-// ---- module data shared between the library's own modules (ZQ_DATA);
-// callers above the device layer leave these alone.
-
-// Offsets in the program's data block of the buffers that DOS and BIOS calls
-// read or write through DS:DX or ES:BX.
-extern const unsigned zq_db_iret;     // one-byte IRET, the break handler
-extern const unsigned zq_db_int24;    // MOV AL,3 / IRET, the critical-error handler
-extern const unsigned zq_db_name;     // file or program name, 128 bytes
-extern const unsigned zq_db_string;   // "$"-terminated console string, 256 bytes
-extern const unsigned zq_db_keydef;   // key definition, up to 788 bytes
-extern const unsigned zq_db_exec;     // EXEC parameter block, 14 bytes
-extern const unsigned zq_db_tail;     // EXEC command tail, 128 bytes
-#define ZQ_DB_NAME_SIZE 128
-#define ZQ_DB_STRING_SIZE 256
-#define ZQ_DB_TAIL_SIZE 128
-
-// text save (PUT)
-extern unsigned txt_handle;  // block segment, 0 = no save held
-extern unsigned txt_start;
-extern int txt_width, txt_height;
-
-// graphics drawing (ZQGR): capability flags and the slanted-line work area
-extern unsigned char four_plane_flg, egc_flg, gdc_clock_flg;
-extern const unsigned left_mask[17];
-extern unsigned line_major, line_minor, line_ead, line_dad;
-extern unsigned char line_fig;
-extern unsigned line_dc, line_d, line_d2, line_d1, line_base;
-
-// graphics save (ZQ_SWAP)
-extern unsigned gr_start, gr_width, gr_rows;
-extern unsigned gr_seg[4];  // plane buffers, planes 0-3; gr_seg[0] != 0 while held
-
-// break vectors (STOP)
-extern unsigned int23_seg, int23_off, int06_seg, int06_off, int24_seg, int24_off;
-
-// clock, date and work buffer (TIME)
-extern char time_buff[9];
-extern char date_buff[11];
-extern char work_buff[64];
-
-// memory, environment, files (TOOL, ENV, BUFF)
-extern char prog_path[64];
-extern unsigned file_handle;
-
-// text modes and key definitions (CG, COURSOR)
-extern unsigned char save_crt_mode;
-extern unsigned char crt_mode_held;    // 1 while zq_crt_mode25 has a mode saved
-extern unsigned char key_save[4][6];   // cursor up, left, right, down
-extern unsigned char key_save_f10[16];
-extern unsigned char key_save_held;    // 1 while zq_coursor_char_set has keys saved
-
-// helpers shared between modules
-void box_arg(int* x1, int* y1, int* x2, int* y2);  // rectangle preamble of the text boxes
-void grcg_color(int color);                        // charger on, RMW mode, tiles of color
-void grcg_off(void);
-void dos_puts(const char* str);                    // console output through DOS 09h
+// ---- module data written once (for every layer's own data)
+// A module lists its variables as LIST(X), one X(type, name, extent, start
+// value) each, the extent empty for a single value. LIST(ZQ_DATA_DEFINE) or
+// LIST(ZQ_DATA_STATIC) defines them with their start values, LIST(ZQ_DATA_EXTERN)
+// declares them, and LIST(ZQ_DATA_RESET) in the module's reset puts each back
+// to the same start value.
+#define ZQ_DATA_EXTERN(type, name, extent, ...) extern type name extent;
+#define ZQ_DATA_DEFINE(type, name, extent, ...) type name extent = __VA_ARGS__;
+#define ZQ_DATA_STATIC(type, name, extent, ...) static type name extent = __VA_ARGS__;
+#define ZQ_DATA_RESET(type, name, extent, ...)                  \
+    {                                                           \
+        static type const fresh extent = __VA_ARGS__;           \
+        std::memcpy(&name, &fresh, sizeof name);                \
+    }

@@ -1,11 +1,11 @@
 // The graphics screen as a whole: display on and off, clearing, banks,
 // palette, line mode, and the single save of a rectangle of all planes.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
-static const unsigned plane_seg[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+static const unsigned plane_seg[4] = {PLANE0_SEG, PLANE1_SEG, PLANE2_SEG, PLANE3_SEG};
 
 static void crt_bios(unsigned ax, unsigned cx)
 {
@@ -20,8 +20,8 @@ void zq_gon(void)
 {
     crt_bios(0x4200, 0xC000);  // display area: 400 lines, colour, bank 0
     crt_bios(0x1B00, 0);       // character generator: code access
-    outportb(0x6A, 0x41);
-    outportb(0x6A, 0x01);      // 16-colour analog palette
+    outportb(MODE_FF2, 0x41);
+    outportb(MODE_FF2, 0x01);  // 16-colour analog palette
     crt_bios(0x4000, 0);       // graphics display on
     gr_setup();
 }
@@ -41,11 +41,11 @@ void zq_gcls(void)
     crt_bios(0x0C00, 0);  // text display on
     crt_bios(0x4100, 0);  // graphics display off
     crt_bios(0x4200, 0xC000);
-    outportb(0x6A, 0x01);
-    outportb(0xA6, 1);
+    outportb(MODE_FF2, 0x01);
+    outportb(GR_DRAW_BANK, 1);
     clear_planes();
-    outportb(0xA4, 0);
-    outportb(0xA6, 0);
+    outportb(GR_DISP_BANK, 0);
+    outportb(GR_DRAW_BANK, 0);
     clear_planes();
     zq_pal_set(0, 0, 0, 0);
     zq_pal_set(8, 0, 0, 0);
@@ -56,11 +56,11 @@ void g_vram_clr(int mode)
 {
     unsigned bytes = (mode == 0 ? 400u : 200u) * 80u;
 
-    if (peekb(0, 0x054C) & 0x02) {
-        outportb(0x7C, 0x80);  // charger on, tile-write mode, all planes
-        for (int i = 0; i < 4; i++) outportb(0x7E, 0x00);
+    if (peekb(0, BIOS_GR_FLAGS) & 0x02) {
+        outportb(GRCG_MODE, 0x80);  // charger on, tile-write mode, all planes
+        for (int i = 0; i < 4; i++) outportb(GRCG_TILE, 0x00);
         fillw(plane_seg[0], 0, 0, bytes / 2);
-        outportb(0x7C, 0x00);
+        outportb(GRCG_MODE, 0x00);
         return;
     }
     for (unsigned plane = 0; plane < 3; plane++) fillw(plane_seg[plane], 0, 0, bytes / 2);
@@ -68,20 +68,20 @@ void g_vram_clr(int mode)
 
 void zq_grpage(int bank)
 {
-    outportb(0xA4, (unsigned)bank);
+    outportb(GR_DISP_BANK, (unsigned)bank);
 }
 
 void zq_gwpage(int bank)
 {
-    outportb(0xA6, (unsigned)bank);
+    outportb(GR_DRAW_BANK, (unsigned)bank);
 }
 
 void zq_pal_set(int entry, int red, int green, int blue)
 {
-    outportb(0xA8, (unsigned)entry);
-    outportb(0xAC, (unsigned)red);
-    outportb(0xAA, (unsigned)green);
-    outportb(0xAE, (unsigned)blue);
+    outportb(PAL_ENTRY, (unsigned)entry);
+    outportb(PAL_RED, (unsigned)red);
+    outportb(PAL_GREEN, (unsigned)green);
+    outportb(PAL_BLUE, (unsigned)blue);
 }
 
 void zq_pal_default(void)
@@ -92,11 +92,11 @@ void zq_pal_default(void)
 void zq_gdigital(void)
 {
     zq_pal_default();
-    outportb(0x6A, 0x00);  // 8-colour digital mode
-    outportb(0xA8, 0x37);
-    outportb(0xAA, 0x15);
-    outportb(0xAC, 0x26);
-    outportb(0xAE, 0x04);
+    outportb(MODE_FF2, 0x00);  // 8-colour digital mode
+    outportb(PAL_ENTRY, 0x37);
+    outportb(PAL_GREEN, 0x15);
+    outportb(PAL_RED, 0x26);
+    outportb(PAL_BLUE, 0x04);
 }
 
 void zq_gmode(int lines)
@@ -104,15 +104,15 @@ void zq_gmode(int lines)
     switch (lines) {
     case 200:
         crt_bios(0x4200, 0x4000);
-        outportb(0x68, 0x08);
+        outportb(MODE_FF1, 0x08);
         break;
     case 400:
-        outportb(0x68, 0x09);
+        outportb(MODE_FF1, 0x09);
         crt_bios(0x4200, 0xC000);
         break;
     case 201:
         crt_bios(0x4200, 0x8000);
-        outportb(0x68, 0x08);
+        outportb(MODE_FF1, 0x08);
         break;
     default:
         break;
@@ -168,7 +168,7 @@ int zq_gr_store(int x1, int y1, int x2, int y2)
     ___free(p2);
 
     static const int order[4] = {0, 2, 1, 3};
-    int planes = (peekb(0, 0x054C) & 0x04) ? 4 : 3;
+    int planes = (peekb(0, BIOS_GR_FLAGS) & 0x04) ? 4 : 3;
     for (int i = 0; i < planes; i++) {
         unsigned seg = full_block(size);
         if (seg == 0) {

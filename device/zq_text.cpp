@@ -1,9 +1,19 @@
 // Text writing: cell addresses, the Shift JIS write loop straight into text
 // VRAM, reading text back, and console output through DOS.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
+
+// X(type, name, extent, start value): the offset one row below the latest
+// xy_conv, and the lead byte waiting for its second byte.
+#define ZQ_TEXT_DATA(X)           \
+    X(unsigned, disp_adr, , 0)    \
+    X(unsigned char, kanji_1, , 0)
+
+ZQ_TEXT_DATA(ZQ_DATA_STATIC)
+
+void zq_text_reset(void) { ZQ_TEXT_DATA(ZQ_DATA_RESET) }
 
 void xy_conv(int x, int y)
 {
@@ -79,15 +89,15 @@ void zq_print(int x, int y, const char* str)
 
 int zq_high_rezo_chk(void)
 {
-    if (peekb(0, 0x0501) & 0x08) {
+    if (peekb(0, BIOS_MACHINE_FLAG) & 0x08) {
         high_rezo = 1;
-        tvram_seg = 0xE000;
-        attrib_seg = 0xE200;
+        tvram_seg = TVRAM_SEG_HI;
+        attrib_seg = ATTR_SEG_HI;
         return 1;
     }
     high_rezo = 0;
-    tvram_seg = 0xA000;
-    attrib_seg = 0xA200;
+    tvram_seg = TVRAM_SEG;
+    attrib_seg = ATTR_SEG;
     return 0;
 }
 

@@ -1,19 +1,42 @@
 // Lines and boxes on the graphics planes: spans and vertical runs through the
 // graphic charger, slanted lines by the graphics GDC.
 #include "device/machine_io.h"
-#include "device/zq.h"
+#include "device/zq_data.h"
 
 using namespace zqio;
 
-#define GDC_STATUS 0xA0  // read: status
-#define GDC_PARAM 0xA0   // write: parameter
-#define GDC_COMMAND 0xA2
 #define GDC_DATA_READY 0x01
 #define GDC_FULL 0x02
 #define GDC_EMPTY 0x04
 #define GDC_DRAWING 0x08
 
-#define PLANE0 0xA800  // with the charger on, a write here colours every plane
+// X(type, name, extent, start value): the EGC and the GDC clock flags, and the
+// slanted line's work area for the GDC (lengths, start address and dot, the
+// error terms, the bank's plane base).
+#define ZQGR_DATA(X)                   \
+    X(unsigned char, egc_flg, , 0)     \
+    X(unsigned char, gdc_clock_flg, , 0) \
+    X(unsigned, line_major, , 0)       \
+    X(unsigned, line_minor, , 0)       \
+    X(unsigned, line_ead, , 0)         \
+    X(unsigned, line_dad, , 0)         \
+    X(unsigned, line_d, , 0)           \
+    X(unsigned, line_d2, , 0)          \
+    X(unsigned, line_d1, , 0)          \
+    X(unsigned, line_base, , 0)
+
+ZQGR_DATA(ZQ_DATA_STATIC)
+
+void zqgr_reset(void) { ZQGR_DATA(ZQ_DATA_RESET) }
+
+// Left masks of a 16-pixel group as stored (low byte = pixels 0-7, most
+// significant bit leftmost): entry n covers pixels n..15.
+static const unsigned left_mask[17] = {
+    0xFFFF, 0xFF7F, 0xFF3F, 0xFF1F, 0xFF0F, 0xFF07, 0xFF03, 0xFF01,
+    0xFF00, 0x7F00, 0x3F00, 0x1F00, 0x0F00, 0x0700, 0x0300, 0x0100,
+    0x0000,
+};
+
 
 static void gdc_command(unsigned c)
 {
@@ -41,13 +64,13 @@ void grcg_color(int color)
 
     if (c < 0) c = 0;
     if (c > 15) c = 15;
-    outportb(0x7C, 0xC0);
-    for (int plane = 0; plane < 4; plane++) outportb(0x7E, (c >> plane) & 1 ? 0xFF : 0x00);
+    outportb(GRCG_MODE, 0xC0);
+    for (int plane = 0; plane < 4; plane++) outportb(GRCG_TILE, (c >> plane) & 1 ? 0xFF : 0x00);
 }
 
 void grcg_off(void)
 {
-    outportb(0x7C, 0x00);
+    outportb(GRCG_MODE, 0x00);
 }
 
 // Argument check and clamp shared by the line and the boxes; 0 = draw nothing.
@@ -85,7 +108,8 @@ static void spans(int ya, int yb, int xa, int xb)
         row[i - first] = (unsigned char)(w & 0xFF);
         row[i - first + 1] = (unsigned char)(w >> 8);
     }
-    poke_pattern(PLANE0, (unsigned)(80 * ya + first), 80, row, (unsigned)(last - first + 2), (unsigned)(yb - ya + 1));
+    // with the charger on, a write to plane 0 colours every plane
+    poke_pattern(PLANE0_SEG, (unsigned)(80 * ya + first), 80, row, (unsigned)(last - first + 2), (unsigned)(yb - ya + 1));
 }
 
 static void span(int y, int xa, int xb)
@@ -208,14 +232,14 @@ void zq_gbox(int x1, int y1, int x2, int y2, int lcolor, int tcolor, int rcolor,
 
 int zq_gline(void)
 {
-    return 1 + peekb(0, 0x053B);
+    return 1 + peekb(0, BIOS_RASTER_LINES);
 }
 
 void gr_setup(void)
 {
-    four_plane_flg = (peekb(0, 0x054C) & 0x04) ? 1 : 0;
-    egc_flg = (peekb(0, 0x054D) & 0x40) ? 1 : 0;
-    gdc_clock_flg = (peekb(0, 0x054D) & 0x04) ? 1 : 0;
+    four_plane_flg = (peekb(0, BIOS_GR_FLAGS) & 0x04) ? 1 : 0;
+    egc_flg = (peekb(0, BIOS_GR_FLAGS2) & 0x40) ? 1 : 0;
+    gdc_clock_flg = (peekb(0, BIOS_GR_FLAGS2) & 0x04) ? 1 : 0;
     gdc_command(0x78);  // pattern: solid
     gdc_param(0xFF);
     gdc_param(0xFF);

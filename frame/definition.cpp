@@ -43,8 +43,8 @@ int build_key(const char* ch, char* key)
 int search_file(int which, const char* key, char* work, int flg)
 {
     if (which == 1)
-        return ZQd_sys[7] != 0 && ZQa_buf_search(ZQd_def_buf, key, work, flg) != 0;
-    return ZQd_sys[8] != 0 && ZQa_buf_search(ZQd_add_buf, key, work, flg) != 0;
+        return ZQd_sys[ZQS_DEF_STATE] != 0 && ZQa_buf_search(ZQd_def_buf, key, work, flg) != 0;
+    return ZQd_sys[ZQS_ADD_STATE] != 0 && ZQa_buf_search(ZQd_add_buf, key, work, flg) != 0;
 }
 
 // A string setting cut to `size` bytes; 0 when the key is absent.
@@ -67,13 +67,16 @@ struct NumberKey {
 
 // The frame's colour keys, in the order they are read.
 const NumberKey kColourKeys[] = {
-    {"TITLE_COLOR", 33, 5},      {"BACK_COLOR_R", 34, 6},    {"BACK_COLOR_G", 35, 6},
-    {"BACK_COLOR_B", 36, 6},     {"LINE_COLOR", 37, 4},      {"DIR_COLOR", 38, 5},
-    {"HIDDEN_COLOR", 39, 0},     {"SYSTEM_COLOR", 40, 6},    {"R_ONLY_COLOR", 41, 3},
-    {"NORMAL_COLOR", 42, 7},     {"VOL_COLOR", 43, 6},       {"INFO_COLOR", 44, 7},
-    {"INFO_DATA_COLOR", 45, 5},  {"FUNC_COMMAND", 46, 5},    {"UNDER_TITLE", 47, 7},
-    {"ERROR_MES", 48, 2},        {"WARNING_MES", 49, 4},     {"GUIDE_MES", 50, 7},
-    {"WIN_TITLE", 51, 6},        {"TOKEI_COLOR", 54, 7},
+    {"TITLE_COLOR", ZQS_TITLE_COLOR, 5},          {"BACK_COLOR_R", ZQS_BACK_COLOR_R, 6},
+    {"BACK_COLOR_G", ZQS_BACK_COLOR_G, 6},        {"BACK_COLOR_B", ZQS_BACK_COLOR_B, 6},
+    {"LINE_COLOR", ZQS_LINE_COLOR, 4},            {"DIR_COLOR", ZQS_DIR_COLOR, 5},
+    {"HIDDEN_COLOR", ZQS_HIDDEN_COLOR, 0},        {"SYSTEM_COLOR", ZQS_SYSTEM_COLOR, 6},
+    {"R_ONLY_COLOR", ZQS_R_ONLY_COLOR, 3},        {"NORMAL_COLOR", ZQS_NORMAL_COLOR, 7},
+    {"VOL_COLOR", ZQS_VOL_COLOR, 6},              {"INFO_COLOR", ZQS_INFO_COLOR, 7},
+    {"INFO_DATA_COLOR", ZQS_INFO_DATA_COLOR, 5},  {"FUNC_COMMAND", ZQS_FUNC_COMMAND, 5},
+    {"UNDER_TITLE", ZQS_UNDER_TITLE, 7},          {"ERROR_MES", ZQS_ERROR_MES, 2},
+    {"WARNING_MES", ZQS_WARNING_MES, 4},          {"GUIDE_MES", ZQS_GUIDE_MES, 7},
+    {"WIN_TITLE", ZQS_WIN_TITLE, 6},              {"TOKEI_COLOR", ZQS_TOKEI_COLOR, 7},
 };
 
 // A number is kept in one signed byte: beyond 127 only its low byte stays.
@@ -92,45 +95,47 @@ void ZQa_get_def(void)
     if (ZQd_def_buf == 0)
         return;
     if (ZQd_def_dir[0] != 0 && read_def(ZQd_def_dir, ZQd_def_name, ZQd_def_buf) != 0)
-        ZQd_sys[7] = 2;
+        ZQd_sys[ZQS_DEF_STATE] = 2;
     else if (read_def(ZQd_boot_dir, ZQd_def_name, ZQd_def_buf) != 0)
-        ZQd_sys[7] = 1;
+        ZQd_sys[ZQS_DEF_STATE] = 1;
     else if (ZQa_def_search(path) != 0)
-        ZQd_sys[7] = 9;
+        ZQd_sys[ZQS_DEF_STATE] = 9;
 
     ZQd_add_buf = get_buf(kDefBytes);
     if (ZQd_add_buf == 0)
         return;
     if (ZQd_def_dir[0] != 0 && read_def(ZQd_def_dir, ZQd_add_name, ZQd_add_buf) != 0)
-        ZQd_sys[8] = 2;
+        ZQd_sys[ZQS_ADD_STATE] = 2;
     else if (read_def(ZQd_boot_dir, ZQd_add_name, ZQd_add_buf) != 0)
-        ZQd_sys[8] = 1;
+        ZQd_sys[ZQS_ADD_STATE] = 1;
 
-    if (ZQd_sys[0] == 0)
-        ZQd_sys[0] = static_cast<signed char>(ZQa_get_def_status("DF+", "DF-"));
-    if (ZQd_sys[56] == 0)
-        ZQd_sys[56] = static_cast<signed char>(ZQa_get_def_status("NT+", "NT-"));
+    if (ZQd_sys[ZQS_FILE_ORDER] == 0)
+        ZQd_sys[ZQS_FILE_ORDER] = static_cast<signed char>(ZQa_get_def_status("DF+", "DF-"));
+    if (ZQd_sys[ZQS_NT] == 0)
+        ZQd_sys[ZQS_NT] = static_cast<signed char>(ZQa_get_def_status("NT+", "NT-"));
     for (const NumberKey& k : kColourKeys)
         ZQd_sys[k.index] = as_byte(ZQa_get_def_values(k.key, k.dft));
-    ZQd_sys[52] = as_byte(ZQa_get_def_values("DATE_COLOR", ZQd_sys[54]));
+    ZQd_sys[ZQS_DATE_COLOR] = as_byte(ZQa_get_def_values("DATE_COLOR", ZQd_sys[ZQS_TOKEI_COLOR]));
     get_string("ZQ_EDITOR", ZQd_editor, 30);
-    ZQd_sys[23] = as_byte(ZQa_get_def_values("SAVER_TIME", 0));
+    ZQd_sys[ZQS_SAVER_TIME] = as_byte(ZQa_get_def_values("SAVER_TIME", 0));
     if (get_string("SAVER_PRO", ZQd_saver, 30) == 0)
-        ZQd_sys[59] = 1;  // no external saver: the program's own kind
+        ZQd_sys[ZQS_SAVER_KIND] = 1;  // no external saver: the program's own kind
     get_string("PRINTER_DEF", ZQd_pr_def_name, 12);
-    ZQd_sys[4] = static_cast<signed char>(ZQa_get_def_status("E+", "E-"));
-    ZQd_sys[5] = static_cast<signed char>(ZQa_get_def_status("I+", "I-"));
-    ZQd_sys[3] = static_cast<signed char>(ZQa_get_def_status("B+", "B-"));
+    ZQd_sys[ZQS_SWITCH_E] = static_cast<signed char>(ZQa_get_def_status("E+", "E-"));
+    ZQd_sys[ZQS_SWITCH_I] = static_cast<signed char>(ZQa_get_def_status("I+", "I-"));
+    ZQd_sys[ZQS_KEY_CLICK] = static_cast<signed char>(ZQa_get_def_status("B+", "B-"));
 
     // A G option on the command line (10 or 11) overrides both files.
-    if (ZQd_sys[2] == 10 || ZQd_sys[2] == 11)
-        ZQd_sys[2] = static_cast<signed char>(ZQd_sys[2] - 10);
+    if (ZQd_sys[ZQS_GRAPHICS] == 10 || ZQd_sys[ZQS_GRAPHICS] == 11)
+        ZQd_sys[ZQS_GRAPHICS] = static_cast<signed char>(ZQd_sys[ZQS_GRAPHICS] - 10);
     else
-        ZQd_sys[2] = ZQa_get_def_status("G-", "G+") ? 0 : 1;
+        ZQd_sys[ZQS_GRAPHICS] = ZQa_get_def_status("G-", "G+") ? 0 : 1;
 }
 
 // Looks for the shared file in the directories of PATH, building each path
-// name in `ch` (256 bytes). On success ZQd_def_dir keeps the directory.
+// name in `ch` (256 bytes). On success ZQd_def_dir keeps the directory. Of a
+// PATH cut to its first 255 bytes the last directory is dropped: the cut may
+// have split it, and its cut name is not a directory on PATH.
 int ZQa_def_search(char* ch)
 {
     char* value = zq_get_env("PATH");
@@ -139,6 +144,13 @@ int ZQa_def_search(char* ch)
     if (value == nullptr)
         return 0;
     ZQa_mid(list, value, 0, 255);
+    if (zq_env_cut()) {
+        char* sep = ZQa_srch(list, ';', 1);
+        if (sep != nullptr)
+            sep[1] = 0;
+        else
+            list[0] = 0;
+    }
 
     int pos = 0;
     while (list[pos] != 0) {
@@ -186,13 +198,13 @@ int ZQa_get_def_strs(const char* ch, char* ret, int flg)
     const char* k = ch;
 
     ret[0] = 0;
-    if (ZQd_sys[6] != 0) {
+    if (ZQd_sys[ZQS_KEY_PREFIX] != 0) {
         if (!build_key(ch, key))
             return 0;
         k = key;
     }
 
-    int first = ZQd_sys[0] == 0 ? 1 : 2;
+    int first = ZQd_sys[ZQS_FILE_ORDER] == 0 ? 1 : 2;
     int second = 3 - first;
     int from = 0;
     if (search_file(first, k, work, flg))
@@ -251,10 +263,10 @@ void ZQa_free_def(void)
         zq_free(ZQd_def_buf);
         ZQd_def_buf = 0;
     }
-    ZQd_sys[7] = 0;
+    ZQd_sys[ZQS_DEF_STATE] = 0;
     if (ZQd_add_buf != 0) {
         zq_free(ZQd_add_buf);
         ZQd_add_buf = 0;
     }
-    ZQd_sys[8] = 0;
+    ZQd_sys[ZQS_ADD_STATE] = 0;
 }

@@ -1,6 +1,19 @@
 // The key wait with clock, key click and screen saver, and the beep selector.
-#include "device/zq.h"
-#include "frame/zqa.h"
+#include "frame/zqa_data.h"
+
+// X(type, name, extent, start value): the latest clock reading; its step
+// count, to see midnight pass; the steps added for each midnight passed
+// since the timer was armed.
+#define KEYWAIT_DATA(X)        \
+    X(int, Svh, , 0)           \
+    X(int, Svm, , 0)           \
+    X(int, Svs, , 0)           \
+    X(unsigned, Sv_last, , 0)  \
+    X(unsigned, Sv_days, , 0)
+
+KEYWAIT_DATA(ZQ_DATA_STATIC)
+
+void ZQa_keywait_reset(void) { KEYWAIT_DATA(ZQ_DATA_RESET) }
 
 namespace {
 
@@ -66,7 +79,7 @@ unsigned ZQa_get_keys(int typ, int svf)
 
 int ZQa_check_call_time(int svf)
 {
-    if (ZQd_sys[23] <= 0 || svf == 0)
+    if (ZQd_sys[ZQS_SAVER_TIME] <= 0 || svf == 0)
         return 0;  // no idle limit (0, or a negative SAVER_TIME)
     // Counting the days passed makes every deadline beyond midnight expire,
     // not only those armed during hour 23 (Svf).
@@ -88,13 +101,13 @@ void ZQa_set_call_time(void)
     zq_get_time(&Svh, &Svm, &Svs);
     Sv_days = 0;
     Sv_last = static_cast<unsigned>(Svh * 600 + Svm * 10 + Svs / 6);
-    Sv_time = static_cast<unsigned>((ZQd_sys[23] + Svm) * 10 + Svh * 600 + Svs / 6);
+    Sv_time = static_cast<unsigned>((ZQd_sys[ZQS_SAVER_TIME] + Svm) * 10 + Svh * 600 + Svs / 6);
     Svf = Svh == 23 ? 1 : 0;
 }
 
 void ZQa_call_saver(void)
 {
-    if (ZQd_sys[59] != 0) {
+    if (ZQd_sys[ZQS_SAVER_KIND] != 0) {
         if (ZQa_in_saver != nullptr)
             ZQa_in_saver();
     } else {
@@ -119,20 +132,24 @@ void ZQa_call_saver(void)
 
 void ZQa_time_date(void)
 {
-    if (ZQd_sys[9] == 1) {
-        zq_date_disp(ZQd_sys[19], ZQd_sys[20]);
-        zq_color_box(ZQd_sys[19], ZQd_sys[20], ZQd_sys[19] + 9, ZQd_sys[20], ZQd_sys[52], ZQd_sys[53]);
+    const int color = ZQd_sys[ZQS_DATE_COLOR], attr = ZQd_sys[ZQS_DATE_ATTR];
+
+    if (ZQd_sys[ZQS_DATE_ON] == 1) {
+        const int x = ZQd_sys[ZQS_DATE_X], y = ZQd_sys[ZQS_DATE_Y];
+        zq_date_disp(x, y);
+        zq_color_box(x, y, x + 9, y, color, attr);
     }
-    if (ZQd_sys[10] == 1) {
-        zq_time_disp(ZQd_sys[21], ZQd_sys[22]);
-        zq_color_box(ZQd_sys[21], ZQd_sys[22], ZQd_sys[21] + 7, ZQd_sys[22], ZQd_sys[52], ZQd_sys[53]);
+    if (ZQd_sys[ZQS_TIME_ON] == 1) {
+        const int x = ZQd_sys[ZQS_TIME_X], y = ZQd_sys[ZQS_TIME_Y];
+        zq_time_disp(x, y);
+        zq_color_box(x, y, x + 7, y, color, attr);
     }
 }
 
 void ZQa_beep(int tone)
 {
     if (tone == 0)
-        tone = ZQd_sys[3];
+        tone = ZQd_sys[ZQS_KEY_CLICK];
     switch (tone) {
     case 1:
         zq_beep_low();

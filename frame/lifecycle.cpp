@@ -26,14 +26,14 @@ int ZQa_begin(int argc, char** argv)
     ZQa_get_def_dir();
     ZQa_get_tmp_dir();
     ZQa_get_def();
-    if (ZQd_vtext != 0 && ZQd_sys[2] == 0)
-        ZQd_sys[2] = 2;  // graphics on because the program draws on them
-    ZQa_set_crt(ZQd_sys[1]);
-    ZQd_sys[11] = ZQd_cmode;
-    ZQd_sys[12] = ZQd_vtext;
-    ZQd_sys[13] = ZQd_30n;
-    ZQd_sys[15] = ZQd_gy_line;
-    ZQd_sys[16] = ZQd_tline;
+    if (ZQd_vtext != 0 && ZQd_sys[ZQS_GRAPHICS] == 0)
+        ZQd_sys[ZQS_GRAPHICS] = 2;  // graphics on because the program draws on them
+    ZQa_set_crt(ZQd_sys[ZQS_ADDIN]);
+    ZQd_sys[ZQS_CMODE] = ZQd_cmode;
+    ZQd_sys[ZQS_VTEXT] = ZQd_vtext;
+    ZQd_sys[ZQS_30N] = ZQd_30n;
+    ZQd_sys[ZQS_GY_LINE] = ZQd_gy_line;
+    ZQd_sys[ZQS_TLINE] = ZQd_tline;
     ZQa_save_key_table();
     ZQa_set_key_table();
     return result;
@@ -44,7 +44,7 @@ void ZQa_close(void)
     ZQa_load_key_table();
     ZQa_free_def();
     zq_key_clr_l();
-    ZQa_reset_crt(ZQd_sys[1]);
+    ZQa_reset_crt(ZQd_sys[ZQS_ADDIN]);
     zq_gotoxy(1, 1);
 }
 
@@ -52,22 +52,22 @@ void ZQa_iniz(void)
 {
     char* base = reinterpret_cast<char*>(ZQd_sys);
 
-    for (int i = 0; i < 400; i++)
+    for (int i = 0; i < ZQS_ENTRIES; i++)
         ZQd_sys[i] = 0;
-    ZQd_sys[0] = 0;
-    ZQd_sys[1] = 0;
-    ZQd_sys[2] = 1;
-    ZQd_sys[3] = 0;
-    ZQd_sys[4] = 0;
-    ZQd_sys[5] = 0;
-    ZQd_sys[6] = 0;
+    ZQd_sys[ZQS_FILE_ORDER] = 0;
+    ZQd_sys[ZQS_ADDIN] = 0;
+    ZQd_sys[ZQS_GRAPHICS] = 1;
+    ZQd_sys[ZQS_KEY_CLICK] = 0;
+    ZQd_sys[ZQS_SWITCH_E] = 0;
+    ZQd_sys[ZQS_SWITCH_I] = 0;
+    ZQd_sys[ZQS_KEY_PREFIX] = 0;
 
-    ZQd_def_name = base + 61;
-    ZQd_add_name = base + 74;
-    ZQd_pr_def_name = base + 87;
-    ZQd_editor = base + 100;
-    ZQd_saver = base + 131;
-    ZQd_sysdate = base + 162;
+    ZQd_def_name = base + ZQS_DEF_NAME;
+    ZQd_add_name = base + ZQS_ADD_NAME;
+    ZQd_pr_def_name = base + ZQS_PR_DEF_NAME;
+    ZQd_editor = base + ZQS_EDITOR;
+    ZQd_saver = base + ZQS_SAVER;
+    ZQd_sysdate = base + ZQS_SYSDATE;
 
     ZQd_boot_dir[0] = 0;
     ZQd_add_name[0] = 0;
@@ -76,35 +76,35 @@ void ZQa_iniz(void)
     ZQd_pr_def_name[0] = 0;
     ZQa_scpy(ZQd_def_name, "ZQ.def", 0);
 
-    ZQd_sys[7] = 0;
-    ZQd_sys[8] = 0;
+    ZQd_sys[ZQS_DEF_STATE] = 0;
+    ZQd_sys[ZQS_ADD_STATE] = 0;
     ZQd_def_buf = 0;
     ZQd_add_buf = 0;
 
     // palette numbers of the seven frame colours
-    ZQd_sys[25] = 1;
-    ZQd_sys[26] = 2;
-    ZQd_sys[27] = 3;
-    ZQd_sys[28] = 12;
-    ZQd_sys[29] = 13;
-    ZQd_sys[24] = 14;
-    ZQd_sys[60] = 15;
+    ZQd_sys[ZQS_PAL_DARK] = 1;
+    ZQd_sys[ZQS_PAL_LIGHT] = 2;
+    ZQd_sys[ZQS_PAL_CYAN] = 3;
+    ZQd_sys[ZQS_PAL_PINK] = 12;
+    ZQd_sys[ZQS_PAL_GREEN] = 13;
+    ZQd_sys[ZQS_PAL_BLACK] = 14;
+    ZQd_sys[ZQS_PAL_YELLOW] = 15;
 
-    ZQd_sys[30] = 7;
-    ZQd_sys[31] = 0;
-    ZQd_sys[32] = ZQd_sys[27];
+    ZQd_sys[ZQS_TEXT_COLOR] = 7;
+    ZQd_sys[ZQS_TEXT_ATTR] = 0;
+    ZQd_sys[ZQS_GR_TITLE_COLOR] = ZQd_sys[ZQS_PAL_CYAN];
 
-    ZQd_sys[10] = 0;  // time display off, at column 73, row 2
-    ZQd_sys[21] = 73;
-    ZQd_sys[22] = 2;
-    ZQd_sys[9] = 0;   // date display off, at column 62, row 2
-    ZQd_sys[19] = 62;
-    ZQd_sys[20] = 2;
+    ZQd_sys[ZQS_TIME_ON] = 0;  // time display off, at column 73, row 2
+    ZQd_sys[ZQS_TIME_X] = 73;
+    ZQd_sys[ZQS_TIME_Y] = 2;
+    ZQd_sys[ZQS_DATE_ON] = 0;  // date display off, at column 62, row 2
+    ZQd_sys[ZQS_DATE_X] = 62;
+    ZQd_sys[ZQS_DATE_Y] = 2;
 
-    ZQd_sys[52] = ZQd_sys[30];
-    ZQd_sys[54] = ZQd_sys[30];
-    ZQd_sys[53] = ZQd_sys[31];
-    ZQd_sys[55] = ZQd_sys[31];
+    ZQd_sys[ZQS_DATE_COLOR] = ZQd_sys[ZQS_TEXT_COLOR];
+    ZQd_sys[ZQS_TOKEI_COLOR] = ZQd_sys[ZQS_TEXT_COLOR];
+    ZQd_sys[ZQS_DATE_ATTR] = ZQd_sys[ZQS_TEXT_ATTR];
+    ZQd_sys[ZQS_TOKEI_ATTR] = ZQd_sys[ZQS_TEXT_ATTR];
 
     ZQa_get_sysdate();
     ZQa_cls_prg = nullptr;
@@ -126,18 +126,18 @@ int ZQa_arg(int argc, char** argv)
         switch (a[1]) {
         case 'G':
         case 'g':
-            ZQd_sys[2] = a[2] == '+' ? 11 : 10;
+            ZQd_sys[ZQS_GRAPHICS] = a[2] == '+' ? 11 : 10;
             break;
         case 'D':
         case 'd':
-            ZQd_sys[0] = a[2] == '-' ? 0 : 1;
+            ZQd_sys[ZQS_FILE_ORDER] = a[2] == '-' ? 0 : 1;
             break;
         case 'N':
         case 'n':
-            ZQd_sys[56] = a[2] == '-' ? 0 : 1;
+            ZQd_sys[ZQS_NT] = a[2] == '-' ? 0 : 1;
             break;
         case '@':
-            ZQd_sys[1] = 1;
+            ZQd_sys[ZQS_ADDIN] = 1;
             break;
         default:
             result = -1;

@@ -1,7 +1,16 @@
 // Taking the screen over and giving it back, the frame's palette, and the DOS
 // function-key table.
-#include "device/zq.h"
-#include "frame/zqa.h"
+#include "frame/zqa_data.h"
+
+// X(type, name, extent, start value): the DOS function-key table as found at
+// start-up, and the definition every key gets for the run.
+#define SCREEN_DATA(X)                          \
+    X(unsigned char, ZQd_key_table, [788], {})  \
+    X(unsigned char, kbuf, [17], {})
+
+SCREEN_DATA(ZQ_DATA_STATIC)
+
+void ZQa_screen_reset(void) { SCREEN_DATA(ZQ_DATA_RESET) }
 
 namespace {
 
@@ -13,10 +22,10 @@ struct FrameColour {
 
 // In this order: when two entries name the same palette number the later wins.
 const FrameColour kFrameColours[7] = {
-    {25, {3, 3, 3}, {8, 8, 0}},      {26, {11, 11, 11}, {0, 0, 8}},
-    {27, {0, 14, 14}, {0, 8, 8}},    {28, {15, 8, 8}, {0, 8, 8}},
-    {29, {0, 15, 0}, {8, 0, 8}},     {24, {0, 0, 0}, {8, 8, 8}},
-    {60, {11, 11, 0}, {8, 8, 8}},
+    {ZQS_PAL_DARK, {3, 3, 3}, {8, 8, 0}},     {ZQS_PAL_LIGHT, {11, 11, 11}, {0, 0, 8}},
+    {ZQS_PAL_CYAN, {0, 14, 14}, {0, 8, 8}},   {ZQS_PAL_PINK, {15, 8, 8}, {0, 8, 8}},
+    {ZQS_PAL_GREEN, {0, 15, 0}, {8, 0, 8}},   {ZQS_PAL_BLACK, {0, 0, 0}, {8, 8, 8}},
+    {ZQS_PAL_YELLOW, {11, 11, 0}, {8, 8, 8}},
 };
 
 constexpr unsigned kWholeTable = 0x00FF;
@@ -38,11 +47,11 @@ void ZQa_set_crt(int addin_mode)
     if (ZQd_30n == 0) {
         zq_crt_mode25();
     } else if (ZQd_30n == 2 && ZQd_tline > 25) {
-        ZQd_sys[2] = 0;
+        ZQd_sys[ZQS_GRAPHICS] = 0;
         ZQd_vtext = 0;
     }
     // the text lines in use must fit within the 400 graphics rows
-    if (ZQd_sys[2] != 0 && ZQd_gy_line > 0 && ZQd_tline * ZQd_gy_line > 400)
+    if (ZQd_sys[ZQS_GRAPHICS] != 0 && ZQd_gy_line > 0 && ZQd_tline * ZQd_gy_line > 400)
         ZQd_tline = static_cast<signed char>(400 / ZQd_gy_line);
 
     zq_stop_off();
@@ -50,7 +59,7 @@ void ZQa_set_crt(int addin_mode)
     zq_coursor_onoff(0);
     zq_fkey_25(0);
 
-    if (ZQd_sys[2] != 0) {
+    if (ZQd_sys[ZQS_GRAPHICS] != 0) {
         zq_gon();
         select_page(ZQd_vtext == 3 ? 0 : 1);
         if (ZQd_cmode == 1) {
@@ -69,11 +78,11 @@ void ZQa_reset_crt(int addin_mode)
 {
     if (ZQd_cmode == 1)
         zq_cls_box(1, 1, 80, ZQd_tline);
-    if (ZQd_sys[2] != 0) {
+    if (ZQd_sys[ZQS_GRAPHICS] != 0) {
         if (addin_mode != 0) {
             if (ZQd_cmode == 1)
                 g_vram_clr(0);
-            if (ZQd_sys[2] == 2)
+            if (ZQd_sys[ZQS_GRAPHICS] == 2)
                 select_page(0);
         } else {
             if (ZQd_cmode == 1)
@@ -87,7 +96,7 @@ void ZQa_reset_crt(int addin_mode)
     if (ZQd_30n == 0)
         zq_crt_mode_restore();
     zq_stop_on();
-    if (ZQd_sys[1] == 0) {  // an add-in leaves cursor and key line to its caller
+    if (ZQd_sys[ZQS_ADDIN] == 0) {  // an add-in leaves cursor and key line to its caller
         zq_coursor_onoff(1);
         zq_fkey_25(1);
     }
@@ -96,10 +105,10 @@ void ZQa_reset_crt(int addin_mode)
 
 void ZQa_set_palette(void)
 {
-    if (ZQd_sys[2] == 1)
-        zq_pal_set(0, ZQd_sys[34], ZQd_sys[35], ZQd_sys[36]);
+    if (ZQd_sys[ZQS_GRAPHICS] == 1)
+        zq_pal_set(0, ZQd_sys[ZQS_BACK_COLOR_R], ZQd_sys[ZQS_BACK_COLOR_G], ZQd_sys[ZQS_BACK_COLOR_B]);
     for (const FrameColour& c : kFrameColours) {
-        const unsigned char* rgb = ZQd_sys[56] == 1 ? c.nt : c.normal;
+        const unsigned char* rgb = ZQd_sys[ZQS_NT] == 1 ? c.nt : c.normal;
         zq_pal_set(ZQd_sys[c.index], rgb[0], rgb[1], rgb[2]);
     }
 }

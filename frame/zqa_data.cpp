@@ -1,74 +1,45 @@
 // The frame's module data and its reset for in-process repeated runs.
-#include <cstring>
+#include "frame/zqa_data.h"
 
-#include "frame/zqa.h"
+namespace {
 
-signed char ZQd_sys[400];
-char* ZQd_def_name = reinterpret_cast<char*>(ZQd_sys) + 61;
-char* ZQd_add_name = reinterpret_cast<char*>(ZQd_sys) + 74;
-char* ZQd_pr_def_name = reinterpret_cast<char*>(ZQd_sys) + 87;
-char* ZQd_editor = reinterpret_cast<char*>(ZQd_sys) + 100;
-char* ZQd_saver = reinterpret_cast<char*>(ZQd_sys) + 131;
-char* ZQd_sysdate = reinterpret_cast<char*>(ZQd_sys) + 162;
+typedef void (*saver_routine)(void);
+typedef int (*redraw_routine)(void);
 
-char ZQd_boot_dir[61];
-char ZQd_def_dir[61];
-char ZQd_tmp_dir[61];
-unsigned ZQd_def_buf;
-unsigned ZQd_add_buf;
+char* const sys_base = reinterpret_cast<char*>(ZQd_sys);
 
-signed char ZQd_cmode = 1;
-signed char ZQd_30n = 0;
-signed char ZQd_vtext = 0;
-signed char ZQd_tline = 25;
-signed char ZQd_gy_line = 16;
+}  // namespace
 
-unsigned char ZQd_key_table[788];
-unsigned char kbuf[17];
+// X(type, name, extent, start value)
+#define ZQA_DATA(X)                                                     \
+    X(signed char, ZQd_sys, [ZQS_ENTRIES], {})                          \
+    X(char*, ZQd_def_name, , sys_base + ZQS_DEF_NAME)                   \
+    X(char*, ZQd_add_name, , sys_base + ZQS_ADD_NAME)                   \
+    X(char*, ZQd_pr_def_name, , sys_base + ZQS_PR_DEF_NAME)             \
+    X(char*, ZQd_editor, , sys_base + ZQS_EDITOR)                       \
+    X(char*, ZQd_saver, , sys_base + ZQS_SAVER)                         \
+    X(char*, ZQd_sysdate, , sys_base + ZQS_SYSDATE)                     \
+    X(char, ZQd_boot_dir, [61], {})                                     \
+    X(char, ZQd_def_dir, [61], {})                                      \
+    X(char, ZQd_tmp_dir, [61], {})                                      \
+    X(unsigned, ZQd_def_buf, , 0)                                       \
+    X(unsigned, ZQd_add_buf, , 0)                                       \
+    X(signed char, ZQd_cmode, , 1)                                      \
+    X(signed char, ZQd_30n, , 0)                                        \
+    X(signed char, ZQd_vtext, , 0)                                      \
+    X(signed char, ZQd_tline, , 25)                                     \
+    X(signed char, ZQd_gy_line, , 16)                                   \
+    X(signed char, ZQd_eds, [13], {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x11}) \
+    X(saver_routine, ZQa_in_saver, , nullptr)                           \
+    X(redraw_routine, ZQa_cls_prg, , nullptr)
 
-int Svh, Svm, Svs;
-unsigned Sv_time;
-int Svf;
-unsigned Sv_last;
-unsigned Sv_days;
-signed char ZQd_eds[13] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x11};
-void (*ZQa_in_saver)(void);
-int (*ZQa_cls_prg)(void);
+ZQA_DATA(ZQ_DATA_DEFINE)
+ZQA_KEYWAIT_DATA(ZQ_DATA_DEFINE)
 
 void ZQa_reset_state(void)
 {
-    char* base = reinterpret_cast<char*>(ZQd_sys);
-
-    std::memset(ZQd_sys, 0, sizeof ZQd_sys);
-    ZQd_def_name = base + 61;
-    ZQd_add_name = base + 74;
-    ZQd_pr_def_name = base + 87;
-    ZQd_editor = base + 100;
-    ZQd_saver = base + 131;
-    ZQd_sysdate = base + 162;
-
-    std::memset(ZQd_boot_dir, 0, sizeof ZQd_boot_dir);
-    std::memset(ZQd_def_dir, 0, sizeof ZQd_def_dir);
-    std::memset(ZQd_tmp_dir, 0, sizeof ZQd_tmp_dir);
-    ZQd_def_buf = 0;
-    ZQd_add_buf = 0;
-
-    ZQd_cmode = 1;
-    ZQd_30n = 0;
-    ZQd_vtext = 0;
-    ZQd_tline = 25;
-    ZQd_gy_line = 16;
-
-    std::memset(ZQd_key_table, 0, sizeof ZQd_key_table);
-    std::memset(kbuf, 0, sizeof kbuf);
-
-    Svh = Svm = Svs = 0;
-    Sv_time = 0;
-    Svf = 0;
-    Sv_last = 0;
-    Sv_days = 0;
-    std::memset(ZQd_eds, 0, sizeof ZQd_eds);
-    ZQd_eds[12] = 0x11;
-    ZQa_in_saver = nullptr;
-    ZQa_cls_prg = nullptr;
+    ZQA_DATA(ZQ_DATA_RESET)
+    ZQA_KEYWAIT_DATA(ZQ_DATA_RESET)
+    ZQa_keywait_reset();
+    ZQa_screen_reset();
 }

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 namespace {
 
@@ -110,10 +110,6 @@ TEST_F(CompTest, CarriesOutTheOperationOnTheAccumulator)
         {"9999999999.", 22, "1.", "1e+10."},
         {"0.001", 24, "3.", "0.0003333333333"},
         {"0.0001", 24, "3.", "3.333333333e-05"},
-        {"5.", 24, "0.", "5."},  // a zero divisor is skipped, in any spelling
-        {"5.", 24, "0.0", "5."},
-        {"5.", 24, "0.00", "5."},
-        {"7", 24, "0.", "7."},   // the point is still added
         {"4.", 0, "12.75", "12.75"},  // copied as text
         {"4.", 25, "007", "007."},
         {"4.", 41, "2.", "1.414213562"},
@@ -123,6 +119,27 @@ TEST_F(CompTest, CarriesOutTheOperationOnTheAccumulator)
     for (const auto& c : cases) {
         EXPECT_EQ(comp(c.acc, c.ope, c.num), c.result) << c.acc << " op " << c.ope << " " << c.num;
         EXPECT_EQ(ZQcal_err, 0);
+    }
+}
+
+TEST_F(CompTest, ZeroDivisorIsAnErrorAndKeepsTheAccumulator)
+{
+    const struct {
+        const char* acc;
+        const char* num;
+        const char* result;
+    } cases[] = {
+        {"5.", "0.", "5."},  // in any spelling of zero
+        {"5.", "0.0", "5."},
+        {"-5.", "0.00", "-5."},
+        {"0.", "0.", "0."},
+        {"7", "0.", "7."},  // the point is still added
+    };
+    for (const auto& c : cases) {
+        ZQcal_err = ZQcal_err_mark = 0;
+        EXPECT_EQ(comp(c.acc, 24, c.num), c.result) << c.acc << " / " << c.num;
+        EXPECT_EQ(ZQcal_err, 1) << c.acc << " / " << c.num;
+        EXPECT_EQ(ZQcal_err_mark, 1) << c.acc << " / " << c.num;
     }
 }
 

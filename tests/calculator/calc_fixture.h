@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 #include "device/zq.h"
 #include "frame/zqa.h"
 #include "pc98/machine.h"
@@ -207,8 +207,8 @@ public:
         ZQd_cmode = 0;
         ZQcal_arg(static_cast<int>(args.size()), argv.data());
         ZQa_begin(static_cast<int>(args.size()), argv.data());
-        ZQd_sys[6] = 1;
-        ZQd_sys[59] = 1;
+        ZQd_sys[ZQS_KEY_PREFIX] = 1;
+        ZQd_sys[ZQS_SAVER_KIND] = 1;
         ZQcal_iniz();
         ZQcal_def_set();
         ZQa_free_def();

@@ -171,6 +171,29 @@ TEST(Display, NegativeRootShowsTheErrorIndicatorWithItsValue)
     EXPECT_EQ(cell_ink(s.planes, s.lx + 24, s.ly + 2), glyphs("3."));
 }
 
+TEST(Display, ZeroDivisorShowsTheErrorIndicatorWithTheAccumulator)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+        const char* last;  // the glyphs of the last digit's place
+    } cases[] = {
+        {"1 / 0 =", "1.", "1."},
+        {"12 / 0 =", "12.", "2."},
+        {"7 F9", "0.", "0."},  // 1/(E-E)
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.def_file({"zqcalc_F9 ZERO 1/(E-E)"});
+        EXPECT_EQ(r.run(c.keys), 0) << c.keys;
+        const Snapshot& s = r.front.snap;
+        EXPECT_EQ(s.err, 1) << c.keys;
+        EXPECT_EQ(s.shown, c.shown) << c.keys;
+        EXPECT_EQ(cell_ink(s.planes, s.lx + 5, s.ly), glyph(25)) << c.keys;
+        EXPECT_EQ(cell_ink(s.planes, s.lx + 24, s.ly + 2), glyphs(c.last)) << c.keys;
+    }
+}
+
 TEST(Display, RedrawnAfterTheIdleTimeWithRegistersUnchanged)
 {
     Rig r;

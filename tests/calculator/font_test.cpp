@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 namespace {
 

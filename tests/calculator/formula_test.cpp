@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal_data.h"
 
 namespace {
 
@@ -59,22 +59,27 @@ TEST_F(FormulaTest, EvaluatesWithPrecedenceAndTenDigitSteps)
 
 TEST_F(FormulaTest, NoResultLeavesTheAccumulatorAndLocks)
 {
-    const char* cases[] = {
-        "E * 2",      // a blank is outside the alphabet
-        "e*2",        // so is a lower-case letter
-        "E/0",        // zero divisor
-        "E/(T-3)",    // zero divisor from the tax rate
-        "E*E",        // beyond the range of a double (E is 1e+300)
-        "+2",         // nothing on the stack
-        ")",
-        ".5",
+    const struct {
+        const char* formula;
+        int mark;  // the error indicator set: a zero divisor, as the divide key
+    } cases[] = {
+        {"E * 2", 0},    // a blank is outside the alphabet
+        {"e*2", 0},      // so is a lower-case letter
+        {"E/0", 1},      // zero divisor
+        {"E/(T-3)", 1},  // zero divisor from the tax rate
+        {"1/(E-E)", 1},  // from the value shown
+        {"E*E", 0},      // beyond the range of a double (E is 1e+300)
+        {"+2", 0},       // nothing on the stack
+        {")", 0},
+        {".5", 0},
     };
-    for (const char* f : cases) {
-        ZQcal_err = 0;
+    for (const auto& c : cases) {
+        ZQcal_err = ZQcal_err_mark = 0;
         std::strcpy(ZQcal_acc, "9.");
-        EXPECT_EQ(run(f, "1e+300."), 0) << f;
-        EXPECT_STREQ(ZQcal_acc, "9.") << f;
-        EXPECT_EQ(ZQcal_err, 1) << f;
+        EXPECT_EQ(run(c.formula, "1e+300."), 0) << c.formula;
+        EXPECT_STREQ(ZQcal_acc, "9.") << c.formula;
+        EXPECT_EQ(ZQcal_err, 1) << c.formula;
+        EXPECT_EQ(ZQcal_err_mark, c.mark) << c.formula;
     }
 }
 

@@ -30,10 +30,10 @@ struct Case {
     const char* acc = nullptr;
 };
 
-void check(const Case& c)
+void check(const Case& c, const std::vector<std::string>& formulas = kFormulas)
 {
     Rig r;
-    r.def_file(kFormulas);
+    r.def_file(formulas);
     EXPECT_EQ(r.run(c.keys), 0) << c.keys;
     const Snapshot& s = r.front.snap;
     ASSERT_TRUE(r.front.taken) << c.keys;
@@ -81,8 +81,6 @@ TEST(KeyScripts, ChainArithmeticAndRepeatedEquals)
         {"9 ~", "3."},
         {"2 + 9 ~", "3.31662479"},
         {"~ =", "0."},  // a repeat before any "=" computes nothing
-        {"5 / 0 =", "5."},
-        {"5 / 0.0 =", "5."},
         {"1 / 3 =", "0.3333333333"},
         {"2 / 3 =", "0.6666666667"},
         {"10 / 4 =", "2.5"},
@@ -126,6 +124,28 @@ TEST(KeyScripts, ErrorStateAndItsEnd)
         {"0 - 9 = ~ M+ RM", "3.", 1, "0."},  // memory keys ignored too
     };
     for (const Case& c : cases) check(c);
+}
+
+TEST(KeyScripts, ZeroDivisorIsAnError)
+{
+    const std::vector<std::string> formulas = {
+        "zqcalc_F9 \x8b\x74\x90\x94 1/E",  // 逆数, as in the shipped file
+        "zqcalc_F1 TAX0 E/(T-3)",
+    };
+    const Case cases[] = {
+        {"1 / 0 =", "1.", 1, nullptr, kAny, 25, 1, "1."},  // the dividend kept
+        {"5 / 0 =", "5.", 1},
+        {"5 / 0.0 =", "5.", 1},
+        {"5 / 0.0 + 1 =", "1.", 1, nullptr, kAny, kAny, kAny, "5."},  // then operators are ignored
+        {"5 / 0 + 1 =", "6."},  // a lone 0 is no number typed: + replaces /
+        {"1 / 0 = AC", "0.", 0, "0.", kAny, 0},
+        {"1 / 0 = CE", "0.", 0, nullptr, kAny, 0, 0, "0."},
+        {"1 / 0 = CE 2 + 3 =", "5."},
+        {"0 F9", "0.", 1, nullptr, kAny, kAny, 1, "0."},
+        {"0 F9 CE 2 F9", "0.5"},
+        {"4 F1", "0.", 1},  // a zero divisor from the tax rate
+    };
+    for (const Case& c : cases) check(c, formulas);
 }
 
 TEST(KeyScripts, MemoryKeys)

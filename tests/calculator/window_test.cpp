@@ -46,8 +46,8 @@ TEST(Window, RectanglesAtTheDefaultPosition)
     zq_gboxf(0, 0, 639, 399, 0);
     disp_ZQcal();
     pc98::Machine& m = r.m;
-    const int body = ZQca[1], panel = ZQca[0], shadow = ZQd_sys[24];
-    const int dark = ZQd_sys[25], light = ZQd_sys[26];
+    const int body = ZQca[1], panel = ZQca[0], shadow = ZQd_sys[ZQS_PAL_BLACK];
+    const int dark = ZQd_sys[ZQS_PAL_DARK], light = ZQd_sys[ZQS_PAL_LIGHT];
     const struct {
         int x, y, colour;
     } points[] = {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/zq.h"
+#include "device/zq_data.h"
 #include "pc98/machine.h"
 
 class DeviceTest : public ::testing::Test {

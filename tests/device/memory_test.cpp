@@ -54,7 +54,7 @@ TEST_F(Memory, EnvironmentLookups)
 {
     const std::string long_value(300, 'v');
     start({"TMPDIR=C:\\X", "TMP = C:\\T", "PATH=", "ZQDEF\t=\t C:\\ZQ", "lower=1", "LONG=" + long_value, "EQ==A=B",
-           "BARE"});
+           "BARE", "FULL=" + long_value.substr(0, 255)});
     struct Case {
         const char* name;
         const char* value;  // null: not found
@@ -72,12 +72,18 @@ TEST_F(Memory, EnvironmentLookups)
         } else {
             ASSERT_EQ(v, zq_env_char) << c.name;
             EXPECT_STREQ(v, c.value) << c.name;
+            EXPECT_EQ(zq_env_cut(), 0) << c.name;
         }
     }
-    // a value longer than the buffer is cut to 255 bytes and its NUL
+    // a value longer than the buffer is cut to 255 bytes and its NUL, and
+    // says so; one that just fits is whole
     std::memset(zq_env_char, 'x', sizeof zq_env_char);
     ASSERT_NE(zq_get_env("LONG"), nullptr);
     EXPECT_EQ(std::string(zq_env_char), long_value.substr(0, 255));
+    EXPECT_EQ(zq_env_cut(), 1);
+    ASSERT_NE(zq_get_env("FULL"), nullptr);
+    EXPECT_EQ(std::string(zq_env_char), long_value.substr(0, 255));
+    EXPECT_EQ(zq_env_cut(), 0);
 }
 
 TEST_F(Memory, ProgramPath)
@@ -205,6 +211,10 @@ TEST_F(Search, KeysAndValues)
         {"text ends without CR LF", "KEY v", "KEY", " v", " v", 7, 7},
         {"LF alone ends the value", "KEY v\nNEXT w\n", "KEY", " v", " v", 6, 6},
         {"LF alone ends a line", "A 1\nKEY v\n", "KEY", " v", " v", 10, 10},
+        {"CR alone ends the value", "KEY v\rNEXT w\r", "KEY", " v", " v", 6, 6},
+        {"CR alone ends a line", "A 1\rKEY v\r", "KEY", " v", " v", 10, 10},
+        {"CR alone, then CR LF", "A 1\rB 2\r\nKEY v\r\n", "KEY", " v", " v", 16, 16},
+        {"empty lines of every kind", "A 1\r\r\n\n\rKEY v", "KEY", " v", " v", 15, 15},
         {"empty text", "", "KEY", nullptr, nullptr, 0, 0},
     };
     for (const Case& c : cases) {

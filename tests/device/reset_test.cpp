@@ -1,8 +1,28 @@
 // zq_reset_state lets a second run in the same process start afresh, whatever
 // the first one left held.
+#include <cstring>
+
 #include "device_fixture.h"
 
 namespace {
+
+// The bytes of every variable the layer's modules share, in list order.
+std::vector<unsigned char> shared_data()
+{
+    std::vector<unsigned char> bytes;
+    const auto add = [&bytes](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+#define ADD(type, name, extent, ...) add(&name, sizeof name);
+    ZQ_SHARED_DATA(ADD)
+#undef ADD
+    return bytes;
+}
+
+// As the program starts: the start values are constant, so they are in place
+// before this dynamic initialisation runs, and before any test.
+const std::vector<unsigned char> kStartData = shared_data();
 
 class Reset : public DeviceTest {
 protected:
@@ -34,23 +54,21 @@ TEST_F(Reset, SecondRunStartsAfresh)
 
     pc98::Machine second;
     pc98::set_machine(&second);
+    ASSERT_NE(shared_data(), kStartData);
     zq_reset_state();
-    EXPECT_EQ(tvram_seg, 0xA000u);
-    EXPECT_EQ(kanji_flg, 0u);
-    EXPECT_EQ(four_plane_flg, 0);
-    EXPECT_EQ(ins_flag, 0);
-    EXPECT_STREQ(zq_env_char, "");
-    EXPECT_STREQ(prog_path, "");
+    EXPECT_EQ(shared_data(), kStartData);  // every shared variable as at the start
 
     // every save can be taken again and saves the second machine's state
     EXPECT_NE(zq_txt_store(1, 1, 10, 10), 0);
     EXPECT_EQ(zq_gr_store(0, 0, 100, 100), 1);
     const unsigned v23 = second.read16(0, 0x23 * 4 + 2);
     zq_stop_off();
+    EXPECT_EQ(second.read16(0, 0x23 * 4 + 2), second.dos().data_segment());  // the handler put in
     zq_stop_on();
     EXPECT_EQ(second.read16(0, 0x23 * 4 + 2), v23);
     const auto keys = second.dos().key_table();
     zq_coursor_char_set();
+    EXPECT_NE(second.dos().key_table(), keys);  // the run's definitions put in
     zq_coursor_char_reset();
     EXPECT_EQ(second.dos().key_table(), keys);
     const std::size_t mark = second.dos().console_output().size();

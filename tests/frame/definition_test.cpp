@@ -31,8 +31,8 @@ TEST_P(Search, FindsBothFiles)
     start(c.env);
     load();
 
-    EXPECT_EQ(ZQd_sys[7], c.shared_state);
-    EXPECT_EQ(ZQd_sys[8], c.own_state);
+    EXPECT_EQ(ZQd_sys[ZQS_DEF_STATE], c.shared_state);
+    EXPECT_EQ(ZQd_sys[ZQS_ADD_STATE], c.own_state);
     EXPECT_STREQ(ZQd_def_dir, c.def_dir);
     char value[81];
     ZQa_get_def_strs("WHERE", value, 0);
@@ -42,6 +42,14 @@ TEST_P(Search, FindsBothFiles)
 }
 
 const std::string kLongDir = "D:\\" + std::string(60, 'L');  // 63 characters with the backslash
+
+// 249 bytes of PATH entries that hold no file: what follows them from byte 249
+// on is cut after its first 6 bytes.
+const std::string kPathFiller = [] {
+    std::string s;
+    for (int i = 0; i < 4; i++) s += "B:\\" + std::string(57, 'F') + ";";
+    return s + "B:\\X;";
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Frame, Search,
@@ -67,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"PATH=" + kLongDir + ";B:\\CONF"},
                    {{kLongDir + "\\ZQ.def", "WHERE long"}, {"B:\\CONF\\ZQ.def", "WHERE conf"}},
                    9, 0, "B:\\CONF\\", "conf", ""},
-        SearchCase{"no_path", {}, {{"A:\\TOOLS\\CALC.def", "OWN boot"}}, 0, 1, "", "", "boot"}),
+        SearchCase{"no_path", {}, {{"A:\\TOOLS\\CALC.def", "OWN boot"}}, 0, 1, "", "", "boot"},
+        // a PATH beyond 255 bytes: the entry the cut splits is not searched under its cut name
+        SearchCase{"path_cut_splits_entry", {"PATH=" + kPathFiller + "D:\\LIBX2"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 0, 0, "", "", ""},
+        SearchCase{"path_cut_at_entry_end_drops_it_too", {"PATH=" + kPathFiller + "D:\\LIB;D:\\X"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 0, 0, "", "", ""},
+        SearchCase{"path_cut_after_separator", {"PATH=" + kPathFiller.substr(1) + "D:\\LIB;D:\\X"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 9, 0, "D:\\LIB\\", "lib", ""},
+        SearchCase{"path_of_255_bytes_whole", {"PATH=" + kPathFiller + "D:\\LIB"}, {{"D:\\LIB\\ZQ.def", "WHERE lib"}}, 9, 0, "D:\\LIB\\", "lib", ""}),
     [](const ::testing::TestParamInfo<SearchCase>& i) { return std::string(i.param.what); });
 
 TEST_F(FrameTest, FrameKeysFillTheSettingsTable)
@@ -113,22 +126,27 @@ TEST_F(FrameTest, SaverProAndDateColour)
     write("A:\\TOOLS\\ZQ.def", def_text({"SAVER_PRO  STARS.EXE -fast ; the saver", "DATE_COLOR 4", "TOKEI_COLOR 6", "SAVER_TIME 300"}));
     start({});
     load();
-    EXPECT_EQ(ZQd_sys[59], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_SAVER_KIND], 0);
     EXPECT_STREQ(ZQd_saver, "STARS.EXE -fast ");
-    EXPECT_EQ(ZQd_sys[52], 4);
-    EXPECT_EQ(ZQd_sys[54], 6);
-    EXPECT_EQ(ZQd_sys[23], 300 - 256);  // the low byte of a number beyond 127
+    EXPECT_EQ(ZQd_sys[ZQS_DATE_COLOR], 4);
+    EXPECT_EQ(ZQd_sys[ZQS_TOKEI_COLOR], 6);
+    EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 300 - 256);  // the low byte of a number beyond 127
 }
 
-TEST_F(FrameTest, LfOnlyLinesStillGiveNumbersAndSwitches)
+TEST_F(FrameTest, EveryLineEndGivesNumbersAndSwitches)
 {
-    write("A:\\TOOLS\\ZQ.def", def_text({"SAVER_TIME 5", "B+", "TITLE_COLOR 3", "G-"}, "\n"));
-    start({});
-    load();
-    EXPECT_EQ(ZQd_sys[23], 5);
-    EXPECT_EQ(ZQd_sys[3], 1);
-    EXPECT_EQ(ZQd_sys[33], 3);
-    EXPECT_EQ(ZQd_sys[2], 0);
+    const char* const line_ends[] = {"\r\n", "\n", "\r"};
+    for (const char* eol : line_ends) {
+        ZQa_free_def();
+        write("A:\\TOOLS\\ZQ.def", def_text({"SAVER_TIME 5", "B+", "TITLE_COLOR 3", "G-"}, eol));
+        start({});
+        load();
+        const std::string what = eol[0] == '\n' ? "LF" : eol[1] ? "CR LF" : "CR";
+        EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 5) << what;
+        EXPECT_EQ(ZQd_sys[ZQS_KEY_CLICK], 1) << what;
+        EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], 3) << what;
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], 0) << what;
+    }
 }
 
 TEST_F(FrameTest, SwitchesAcrossBothFiles)
@@ -162,7 +180,7 @@ TEST_F(FrameTest, SwitchesAcrossBothFiles)
         ZQa_get_def_dir();
         ZQa_get_tmp_dir();
         ZQa_get_def();
-        EXPECT_EQ(ZQd_sys[3], c.click);
+        EXPECT_EQ(ZQd_sys[ZQS_KEY_CLICK], c.click);
         ZQa_free_def();
     }
 }
@@ -203,10 +221,10 @@ TEST_F(FrameTest, FileOrderAndGraphicsSettings)
         ZQa_get_def_dir();
         ZQa_get_tmp_dir();
         ZQa_get_def();
-        EXPECT_EQ(ZQd_sys[33], c.title);
-        EXPECT_EQ(ZQd_sys[0], c.order);
-        EXPECT_EQ(ZQd_sys[2], c.graphics);
-        EXPECT_EQ(ZQd_sys[56], c.nt);
+        EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], c.title);
+        EXPECT_EQ(ZQd_sys[ZQS_FILE_ORDER], c.order);
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], c.graphics);
+        EXPECT_EQ(ZQd_sys[ZQS_NT], c.nt);
         ZQa_free_def();
     }
 }
@@ -236,7 +254,7 @@ TEST_F(FrameTest, LookupsValuesAndPrefix)
     EXPECT_EQ(ZQa_get_def_values("MISSING", -4), -4);
     EXPECT_EQ(ZQa_get_def_values("ONLY_OWN", -4), 7);
 
-    ZQd_sys[6] = 1;  // keys as CALC_<key>
+    ZQd_sys[ZQS_KEY_PREFIX] = 1;  // keys as CALC_<key>
     EXPECT_EQ(ZQa_get_def_strs("F1", value, 0), 1);
     EXPECT_STREQ(value, "own one");
     EXPECT_EQ(ZQa_get_def_strs(std::string(55, 'K').c_str(), value, 0), 1);
@@ -279,8 +297,8 @@ TEST_F(FrameTest, FreeDefReleasesOnceAndLookupsFallBack)
     ZQa_free_def();
     EXPECT_EQ(ZQd_def_buf, 0u);
     EXPECT_EQ(ZQd_add_buf, 0u);
-    EXPECT_EQ(ZQd_sys[7], 0);
-    EXPECT_EQ(ZQd_sys[8], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_DEF_STATE], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_ADD_STATE], 0);
     for (const char* key : {"TITLE_COLOR", "OWN", "B+"})
         EXPECT_EQ(ZQa_get_def_values(key, 9), 9) << key;
     EXPECT_EQ(ZQa_get_def_status("B+", "B-"), 0);
@@ -308,13 +326,13 @@ TEST_F(FrameTest, NoMemoryMeansNoFileAndNoKeys)
         ZQa_get_def_dir();
         ZQa_get_tmp_dir();
         ZQa_get_def();
-        EXPECT_EQ(ZQd_sys[7], c.shared_loaded ? 1 : 0);
-        EXPECT_EQ(ZQd_sys[8], 0);
+        EXPECT_EQ(ZQd_sys[ZQS_DEF_STATE], c.shared_loaded ? 1 : 0);
+        EXPECT_EQ(ZQd_sys[ZQS_ADD_STATE], 0);
         EXPECT_EQ(ZQd_add_buf, 0u);
-        EXPECT_EQ(ZQd_sys[33], 0);  // no key looked up
-        EXPECT_EQ(ZQd_sys[23], 0);
-        EXPECT_EQ(ZQd_sys[59], 0);
-        EXPECT_EQ(ZQd_sys[2], 10);  // the G option is not adjusted
+        EXPECT_EQ(ZQd_sys[ZQS_TITLE_COLOR], 0);  // no key looked up
+        EXPECT_EQ(ZQd_sys[ZQS_SAVER_TIME], 0);
+        EXPECT_EQ(ZQd_sys[ZQS_SAVER_KIND], 0);
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], 10);  // the G option is not adjusted
         ZQa_free_def();
     }
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "device/zq.h"
-#include "frame/zqa.h"
+#include "frame/zqa_data.h"
 #include "pc98/machine.h"
 
 namespace frame_test {

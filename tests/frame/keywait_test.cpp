@@ -28,7 +28,7 @@ TEST_P(Deadline, IdleTimeEndsAtTheDeadline)
     ScriptFrontend fe(kSecond);
     fe.key_at(m.clock().now() + 4 * 3600 * kSecond, 0x001B);  // ends a wait that never expires
     m.set_frontend(&fe);
-    ZQd_sys[23] = static_cast<signed char>(c.saver_minutes);
+    ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.saver_minutes);
 
     EXPECT_EQ(ZQa_get_keys(0, 2), 0x73u);
     EXPECT_EQ(time_now(), c.expires);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, Deadline,
 TEST_F(FrameTest, ArmingAcrossMidnightKeepsTheStepCount)
 {
     m.clock().use_virtual(pc98::DateTime{1995, 2, 1, 23, 55, 0});
-    ZQd_sys[23] = 10;
+    ZQd_sys[ZQS_SAVER_TIME] = 10;
     ZQa_set_call_time();
     EXPECT_EQ(Sv_time, 14450u);
     EXPECT_EQ(Svf, 1);
@@ -61,7 +61,7 @@ TEST_F(FrameTest, NoSaverWithoutIdleLimit)
         ScriptFrontend fe(60 * kSecond);
         fe.key_at(m.clock().now() + 3 * 3600 * kSecond, 0x001B);
         m.set_frontend(&fe);
-        ZQd_sys[23] = static_cast<signed char>(c.minutes);
+        ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.minutes);
         EXPECT_EQ(ZQa_get_keys(0, c.svf), 0x001Bu);
         m.set_frontend(nullptr);
     }
@@ -92,8 +92,8 @@ TEST_F(FrameTest, SaverRunsAndTheWaitGoesOn)
         SCOPED_TRACE(::testing::Message() << c.own_routine << " " << c.redraw_result);
         m.clock().use_virtual(pc98::DateTime{1995, 2, 1, 12, 0, 0});
         start({});
-        ZQd_sys[23] = 1;
-        ZQd_sys[59] = 1;
+        ZQd_sys[ZQS_SAVER_TIME] = 1;
+        ZQd_sys[ZQS_SAVER_KIND] = 1;
         ZQd_vtext = 2;
         ZQa_in_saver = c.own_routine ? count_in_saver : nullptr;
         ZQa_cls_prg = count_redraw;
@@ -138,13 +138,13 @@ TEST_F(FrameTest, ExternalSaverRunsThroughTheCommandInterpreter)
             return 3;
         });
         ZQa_iniz();
-        ZQd_sys[1] = c.addin ? 1 : 0;
-        ZQd_sys[59] = 0;
+        ZQd_sys[ZQS_ADDIN] = c.addin ? 1 : 0;
+        ZQd_sys[ZQS_SAVER_KIND] = 0;
         ZQa_scpy(ZQd_saver, "STARS -x", 0);
         ZQa_cls_prg = count_redraw;
         g_redraws = 0;
         g_redraw_result = 0;
-        ZQa_set_crt(ZQd_sys[1]);
+        ZQa_set_crt(ZQd_sys[ZQS_ADDIN]);
         ZQa_call_saver();
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].first, c.program);
@@ -154,7 +154,7 @@ TEST_F(FrameTest, ExternalSaverRunsThroughTheCommandInterpreter)
         EXPECT_FALSE(m.dos().function_key_line_shown());
         EXPECT_TRUE(m.video().analog_mode());
         EXPECT_EQ(g_redraws, 1);
-        ZQa_reset_crt(ZQd_sys[1]);
+        ZQa_reset_crt(ZQd_sys[ZQS_ADDIN]);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(FrameTest, AcceptedKeyDropsTypeAheadAndClicks)
 {
     for (std::uint16_t k : {0x1E61, 0x3000 | 'b', 0x001B})
         m.keyboard().push_key(k);
-    ZQd_sys[3] = 1;  // B+
+    ZQd_sys[ZQS_KEY_CLICK] = 1;  // B+
     EXPECT_EQ(ZQa_get_keys(0, 0), 0x1E61u);
     EXPECT_EQ(m.keyboard().pending(), 0);
     ASSERT_EQ(m.beeper().timeline().size(), 2u);
@@ -225,7 +225,7 @@ TEST_F(FrameTest, BeepSelector)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "tone " << c.tone << " click " << c.click);
         m.beeper().clear_timeline();
-        ZQd_sys[3] = static_cast<signed char>(c.click);
+        ZQd_sys[ZQS_KEY_CLICK] = static_cast<signed char>(c.click);
         ZQa_beep(c.tone);
         const auto& t = m.beeper().timeline();
         int on = 0;
@@ -257,10 +257,10 @@ TEST_F(FrameTest, ClockFieldsDrawnWhenSwitchedOn)
     ZQa_time_date();  // both fields off
     EXPECT_NE(row_text(62, 2, 10), "1995/02/01");
 
-    ZQd_sys[9] = 1;
-    ZQd_sys[10] = 1;
-    ZQd_sys[52] = 2;
-    ZQd_sys[53] = 4;
+    ZQd_sys[ZQS_DATE_ON] = 1;
+    ZQd_sys[ZQS_TIME_ON] = 1;
+    ZQd_sys[ZQS_DATE_COLOR] = 2;
+    ZQd_sys[ZQS_DATE_ATTR] = 4;
     const std::uint8_t gap = attr[cell(72, 2)];
     const std::uint8_t before = attr[cell(61, 2)];
     ZQa_time_date();

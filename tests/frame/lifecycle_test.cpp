@@ -92,10 +92,10 @@ TEST_F(FrameTest, ArgResultAndSettings)
             argv.push_back(s.data());
         ZQa_iniz();
         EXPECT_EQ(ZQa_arg(static_cast<int>(argv.size()), argv.data()), c.result) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(ZQd_sys[0], c.order) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(ZQd_sys[2], c.graphics) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(ZQd_sys[56], c.nt) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(ZQd_sys[1], c.addin) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(ZQd_sys[ZQS_FILE_ORDER], c.order) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], c.graphics) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(ZQd_sys[ZQS_NT], c.nt) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(ZQd_sys[ZQS_ADDIN], c.addin) << ::testing::PrintToString(c.args);
     }
 }
 

@@ -49,11 +49,11 @@ TEST_F(FrameTest, TextRowsFitTheGraphicsRows)
         ZQd_30n = static_cast<signed char>(c.mode30);
         ZQd_vtext = 2;
         ZQd_cmode = 0;
-        ZQd_sys[2] = static_cast<signed char>(c.graphics);
+        ZQd_sys[ZQS_GRAPHICS] = static_cast<signed char>(c.graphics);
         ZQa_set_crt(0);
         EXPECT_EQ(ZQd_gy_line, c.raster);
         EXPECT_EQ(ZQd_tline, c.tline);
-        EXPECT_EQ(ZQd_sys[2], c.graphics_after);
+        EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], c.graphics_after);
         EXPECT_EQ(ZQd_vtext, c.vtext_after);
         ZQa_reset_crt(0);
     }
@@ -78,11 +78,11 @@ TEST_F(FrameTest, PaletteOfTheFrameColours)
         zq_gon();  // the palette registers take analog levels in the 16-colour mode
         zq_pal_set(0, 1, 2, 3);
         ZQa_iniz();
-        ZQd_sys[34] = ZQd_sys[35] = ZQd_sys[36] = 6;
-        ZQd_sys[2] = static_cast<signed char>(c.graphics);
-        ZQd_sys[56] = static_cast<signed char>(c.nt);
+        ZQd_sys[ZQS_BACK_COLOR_R] = ZQd_sys[ZQS_BACK_COLOR_G] = ZQd_sys[ZQS_BACK_COLOR_B] = 6;
+        ZQd_sys[ZQS_GRAPHICS] = static_cast<signed char>(c.graphics);
+        ZQd_sys[ZQS_NT] = static_cast<signed char>(c.nt);
         if (c.same_number)
-            ZQd_sys[24] = 1;
+            ZQd_sys[ZQS_PAL_BLACK] = 1;
         ZQa_set_palette();
         for (const auto& [entry, rgb] : c.entries) {
             const pc98::Rgb4 p = m.video().analog_palette(entry);
@@ -248,7 +248,7 @@ TEST_P(RoundTrip, EverythingTakenOverIsGivenBack)
     const std::uint8_t* tv = m.video().text_vram();
     EXPECT_EQ(tv[2 * 160] == 'l', c.cmode == 0) << "text kept only without clearing";
 
-    ZQd_sys[6] = 1;
+    ZQd_sys[ZQS_KEY_PREFIX] = 1;
     ZQa_free_def();
     ZQa_cls_prg = redraw;
     g_redraws = 0;
@@ -290,7 +290,7 @@ TEST_F(FrameTest, AddInLeavesCursorKeyLineAndPaletteToItsCaller)
     ZQd_30n = 1;
     ZQd_vtext = 2;
     EXPECT_EQ(ZQa_begin(2, argv), 0);
-    EXPECT_EQ(ZQd_sys[1], 1);
+    EXPECT_EQ(ZQd_sys[ZQS_ADDIN], 1);
     ZQa_close();
 
     const Snapshot after = Snapshot::take(m);
@@ -314,12 +314,12 @@ TEST_F(FrameTest, BeginCopiesScreenFlagsAndForcesGraphicsForTheProgram)
     std::string a0 = "CALC", a1 = "FILE";
     char* argv[] = {a0.data(), a1.data()};
     EXPECT_EQ(ZQa_begin(2, argv), 1);
-    EXPECT_EQ(ZQd_sys[2], 2);  // set off, on because the program draws
-    EXPECT_EQ(ZQd_sys[11], 0);
-    EXPECT_EQ(ZQd_sys[12], 2);
-    EXPECT_EQ(ZQd_sys[13], 1);
-    EXPECT_EQ(ZQd_sys[15], 16);
-    EXPECT_EQ(ZQd_sys[16], 25);
+    EXPECT_EQ(ZQd_sys[ZQS_GRAPHICS], 2);  // set off, on because the program draws
+    EXPECT_EQ(ZQd_sys[ZQS_CMODE], 0);
+    EXPECT_EQ(ZQd_sys[ZQS_VTEXT], 2);
+    EXPECT_EQ(ZQd_sys[ZQS_30N], 1);
+    EXPECT_EQ(ZQd_sys[ZQS_GY_LINE], 16);
+    EXPECT_EQ(ZQd_sys[ZQS_TLINE], 25);
     EXPECT_EQ(m.video().displayed_bank(), 1);
     EXPECT_EQ(m.video().drawn_bank(), 1);
     ZQa_close();
