@@ -15,7 +15,8 @@ Machine::Machine()
       dos_(*this),
       beeper_(clock_),
       keyboard_bios_(*this, keyboard_),
-      crt_bios_(*this, video_) {
+      crt_bios_(*this, video_),
+      buzzer_bios_(*this) {
     bind_ports();
     // The machine at start: normal resolution, 25 rows of 16 raster lines,
     // graphic charger and fourth plane present, no EGC, normal GDC clock.
@@ -89,7 +90,7 @@ bool Machine::answer(std::uint8_t vector, Regs& r) {
         if (it->first == vector && it->second(*this, r)) return true;
     }
     switch (vector) {
-    case 0x18: return keyboard_bios_.int18(r) || crt_bios_.int18(r);
+    case 0x18: return keyboard_bios_.int18(r) || crt_bios_.int18(r) || buzzer_bios_.int18(r);
     case 0x21: return dos_.int21(r);
     case 0x28: return dos_.int28(r);
     case 0xDC: return dos_.intdc(r);
@@ -98,6 +99,7 @@ bool Machine::answer(std::uint8_t vector, Regs& r) {
 }
 
 const Unanswered& Machine::unanswered() const { return trace_.counts(); }
+const PortMap& Machine::ports() const { return ports_; }
 
 bool Machine::interrupt_flag() const { return interrupt_flag_; }
 void Machine::set_interrupt_flag(bool enabled) { interrupt_flag_ = enabled; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc98/beeper.h"
+#include "pc98/buzzer_bios.h"
 #include "pc98/clock.h"
 #include "pc98/crt_bios.h"
 #include "pc98/dos.h"
@@ -82,6 +83,7 @@ public:
 
     // Port accesses and interrupt functions nobody answered since power-on.
     const Unanswered& unanswered() const;
+    const PortMap& ports() const;
 
     // The processor's interrupt flag (CLI/STI/PUSHF/POPF).
     bool interrupt_flag() const;
@@ -130,6 +132,7 @@ private:
     Beeper beeper_;
     KeyboardBios keyboard_bios_;
     CrtBios crt_bios_;
+    BuzzerBios buzzer_bios_;
     PortMap ports_;
     Trace trace_;
     std::vector<std::pair<std::uint8_t, Resident>> residents_;
