@@ -19,7 +19,7 @@ inline std::uint64_t spread(std::uint8_t tile) { return tile * 0x010101010101010
 
 // The RMW write on sizeof(W) bytes at once.
 template <typename W>
-void merge_word(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles) {
+inline void merge_word(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles) {
     W w, d;
     std::memcpy(&w, plane, sizeof w);
     std::memcpy(&d, data, sizeof d);
@@ -28,7 +28,7 @@ void merge_word(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t til
 }
 
 template <typename W>
-void merge_at(std::uint8_t* plane, W keep, W put) {
+inline void merge_at(std::uint8_t* plane, W keep, W put) {
     W w;
     std::memcpy(&w, plane, sizeof w);
     w = static_cast<W>((w & keep) | put);
@@ -67,7 +67,7 @@ struct Targets {
 };
 
 template <typename W>
-void bitmap_rows_on4(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
+inline void bitmap_rows_on4(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
                      std::uint32_t rows) {
     std::uint8_t *b0 = t.plane[0], *b1 = t.plane[1], *b2 = t.plane[2], *b3 = t.plane[3];
     const W t0 = static_cast<W>(t.tile[0]), t1 = static_cast<W>(t.tile[1]), t2 = static_cast<W>(t.tile[2]),
@@ -95,7 +95,7 @@ void bitmap_rows_on4(const Targets& t, std::uint32_t stride, const std::uint8_t*
 
 // Rows of one word each (a bitmap's rows), all planes of a row at once.
 template <typename W>
-void bitmap_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
+inline void bitmap_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
                  std::uint32_t rows) {
     if (t.count == kPlanes) {
         bitmap_rows_on4<W>(t, stride, data, step, rows);
@@ -111,7 +111,7 @@ void bitmap_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* dat
 // ending at the row's end), each word down the rows with its masks held;
 // a word of all ones is the tile alone.
 template <typename W>
-void pattern_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t n,
+inline void pattern_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t n,
                   std::uint32_t rows) {
     for (std::uint32_t i = 0;; i += sizeof(W)) {
         const std::uint32_t at = std::min<std::uint32_t>(i, n - sizeof(W));

@@ -122,12 +122,35 @@ inline bool Video::claims(std::uint32_t a) {
     return kTextMemory.holds(a) || kPlanes012.holds(a) || kPlane3.holds(a);
 }
 
-inline std::uint32_t Video::region_end(std::uint32_t a) {
-    for (const Region& r : kVideoRegions) {
-        if (a < r.start) return r.start;  // memory before the region
-        if (a < r.end) return r.end;
+namespace detail {
+// region_end for every 8 KB of the address space, from kVideoRegions: their
+// bounds all fall on 8 KB, so one look-up answers for any address.
+inline constexpr std::uint32_t kRegionGrain = 0x2000;
+inline constexpr auto kRegionEnds = [] {
+    std::array<std::uint32_t, kMemoryBytes / kRegionGrain> ends{};
+    for (std::uint32_t g = 0; g < ends.size(); ++g) {
+        const std::uint32_t a = g * kRegionGrain;
+        ends[g] = kMemoryBytes;
+        for (const Region& r : kVideoRegions) {
+            if (a < r.start) {  // memory before the region
+                ends[g] = r.start;
+                break;
+            }
+            if (a < r.end) {
+                ends[g] = r.end;
+                break;
+            }
+        }
     }
-    return kMemoryBytes;
-}
+    return ends;
+}();
+static_assert([] {
+    for (const Region& r : kVideoRegions)
+        if (r.start % kRegionGrain != 0 || r.end % kRegionGrain != 0) return false;
+    return true;
+}());
+}  // namespace detail
+
+inline std::uint32_t Video::region_end(std::uint32_t a) { return detail::kRegionEnds[a / detail::kRegionGrain]; }
 
 }  // namespace pc98

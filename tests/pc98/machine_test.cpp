@@ -34,6 +34,20 @@ TEST(PortMap, TheMachineAnswersItsPortsAndNoOthers) {
     }
 }
 
+// Where a run of string operations is cut: at the end of each region of the
+// memory map, and in memory between regions at the start of the next.
+TEST(MemoryMap, RegionEnds) {
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {0x00000, 0xA0000}, {0x9FFFF, 0xA0000}, {0xA0000, 0xA2000}, {0xA1FFF, 0xA2000}, {0xA2000, 0xA4000},
+        {0xA4000, 0xA8000}, {0xA8000, 0xB0000}, {0xAFFFF, 0xB0000}, {0xB0000, 0xB8000}, {0xBFFFF, 0xC0000},
+        {0xC0000, 0xE0000}, {0xE0000, 0xE8000}, {0xE7FFF, 0xE8000}, {0xE8000, 0x100000}, {0xFFFFF, 0x100000},
+    };
+    for (const auto& [address, end] : cases) EXPECT_EQ(Video::region_end(address), end) << std::hex << address;
+    for (const std::uint32_t a : {0x9FFFFu, 0xA4000u, 0xC0000u, 0xE8000u}) EXPECT_FALSE(Video::claims(a)) << std::hex << a;
+    for (const std::uint32_t a : {0xA0000u, 0xA3FFFu, 0xA8000u, 0xBFFFFu, 0xE0000u, 0xE7FFFu})
+        EXPECT_TRUE(Video::claims(a)) << std::hex << a;
+}
+
 TEST(Unanswered, PortsAndFunctionsNobodyAnswersAreCounted) {
     Machine m;
     EXPECT_EQ(m.in(0x43), 0xFF);
