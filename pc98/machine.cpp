@@ -10,7 +10,7 @@ Machine* detail::current_machine = nullptr;
 void set_machine(Machine* m) { detail::current_machine = m; }
 
 Machine::Machine()
-    : ram_(kMemoryBytes, 0),
+    : ram_(kMemoryBytes),
       keyboard_(*this),
       dos_(*this),
       beeper_(clock_),

@@ -24,6 +24,7 @@
 #include "pc98/regs.h"
 #include "pc98/trace.h"
 #include "pc98/video.h"
+#include "pc98/zeroed_memory.h"
 
 namespace pc98 {
 
@@ -124,7 +125,7 @@ private:
     void rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                  std::uint32_t n, std::uint32_t rows, std::uint32_t step);
 
-    std::vector<std::uint8_t> ram_;
+    ZeroedMemory ram_;  // conventional memory and what lies outside the video
     Clock clock_;
     Video video_;
     Keyboard keyboard_;
