@@ -46,7 +46,7 @@ Composer::Composer(Font& font) : font_(font) {}
 const Image& Composer::compose(const ScreenState& s) {
     prepare_colours(s);
     for (int y = 0; y < kHeight; ++y) compose_row(s, y, true);
-    valid_ = false;  // the next update() starts afresh at its own phase
+    valid_ = false;  // the next update_spans() starts afresh at its own phase
     return image_;
 }
 
@@ -57,14 +57,6 @@ RowSet Composer::rows_of_cell_row(const ScreenState& s, int row) const {
         if (y >= 0 && y < kHeight) rows.set(static_cast<std::size_t>(y));
     }
     return rows;
-}
-
-RowSet Composer::update(const ScreenState& s, const RowSet& changed, pc98::Micros now) {
-    pc98::DirtyArea area;
-    area.rows = changed;
-    area.first.fill(0);
-    area.last.fill(kColumns - 1);
-    return update_spans(s, area, now);
 }
 
 RowSet Composer::update_spans(const ScreenState& s, const pc98::DirtyArea& changed, pc98::Micros now) {

@@ -54,13 +54,11 @@ public:
     // The whole picture with blinking text and the cursor shown (screenshots).
     const Image& compose(const ScreenState& s);
 
-    // The picture at machine time `now`: recomposes the rows in `changed`
-    // (from Video::take_dirty_rows) and the rows whose blink or cursor phase
-    // changed since the last call. Returns the rows recomposed. The first
-    // call composes everything.
-    RowSet update(const ScreenState& s, const RowSet& changed, pc98::Micros now);
-    // The same for the changed columns of each row (Video::take_dirty_area);
-    // the rest of such a row stays as it was.
+    // The picture at machine time `now`: recomposes the changed columns of
+    // each row in `changed` (Video::take_dirty_area; the rest of such a row
+    // stays as it was) and the whole rows whose blink or cursor phase changed
+    // since the last call. Returns the rows recomposed. The first call
+    // composes everything.
     RowSet update_spans(const ScreenState& s, const pc98::DirtyArea& changed, pc98::Micros now);
 
     const Image& image() const { return image_; }

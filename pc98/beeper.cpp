@@ -1,10 +1,16 @@
 #include "pc98/beeper.h"
 
+#include "pc98/port_map.h"
+
 namespace pc98 {
 
 Beeper::Beeper(const Clock& clock) : clock_(clock) {}
 
-void Beeper::port_out(std::uint8_t value) {
+void Beeper::bind(PortMap& ports) {
+    ports.on_write(kControlPort, [this](std::uint8_t v) { write_control(v); });
+}
+
+void Beeper::write_control(std::uint8_t value) {
     // Bit-set/reset form: bits 3-1 select the bit of port C, bit 0 its value.
     // Bit 3 low sounds the beeper.
     if ((value & 0x80) != 0) return;  // a mode word for the 8255, not a bit command

@@ -10,6 +10,8 @@
 
 namespace pc98 {
 
+class PortMap;
+
 struct BeepEvent {
     Micros time;
     bool on;
@@ -17,9 +19,12 @@ struct BeepEvent {
 
 class Beeper {
 public:
+    static constexpr std::uint16_t kControlPort = 0x37;
+
     explicit Beeper(const Clock& clock);
 
-    void port_out(std::uint8_t value);  // port 37h
+    void bind(PortMap& ports);  // 37h
+    void write_control(std::uint8_t value);  // port 37h
     bool sounding() const;
     const std::vector<BeepEvent>& timeline() const;
     void clear_timeline();  // frontends drain what they have played

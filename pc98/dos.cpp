@@ -1,6 +1,7 @@
 // DOS: the int 21h dispatch, the program start (environment block, PSP and
 // data block), interrupt vectors, break checking, date and time, and the idle
 // interrupt. Memory, files, console, EXEC and the key table have their own files.
+#include <algorithm>
 #include <stdexcept>
 
 #include "pc98/dos_internal.h"
@@ -95,11 +96,16 @@ void Dos::start_program(const std::string& dos_path, const std::vector<std::stri
     mem.set_owner(psp, psp);
     s_->psp = psp;
 
-    for (std::size_t i = 0; i < env_paragraphs * 16u; ++i)
-        m_.write8(env_block.segment, static_cast<std::uint16_t>(i),
-                  i < env.size() ? static_cast<std::uint8_t>(env[i]) : 0);
-    for (std::uint32_t i = 0; i < (kPspParagraphs + kDataParagraphs) * 16u; ++i)
-        m_.write8(static_cast<std::uint16_t>(psp + (i >> 4)), static_cast<std::uint16_t>(i & 15), 0);
+    env.resize(env_paragraphs * 16u, '\0');
+    m_.copy_to(env_block.segment, 0, reinterpret_cast<const std::uint8_t*>(env.data()), static_cast<std::uint32_t>(env.size()));
+    // The PSP and the data block start as zeros, 32 KB at a time.
+    std::uint16_t seg = psp;
+    for (std::uint32_t left = (kPspParagraphs + kDataParagraphs) * 16u; left > 0;) {
+        const std::uint32_t n = std::min<std::uint32_t>(left, 0x8000);
+        m_.fill16(seg, 0, 0, n / 2);
+        seg = static_cast<std::uint16_t>(seg + n / 16);
+        left -= n;
+    }
 
     m_.write8(psp, 0x00, 0xCD);  // INT 20h
     m_.write8(psp, 0x01, 0x20);

@@ -12,8 +12,8 @@ namespace pc98 {
 
 namespace {
 
-constexpr std::uint16_t kTextVram = 0xA000;
-constexpr std::uint16_t kAttrVram = 0xA200;
+constexpr std::uint16_t kTextSegment = kTextVram.segment();
+constexpr std::uint16_t kAttrSegment = kAttributeVram.segment();
 constexpr int kColumns = 80;
 constexpr std::uint8_t kNormal = 0xE1;   // white, visible
 constexpr std::uint8_t kReverse = 0xE5;  // white, visible, reverse
@@ -69,8 +69,8 @@ void DosConsole::set_cursor(int row, int col) {
 
 void DosConsole::put(int row, int col, std::uint16_t word, std::uint8_t attr) {
     const auto off = static_cast<std::uint16_t>((row * kColumns + col) * 2);
-    m_.write16(kTextVram, off, word);
-    m_.write16(kAttrVram, off, attr);
+    m_.write16(kTextSegment, off, word);
+    m_.write16(kAttrSegment, off, attr);
 }
 
 void DosConsole::clear_row(int row) {
@@ -114,8 +114,8 @@ void DosConsole::newline() {
         for (int c = 0; c < kColumns; ++c) {
             const auto from = static_cast<std::uint16_t>(((r + 1) * kColumns + c) * 2);
             const auto to = static_cast<std::uint16_t>((r * kColumns + c) * 2);
-            m_.write16(kTextVram, to, m_.read16(kTextVram, from));
-            m_.write16(kAttrVram, to, m_.read16(kAttrVram, from));
+            m_.write16(kTextSegment, to, m_.read16(kTextSegment, from));
+            m_.write16(kAttrSegment, to, m_.read16(kAttrSegment, from));
         }
     }
     clear_row(last);

@@ -1,7 +1,8 @@
 // Files: DOS paths resolved through the drive mapping (a drive letter, or the
 // current drive A:, then each component matched exactly and, failing that,
-// case-insensitively against the directory's entries), opened for reading
-// and read into machine memory.
+// case-insensitively: its other spellings tried in name order, or for a name
+// of many letters the directory's entries read), opened for reading and read
+// into machine memory.
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -22,12 +23,46 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
            });
 }
 
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Up to this many spellings of a name are tried one by one; a name with more
+// letters than that has the directory listed instead. Asking for a name that
+// is not there costs about as much as reading a few dozen entries of a
+// listing, and a directory on PATH holds thousands.
+constexpr unsigned kMostSpellings = 64;
+
 // The entry of `dir` named `name`: the exact name when it exists, else the
 // first (in name order) that differs only in case; empty when none.
 fs::path find_entry(const fs::path& dir, const std::string& name) {
-    std::error_code ec;
     const fs::path exact = dir / name;
-    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    if (present(exact)) return exact;
+
+    std::vector<std::size_t> letters;  // where a capital and a small letter differ
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (std::toupper(c) != std::tolower(c)) letters.push_back(i);
+    }
+    if (letters.size() < 32 && (1u << letters.size()) <= kMostSpellings) {
+        // Every spelling in name order: capitals sort before small letters,
+        // so counting up with the first letter as the highest bit, 0 for a
+        // capital, visits them from the least; the first found is the one.
+        const unsigned spellings = 1u << letters.size();
+        std::string spelling = name;
+        for (unsigned n = 0; n < spellings; ++n) {
+            for (std::size_t k = 0; k < letters.size(); ++k) {
+                const auto c = static_cast<unsigned char>(name[letters[k]]);
+                const bool small = (n >> (letters.size() - 1 - k)) & 1u;
+                spelling[letters[k]] = static_cast<char>(small ? std::tolower(c) : std::toupper(c));
+            }
+            if (spelling != name && present(dir / spelling)) return dir / spelling;
+        }
+        return {};
+    }
+
+    std::error_code ec;
     std::vector<std::string> matches;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();

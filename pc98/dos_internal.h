@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc98/dos.h"
+#include "pc98/memory_map.h"
 
 namespace pc98 {
 
@@ -36,7 +37,7 @@ std::string read_asciiz(Machine& m, std::uint16_t seg, std::uint16_t off, std::s
 // ---- memory blocks (dos_memory.cpp)
 
 inline constexpr std::uint16_t kFirstMcb = 0x0200;    // conventional memory starts above DOS
-inline constexpr std::uint16_t kMemoryTop = 0xA000;   // one past the last paragraph
+inline constexpr std::uint16_t kMemoryTop = kVideoStart >> 4;  // one past the last paragraph
 inline constexpr std::uint16_t kOwnerSystem = 0x0008;  // blocks held by DOS itself
 
 class McbChain {

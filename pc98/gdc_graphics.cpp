@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "pc98/port_map.h"
+
 namespace pc98 {
 
 namespace {
@@ -47,7 +49,14 @@ void GdcGraphics::reset() {
     vsync_ = false;
 }
 
-std::uint8_t GdcGraphics::status() {
+void GdcGraphics::bind(PortMap& ports) {
+    ports.on_read(kStatusParamPort, [this] { return read_status(); });
+    ports.on_read(kCommandDataPort, [this] { return read_data(); });
+    ports.on_write(kStatusParamPort, [this](std::uint8_t v) { write_parameter(v); });
+    ports.on_write(kCommandDataPort, [this](std::uint8_t v) { write_command(v); });
+}
+
+std::uint8_t GdcGraphics::read_status() {
     vsync_ = !vsync_;
     std::uint8_t s = kFifoEmpty;
     if (vsync_) s |= kVsync;
@@ -58,23 +67,9 @@ std::uint8_t GdcGraphics::status() {
     return s;
 }
 
-bool GdcGraphics::port_in(std::uint16_t port, std::uint8_t& value) {
-    switch (port) {
-    case kStatusParamPort: value = status(); return true;
-    case kCommandDataPort: value = 0; return true;  // no read commands are served
-    default: return false;
-    }
-}
+std::uint8_t GdcGraphics::read_data() const { return 0; }
 
-bool GdcGraphics::port_out(std::uint16_t port, std::uint8_t value) {
-    switch (port) {
-    case kStatusParamPort: parameter(value); return true;
-    case kCommandDataPort: command(value); return true;
-    default: return false;
-    }
-}
-
-void GdcGraphics::command(std::uint8_t c) {
+void GdcGraphics::write_command(std::uint8_t c) {
     command_ = c;
     param_index_ = 0;
     if ((c & 0xE4) == 0x20) {  // WDAT carries the drawing mode in bits 0-1
@@ -84,7 +79,7 @@ void GdcGraphics::command(std::uint8_t c) {
     }
 }
 
-void GdcGraphics::parameter(std::uint8_t p) {
+void GdcGraphics::write_parameter(std::uint8_t p) {
     const int i = param_index_++;
     switch (command_) {
     case kCsrw:

@@ -25,6 +25,8 @@
 
 namespace pc98 {
 
+class PortMap;
+
 enum class DotOp { Set, Clear, Complement };
 
 // The display memory the GDC draws into: one dot at a time.
@@ -55,8 +57,12 @@ public:
     explicit GdcGraphics(GdcDisplayMemory& memory) : memory_(memory) {}
 
     void reset();
-    bool port_in(std::uint16_t port, std::uint8_t& value);
-    bool port_out(std::uint16_t port, std::uint8_t value);
+    void bind(PortMap& ports);  // A0h, A2h
+
+    std::uint8_t read_status();                // port A0h
+    std::uint8_t read_data() const;            // port A2h: no read commands are served, 00h
+    void write_parameter(std::uint8_t value);  // port A0h
+    void write_command(std::uint8_t value);    // port A2h
 
     std::uint32_t ead() const { return ead_; }
     int dad() const { return dad_; }
@@ -64,9 +70,6 @@ public:
     std::uint16_t pattern() const { return pattern_; }
 
 private:
-    std::uint8_t status();
-    void command(std::uint8_t c);
-    void parameter(std::uint8_t p);
     void draw();
     void plot(int pattern_bit);
     void step(int dx, int dy);

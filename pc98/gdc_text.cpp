@@ -1,22 +1,58 @@
 #include "pc98/gdc_text.h"
 
+#include <utility>
+
+#include "pc98/port_map.h"
+
 namespace pc98 {
 
+GdcText::GdcText(CursorMoved moved) : moved_(std::move(moved)) { reset(); }
+
 void GdcText::reset() {
-    *this = GdcText{};
+    command_ = 0;
+    param_index_ = 0;
+    ead_ = 0;
+    cursor_ = CursorState{};  // cell 0, lines 0-15, blinking
     cursor_.shown = true;
-    cursor_.cell = 0;
-    set_cursor_form(0, 15, true);
     lines_per_row_ = 16;
+    blink_rate_ = 0;
+    data_ = {};
+    data_pos_ = 0;
+    data_len_ = 0;
+    vsync_ = false;
+}
+
+void GdcText::bind(PortMap& ports) {
+    ports.on_read(kStatusParamPort, [this] { return read_status(); });
+    ports.on_read(kCommandDataPort, [this] { return read_data(); });
+    ports.on_write(kStatusParamPort, [this](std::uint8_t v) { write_parameter(v); });
+    ports.on_write(kCommandDataPort, [this](std::uint8_t v) { write_command(v); });
+}
+
+template <typename Change>
+void GdcText::changing_cursor(Change change) {
+    const CursorState before = cursor_;
+    change();
+    if (moved_ && !(cursor_ == before)) moved_(before);
+}
+
+void GdcText::set_cursor_cell(std::uint16_t cell) {
+    changing_cursor([&] { cursor_.cell = cell; });
+}
+
+void GdcText::set_cursor_shown(bool shown) {
+    changing_cursor([&] { cursor_.shown = shown; });
 }
 
 void GdcText::set_cursor_form(int top, int bottom, bool blink) {
-    cursor_.top_line = top;
-    cursor_.bottom_line = bottom;
-    cursor_.blink = blink;
+    changing_cursor([&] {
+        cursor_.top_line = top;
+        cursor_.bottom_line = bottom;
+        cursor_.blink = blink;
+    });
 }
 
-std::uint8_t GdcText::status() {
+std::uint8_t GdcText::read_status() {
     vsync_ = !vsync_;
     std::uint8_t s = kFifoEmpty;
     if (vsync_) s |= kVsync;
@@ -24,25 +60,14 @@ std::uint8_t GdcText::status() {
     return s;
 }
 
-bool GdcText::port_in(std::uint16_t port, std::uint8_t& value) {
-    switch (port) {
-    case kStatusParamPort:
-        value = status();
-        return true;
-    case kCommandDataPort:
-        value = data_pos_ < data_len_ ? data_[data_pos_++] : 0;
-        return true;
-    default:
-        return false;
-    }
+std::uint8_t GdcText::read_data() { return data_pos_ < data_len_ ? data_[data_pos_++] : 0; }
+
+void GdcText::write_parameter(std::uint8_t value) {
+    changing_cursor([&] { parameter(value); });
 }
 
-bool GdcText::port_out(std::uint16_t port, std::uint8_t value) {
-    switch (port) {
-    case kStatusParamPort: parameter(value); return true;
-    case kCommandDataPort: command(value); return true;
-    default: return false;
-    }
+void GdcText::write_command(std::uint8_t value) {
+    changing_cursor([&] { command(value); });
 }
 
 void GdcText::command(std::uint8_t c) {

@@ -17,10 +17,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "pc98/video.h"
 
 namespace pc98 {
+
+class PortMap;
 
 class GdcText {
 public:
@@ -35,13 +38,23 @@ public:
     static constexpr std::uint8_t kCsrform = 0x4B;
     static constexpr std::uint8_t kCurd = 0xE0;
 
+    // Called with the cursor as it was whenever a command, a parameter or
+    // the CRT BIOS changes it.
+    using CursorMoved = std::function<void(const CursorState& before)>;
+
+    explicit GdcText(CursorMoved moved = {});
+
     void reset();  // cursor shown at cell 0, full height of a 16-line row, blinking
-    bool port_in(std::uint16_t port, std::uint8_t& value);
-    bool port_out(std::uint16_t port, std::uint8_t value);
+    void bind(PortMap& ports);  // 60h, 62h
+
+    std::uint8_t read_status();                // port 60h
+    std::uint8_t read_data();                  // port 62h: the CURD bytes in turn, then 00h
+    void write_parameter(std::uint8_t value);  // port 60h
+    void write_command(std::uint8_t value);    // port 62h
 
     // What the CRT BIOS programs directly.
-    void set_cursor_cell(std::uint16_t cell) { cursor_.cell = cell; }
-    void set_cursor_shown(bool shown) { cursor_.shown = shown; }
+    void set_cursor_cell(std::uint16_t cell);
+    void set_cursor_shown(bool shown);
     void set_cursor_form(int top, int bottom, bool blink);
 
     CursorState cursor() const { return cursor_; }
@@ -49,10 +62,12 @@ public:
     int blink_rate() const { return blink_rate_; }
 
 private:
-    std::uint8_t status();
     void command(std::uint8_t c);
     void parameter(std::uint8_t p);
+    template <typename Change>
+    void changing_cursor(Change change);
 
+    CursorMoved moved_;
     std::uint8_t command_ = 0;
     int param_index_ = 0;
     std::uint32_t ead_ = 0;

@@ -1,9 +1,10 @@
-// The keyboard BIOS. The buffer pointers live only in the work area, so a
-// program that resets them by writing memory (as the library's buffer clear
-// does) is seen at once.
+// The keyboard's side of the work area. The buffer pointers live only there,
+// so a program that resets them by writing memory (as the library's buffer
+// clear does) is seen at once.
 #include "pc98/keyboard.h"
 
 #include "pc98/machine.h"
+#include "pc98/port_map.h"
 
 namespace pc98 {
 
@@ -89,42 +90,16 @@ void Keyboard::set_shift_state(std::uint8_t bits) {
     m_.write8(0, kShiftStateByte, shift_);
 }
 
-bool Keyboard::int18(Regs& r) {
-    std::uint16_t code = 0;
-    switch (r.ah()) {
-    case 0x00:  // read key data, waiting
-        while (!take_key(code)) m_.poll_empty();
-        r.ax = code;
-        return true;
-    case 0x01:  // sense key buffer: BH = 1 and AX = the next key, left in place
-        if (peek_key(code)) {
-            r.ax = code;
-            r.set_bh(1);
-        } else {
-            r.set_bh(0);
-            m_.poll_empty();
-        }
-        return true;
-    case 0x02:  // shift key state
-        r.set_al(shift_);
-        return true;
-    case 0x04:  // key-down group sense: AL = group, AH = its bitmap byte
-        r.set_ah(m_.read8(0, static_cast<std::uint16_t>(kKeyDownMap + (r.al() & 0x0F))));
-        return true;
-    case 0x05:  // read key data without waiting: BH = 0 when none
-        if (take_key(code)) {
-            r.ax = code;
-            r.set_bh(1);
-        } else {
-            r.set_bh(0);
-            m_.poll_empty();
-        }
-        return true;
-    default:
-        return false;
-    }
+std::uint8_t Keyboard::shift_state() const { return shift_; }
+
+std::uint8_t Keyboard::key_down_group(int group) const {
+    return m_.read8(0, static_cast<std::uint16_t>(kKeyDownMap + (group & 0x0F)));
 }
 
-std::uint8_t Keyboard::data_port() const { return last_scan_; }
+std::uint8_t Keyboard::read_data() const { return last_scan_; }
+
+void Keyboard::bind(PortMap& ports) {
+    ports.on_read(kDataPort, [this] { return read_data(); });
+}
 
 }  // namespace pc98

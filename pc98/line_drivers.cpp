@@ -13,7 +13,7 @@ void bios_mode_set(Machine& m, std::uint8_t mode) {
     Regs r;
     r.set_ah(0x0A);
     r.set_al(mode);
-    m.video().int18(r);
+    m.crt_bios().int18(r);  // the BIOS below the driver
 }
 
 }  // namespace

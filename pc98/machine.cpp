@@ -10,7 +10,14 @@ Machine* detail::current_machine = nullptr;
 void set_machine(Machine* m) { detail::current_machine = m; }
 
 Machine::Machine()
-    : ram_(kMemoryBytes, 0), video_(*this), keyboard_(*this), dos_(*this), beeper_(clock_) {
+    : ram_(kMemoryBytes),
+      keyboard_(*this),
+      dos_(*this),
+      beeper_(clock_),
+      keyboard_bios_(*this, keyboard_),
+      crt_bios_(*this, video_),
+      buzzer_bios_(*this) {
+    bind_ports();
     // The machine at start: normal resolution, 25 rows of 16 raster lines,
     // graphic charger and fourth plane present, no EGC, normal GDC clock.
     ram_[kBiosMachineFlags] = 0x00;
@@ -42,10 +49,29 @@ void Machine::write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t 
     write8(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
 }
 
+// The machine's I/O ports, each chip binding its own:
+//
+//   37h       write       system port C bit set/reset: the beeper   beeper.h
+//   41h       read        keyboard data                             keyboard.h
+//   60h 62h   read/write  text GDC                                  gdc_text.h
+//   68h 6Ah   write       mode flip-flops 1 and 2                   video.h
+//   7Ch 7Eh   write       graphic charger mode, tile                grcg.h
+//   A0h A2h   read/write  graphics GDC                              gdc_graphics.h
+//   A4h A6h   read/write  displayed bank, drawn bank                video.h
+//   A8h-AEh   read/write  palette                                   palette.h
+//
+// A charger write (7Ch, 7Eh) comes with every line, box and glyph the
+// library draws; it goes through the map like any other port, which
+// measures the same as the direct call it replaced.
+void Machine::bind_ports() {
+    beeper_.bind(ports_);
+    keyboard_.bind(ports_);
+    video_.bind(ports_);
+}
+
 std::uint8_t Machine::in(std::uint16_t port) {
-    std::uint8_t v = 0xFF;
-    if (video_.port_in(port, v)) return v;
-    if (port == 0x41) return keyboard_.data_port();
+    if (const auto v = ports_.read(port)) return *v;
+    trace_.port_read(port);
     return 0xFF;
 }
 
@@ -54,21 +80,26 @@ void Machine::install_resident(std::uint8_t vector, Resident handler) {
 }
 
 void Machine::intr(std::uint8_t vector, Regs& r) {
+    const Regs asked = r;
+    if (!answer(vector, r)) trace_.call(vector, asked);
+}
+
+bool Machine::answer(std::uint8_t vector, Regs& r) {
     // The latest resident hooked into a vector sees the call first.
     for (auto it = residents_.rbegin(); it != residents_.rend(); ++it) {
-        if (it->first == vector && it->second(*this, r)) return;
+        if (it->first == vector && it->second(*this, r)) return true;
     }
     switch (vector) {
-    case 0x18:
-        if (keyboard_.int18(r)) return;
-        video_.int18(r);
-        return;
-    case 0x21: dos_.int21(r); return;
-    case 0x28: dos_.int28(r); return;
-    case 0xDC: dos_.intdc(r); return;
-    default: return;
+    case 0x18: return keyboard_bios_.int18(r) || crt_bios_.int18(r) || buzzer_bios_.int18(r);
+    case 0x21: return dos_.int21(r);
+    case 0x28: return dos_.int28(r);
+    case 0xDC: return dos_.intdc(r);
+    default: return false;
     }
 }
+
+const Unanswered& Machine::unanswered() const { return trace_.counts(); }
+const PortMap& Machine::ports() const { return ports_; }
 
 bool Machine::interrupt_flag() const { return interrupt_flag_; }
 void Machine::set_interrupt_flag(bool enabled) { interrupt_flag_ = enabled; }
@@ -106,6 +137,7 @@ Video& Machine::video() { return video_; }
 Keyboard& Machine::keyboard() { return keyboard_; }
 Dos& Machine::dos() { return dos_; }
 Beeper& Machine::beeper() { return beeper_; }
+CrtBios& Machine::crt_bios() { return crt_bios_; }
 const Clock& Machine::clock() const { return clock_; }
 const Video& Machine::video() const { return video_; }
 const Keyboard& Machine::keyboard() const { return keyboard_; }

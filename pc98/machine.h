@@ -1,8 +1,9 @@
-// The PC-9801 stand-in: a 1 MB real-mode address space, an 8-bit I/O port bus
-// dispatched to one device object per chip or latch, and software interrupts
-// answered by the BIOS and DOS models. The device layer sees only memory,
-// ports, interrupts, the CPU's interrupt flag and the delay loop; frontends feed
-// keys and time and read the video state.
+// The PC-9801 stand-in: a 1 MB real-mode address space (memory_map.h), an
+// 8-bit I/O port bus whose port map each chip binds its ports into (the list
+// is in machine.cpp), and software interrupts answered by the BIOS and DOS
+// models. The device layer sees only memory, ports, interrupts, the CPU's
+// interrupt flag and the delay loop; frontends feed keys and time and read
+// the video state. What nobody answers is counted and may be traced (trace.h).
 #pragma once
 
 #include <array>
@@ -12,22 +13,20 @@
 #include <vector>
 
 #include "pc98/beeper.h"
+#include "pc98/buzzer_bios.h"
 #include "pc98/clock.h"
+#include "pc98/crt_bios.h"
 #include "pc98/dos.h"
 #include "pc98/keyboard.h"
+#include "pc98/keyboard_bios.h"
+#include "pc98/memory_map.h"
+#include "pc98/port_map.h"
 #include "pc98/regs.h"
+#include "pc98/trace.h"
 #include "pc98/video.h"
+#include "pc98/zeroed_memory.h"
 
 namespace pc98 {
-
-inline constexpr std::uint32_t kMemoryBytes = 0x100000;
-inline constexpr std::uint32_t kVideoStart = 0xA0000;  // nothing of the video lies below
-
-// BIOS work area bytes (segment 0000h) the library reads.
-inline constexpr std::uint16_t kBiosMachineFlags = 0x0501;  // bit 3 high resolution
-inline constexpr std::uint16_t kBiosRasterLines = 0x053B;   // raster lines per text row - 1
-inline constexpr std::uint16_t kBiosGraphicsFlags = 0x054C;  // bit 1 charger, bit 2 fourth plane
-inline constexpr std::uint16_t kBiosGraphicsFlags2 = 0x054D; // bit 6 EGC, bit 2 GDC clock
 
 // What drives the machine from outside: called when the program polls an empty
 // key buffer, so that it may wait for input (real time) or move time on and
@@ -75,13 +74,17 @@ public:
     void repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                         std::uint32_t n, std::uint32_t rows);
 
-    // I/O ports. Unclaimed ports read FFh and ignore writes.
+    // I/O ports. A port no chip answers reads FFh and ignores writes.
     std::uint8_t in(std::uint16_t port);
     void out(std::uint16_t port, std::uint8_t value);
 
     // Software interrupts 18h, 21h, 28h, DCh (residents first).
     void intr(std::uint8_t vector, Regs& r);
     void install_resident(std::uint8_t vector, Resident handler);
+
+    // Port accesses and interrupt functions nobody answered since power-on.
+    const Unanswered& unanswered() const;
+    const PortMap& ports() const;
 
     // The processor's interrupt flag (CLI/STI/PUSHF/POPF).
     bool interrupt_flag() const;
@@ -107,6 +110,7 @@ public:
     Keyboard& keyboard();
     Dos& dos();
     Beeper& beeper();
+    CrtBios& crt_bios();  // for residents that hand a call on to the BIOS
     const Clock& clock() const;
     const Video& video() const;
     const Keyboard& keyboard() const;
@@ -114,17 +118,24 @@ public:
     const Beeper& beeper() const;
 
 private:
+    void bind_ports();
+    bool answer(std::uint8_t vector, Regs& r);
     std::uint8_t read8_high(std::uint32_t linear);
     void write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
     void rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                  std::uint32_t n, std::uint32_t rows, std::uint32_t step);
 
-    std::vector<std::uint8_t> ram_;
+    ZeroedMemory ram_;  // conventional memory and what lies outside the video
     Clock clock_;
     Video video_;
     Keyboard keyboard_;
     Dos dos_;
     Beeper beeper_;
+    KeyboardBios keyboard_bios_;
+    CrtBios crt_bios_;
+    BuzzerBios buzzer_bios_;
+    PortMap ports_;
+    Trace trace_;
     std::vector<std::pair<std::uint8_t, Resident>> residents_;
     Frontend* frontend_ = nullptr;
     Micros idle_slice_ = 20000;
@@ -157,8 +168,7 @@ inline void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t
 }
 
 inline void Machine::out(std::uint16_t port, std::uint8_t value) {
-    if (video_.port_out(port, value)) return;
-    if (port == 0x37) beeper_.port_out(value);
+    if (!ports_.write(port, value)) trace_.port_write(port, value);
 }
 
 // The machine of the run, as the device layer reaches it. Tests point it at a

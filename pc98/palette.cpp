@@ -1,5 +1,9 @@
 #include "pc98/palette.h"
 
+#include <utility>
+
+#include "pc98/port_map.h"
+
 namespace pc98 {
 
 namespace {
@@ -34,40 +38,36 @@ void Palette::reset() {
     }
 }
 
-int Palette::digital_register(std::uint16_t port) {
-    switch (port) {
-    case kPortA8: return 0;
-    case kPortAA: return 1;
-    case kPortAC: return 2;
-    case kPortAE: return 3;
-    default: return -1;
+Palette::Palette(std::function<void()> changed) : changed_(std::move(changed)) { reset(); }
+
+void Palette::bind(PortMap& ports) {
+    for (int reg = 0; reg < static_cast<int>(kPorts.size()); ++reg) {
+        ports.on_read(kPorts[reg], [this, reg] { return read(reg); });
+        ports.on_write(kPorts[reg], [this, reg](std::uint8_t v) { write(reg, v); });
     }
 }
 
-bool Palette::port_out(std::uint16_t port, std::uint8_t value) {
-    const int reg = digital_register(port);
-    if (reg < 0) return false;
+void Palette::write(int reg, std::uint8_t value) {
     if (!analog_) {
         digital_[reg] = value;
-        return true;
+    } else {
+        // A8h selects the entry; AAh, ACh, AEh set its green, red, blue.
+        const auto level = static_cast<std::uint8_t>(value & 0x0F);
+        Rgb4& e = analog_entries_[selected_];
+        switch (reg) {
+        case 0: selected_ = level; break;
+        case 1: e.g = level; break;
+        case 2: e.r = level; break;
+        case 3: e.b = level; break;
+        default: break;
+        }
     }
-    const auto level = static_cast<std::uint8_t>(value & 0x0F);
-    Rgb4& e = analog_entries_[selected_];
-    switch (port) {
-    case kPortA8: selected_ = static_cast<std::uint8_t>(value & 0x0F); break;
-    case kPortAA: e.g = level; break;
-    case kPortAC: e.r = level; break;
-    case kPortAE: e.b = level; break;
-    default: break;
-    }
-    return true;
+    if (changed_) changed_();
 }
 
-bool Palette::port_in(std::uint16_t port, std::uint8_t& value) const {
-    const int reg = digital_register(port);
-    if (reg < 0) return false;
-    value = analog_ ? (port == kPortA8 ? selected_ : 0xFF) : digital_[reg];
-    return true;
+std::uint8_t Palette::read(int reg) const {
+    if (!analog_) return digital_[reg];
+    return reg == 0 ? selected_ : 0xFF;
 }
 
 std::uint8_t Palette::digital(int colour) const {

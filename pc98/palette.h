@@ -13,10 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "pc98/video.h"
 
 namespace pc98 {
+
+class PortMap;
 
 class Palette {
 public:
@@ -25,10 +28,17 @@ public:
     static constexpr std::uint16_t kPortAC = 0xAC;  // red / colours 2, 6
     static constexpr std::uint16_t kPortAE = 0xAE;  // blue / colours 0, 4
 
-    void reset();  // digital mode, identity digital palette, default analog table
+    static constexpr std::array<std::uint16_t, 4> kPorts{kPortA8, kPortAA, kPortAC, kPortAE};
 
-    bool port_out(std::uint16_t port, std::uint8_t value);
-    bool port_in(std::uint16_t port, std::uint8_t& value) const;
+    // `changed` is called after every register write: the colours shown may differ.
+    explicit Palette(std::function<void()> changed = {});
+
+    void reset();  // digital mode, identity digital palette, default analog table
+    void bind(PortMap& ports);  // A8h, AAh, ACh, AEh
+
+    // Register `reg` of kPorts (0 A8h, 1 AAh, 2 ACh, 3 AEh).
+    void write(int reg, std::uint8_t value);
+    std::uint8_t read(int reg) const;
 
     void set_analog_mode(bool analog) { analog_ = analog; }
     bool analog_mode() const { return analog_; }
@@ -37,8 +47,7 @@ public:
     std::uint8_t digital(int colour) const;  // 0..7 -> 3-bit value (bit 0 B, 1 R, 2 G)
 
 private:
-    static int digital_register(std::uint16_t port);
-
+    std::function<void()> changed_;
     bool analog_ = false;
     std::uint8_t selected_ = 0;
     std::array<Rgb4, 16> analog_entries_{};

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "pc98/video.h"
+#include "pc98/memory_map.h"
 
 namespace pc98 {
 

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc98/machine.h"
-#include "pc98/video_state.h"
+#include "pc98/gdc_graphics.h"
+#include "pc98/gdc_text.h"
+#include "pc98/grcg.h"
+#include "pc98/grcg_runs.h"
+#include "pc98/palette.h"
+#include "pc98/planes.h"
+#include "pc98/port_map.h"
 
 namespace pc98 {
 
@@ -13,31 +18,75 @@ namespace {
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kWhiteVisible = 0xE1;
 
-constexpr std::uint16_t kFlipflop1Port = 0x68;
-constexpr std::uint16_t kFlipflop2Port = 0x6A;
-constexpr std::uint16_t kDisplayBankPort = 0xA4;
-constexpr std::uint16_t kDrawBankPort = 0xA6;
-
-constexpr int kFlipflop1Lines = 4;  // 68h 08h/09h: 200/400 lines
+constexpr int kFlipflop1Lines = 4;   // 68h 08h/09h: 200/400 lines
 constexpr int kFlipflop2Analog = 0;  // 6Ah 00h/01h: 8-colour digital / 16-colour analog
 
-// Plane memory windows: plane and offset of a linear address, or plane -1.
-// Planes 0-2 lie back to back from A8000h, plane 3 alone at E0000h.
-constexpr std::uint32_t kPlanes012 = 0xA8000;
-constexpr std::uint32_t kPlane3 = 0xE0000;
+// Plane and offset of a linear address in the plane windows, or plane -1.
 struct PlaneAddress {
     int plane;
     std::uint32_t offset;
 };
 PlaneAddress plane_address(std::uint32_t a) {
-    if (a - kPlanes012 < 3u * kPlaneBytes) return {static_cast<int>((a - kPlanes012) / kPlaneBytes), (a - kPlanes012) % kPlaneBytes};
-    if (a - kPlane3 < static_cast<std::uint32_t>(kPlaneBytes)) return {3, a - kPlane3};
+    if (kPlanes012.holds(a)) {
+        const std::uint32_t at = a - kPlanes012.start;
+        return {static_cast<int>(at / kPlaneBytes), at % kPlaneBytes};
+    }
+    if (kPlane3.holds(a)) return {3, a - kPlane3.start};
     return {-1, 0};
 }
 
 }  // namespace
 
 // ---- state
+
+struct Video::State final : GdcDisplayMemory {
+    State()
+        : gdc(*this),
+          text_gdc([this](const CursorState& before) {
+              changes.mark_cell(before.cell);
+              changes.mark_cell(text_gdc.cursor().cell);
+          }),
+          palette([this] { changes.mark_all(); }) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void reset();
+
+    // The GDC's dots land in the bank reached by memory, through the charger
+    // when it is on.
+    void dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp op) override;
+
+    void mark_plane_bytes(std::uint32_t offset, std::uint32_t bytes) {
+        if (drawn_bank == displayed_bank) changes.mark_plane(offset, bytes);
+    }
+    void mark_text_byte(std::uint32_t offset) { changes.mark_cell((offset % kTextAreaBytes) / 2); }
+
+    int text_rows() const { return (crt_mode & 0x01) ? 20 : 25; }
+    int raster_lines() const { return (crt_mode & 0x01) ? 20 : 16; }
+
+    std::array<std::uint8_t, 2 * kTextAreaBytes> text{};  // text VRAM, then attribute VRAM
+    std::array<PlaneBank, 2> banks{};
+    int displayed_bank = 0;  // port A4h
+    int drawn_bank = 0;      // port A6h
+
+    Grcg grcg;
+    GdcGraphics gdc;
+    GdcText text_gdc;
+    Palette palette;
+
+    std::array<bool, 8> flipflop1{};    // port 68h, bits 3-1 select
+    std::array<bool, 128> flipflop2{};  // port 6Ah, bits 7-1 select
+
+    bool graphics_on = false;
+    bool text_on = true;
+    std::uint8_t crt_mode = 0x00;
+    bool crt_mode_set = false;  // an int 18h 0Ah has run since power-on
+    std::uint8_t display_area = 0xC0;
+    std::uint8_t cg_access_mode = 0x00;
+    std::array<std::uint8_t, 3> hires_cursor_form{};  // int 18h 1Eh AL, DL, DH
+
+    ScreenChanges changes;
+};
 
 void Video::State::reset() {
     for (int i = 0; i < kTextAreaBytes; i += 2) {
@@ -65,7 +114,7 @@ void Video::State::reset() {
     display_area = 0xC0;
     cg_access_mode = 0x00;
     hires_cursor_form = {};
-    mark_all();
+    changes.mark_all();
 }
 
 void Video::State::dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp op) {
@@ -82,49 +131,42 @@ void Video::State::dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp o
         case DotOp::Complement: b ^= mask; break;
         }
     }
-    mark_plane_byte(drawn_bank, byte);
-}
-
-void Video::State::mark_plane_rows(std::uint32_t offset, std::uint32_t bytes) {
-    std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
-    while (row < kScreenHeight) {
-        const std::uint32_t n = std::min<std::uint32_t>(bytes, kBytesPerRow - column);
-        dirty.mark(row, column, column + n - 1);
-        bytes -= n;
-        if (bytes == 0) return;
-        ++row;
-        column = 0;
-    }
-}
-
-void Video::State::mark_cell(std::uint32_t cell) {
-    // Text rows are kept as rows and spread over their pixel rows when taken:
-    // a text write is far more common than a look at the dirty rows.
-    const std::uint32_t row = cell / kTextColumns;
-    if (row < text_dirty.size()) text_dirty[row].mark(cell % kTextColumns, cell % kTextColumns);
-}
-
-void Video::State::mark_text_byte(std::uint32_t offset) { mark_cell((offset % kTextAreaBytes) / 2); }
-
-void Video::State::mark_cursor_change(const CursorState& before) {
-    const CursorState now = text_gdc.cursor();
-    if (before.shown == now.shown && before.cell == now.cell && before.top_line == now.top_line &&
-        before.bottom_line == now.bottom_line && before.blink == now.blink) {
-        return;
-    }
-    mark_cell(before.cell);
-    mark_cell(now.cell);
+    mark_plane_bytes(byte, 1);
 }
 
 // ---- the device
 
-Video::Video(Machine& m) : m_(m), s_(std::make_unique<State>()) { s_->reset(); }
+Video::Video() : s_(std::make_unique<State>()) { s_->reset(); }
 Video::~Video() = default;
 
 void Video::reset() { s_->reset(); }
 
+void Video::bind(PortMap& ports) {
+    State& s = *s_;
+    s.text_gdc.bind(ports);
+    s.grcg.bind(ports);
+    s.gdc.bind(ports);
+    s.palette.bind(ports);
+    ports.on_write(kFlipflop1Port, [&s](std::uint8_t v) {
+        s.flipflop1[(v >> 1) & 0x07] = (v & 0x01) != 0;
+        s.changes.mark_all();
+    });
+    ports.on_write(kFlipflop2Port, [&s](std::uint8_t v) {
+        s.flipflop2[v >> 1] = (v & 0x01) != 0;
+        s.palette.set_analog_mode(s.flipflop2[kFlipflop2Analog]);
+        s.changes.mark_all();
+    });
+    ports.on_read(kDisplayBankPort, [&s] { return static_cast<std::uint8_t>(s.displayed_bank); });
+    ports.on_write(kDisplayBankPort, [&s](std::uint8_t v) {
+        s.displayed_bank = v & 0x01;
+        s.changes.mark_all();
+    });
+    ports.on_read(kDrawBankPort, [&s] { return static_cast<std::uint8_t>(s.drawn_bank); });
+    ports.on_write(kDrawBankPort, [&s](std::uint8_t v) { s.drawn_bank = v & 0x01; });
+}
+
 std::uint8_t Video::mem_read(std::uint32_t a) {
-    if (a >= kTextVram && a < kTextVramEnd) return s_->text[a - kTextVram];
+    if (kTextMemory.holds(a)) return s_->text[a - kTextMemory.start];
     const PlaneAddress pa = plane_address(a);
     if (pa.plane < 0) return 0xFF;
     const PlaneBank& bank = s_->banks[s_->drawn_bank];
@@ -132,12 +174,10 @@ std::uint8_t Video::mem_read(std::uint32_t a) {
     return bank[pa.plane][pa.offset];
 }
 
-void Video::mem_write(std::uint32_t a, std::uint8_t value) { write_claimed(a, value); }
-
 bool Video::write_claimed(std::uint32_t a, std::uint8_t value) {
     State& s = *s_;
-    if (a >= kTextVram && a < kTextVramEnd) {
-        const std::uint32_t offset = a - kTextVram;
+    if (kTextMemory.holds(a)) {
+        const std::uint32_t offset = a - kTextMemory.start;
         if (s.text[offset] != value) {
             s.text[offset] = value;
             s.mark_text_byte(offset);
@@ -152,7 +192,7 @@ bool Video::write_claimed(std::uint32_t a, std::uint8_t value) {
     } else {
         bank[pa.plane][pa.offset] = value;
     }
-    s.mark_plane_byte(s.drawn_bank, pa.offset);
+    s.mark_plane_bytes(pa.offset, 1);
     return true;
 }
 
@@ -166,10 +206,10 @@ bool Video::write16_claimed(std::uint32_t a, std::uint16_t value) {
         } else {
             std::memcpy(bank[pa.plane].data() + pa.offset, &value, 2);
         }
-        s.mark_plane_bytes(s.drawn_bank, pa.offset, 2);
+        s.mark_plane_bytes(pa.offset, 2);
         return true;
     }
-    if (a >= kTextVram && a + 1 < kTextVramEnd) {
+    if (kTextMemory.holds(a) && kTextMemory.holds(a + 1)) {
         fill16(a, value, 1);
         return true;
     }
@@ -179,17 +219,18 @@ bool Video::write16_claimed(std::uint32_t a, std::uint16_t value) {
 void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
     State& s = *s_;
     const auto lo = static_cast<std::uint8_t>(value), hi = static_cast<std::uint8_t>(value >> 8);
-    if (a >= kTextVram && a < kTextVramEnd) {
+    if (kTextMemory.holds(a)) {
         // Only the bytes that change mark their cell.
-        std::uint8_t* t = s.text.data() + (a - kTextVram);
+        const std::uint32_t offset = a - kTextMemory.start;
+        std::uint8_t* t = s.text.data() + offset;
         for (std::uint32_t i = 0; i < 2 * words; i += 2) {
             if (t[i] != lo) {
                 t[i] = lo;
-                s.mark_text_byte(a - kTextVram + i);
+                s.mark_text_byte(offset + i);
             }
             if (t[i + 1] != hi) {
                 t[i + 1] = hi;
-                s.mark_text_byte(a - kTextVram + i + 1);
+                s.mark_text_byte(offset + i + 1);
             }
         }
         return;
@@ -203,17 +244,18 @@ void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
         std::uint8_t* b = bank[pa.plane].data() + pa.offset;
         for (std::uint32_t i = 0; i < words; ++i, b += 2) std::memcpy(b, &value, 2);
     }
-    s.mark_plane_bytes(s.drawn_bank, pa.offset, 2 * words);
+    s.mark_plane_bytes(pa.offset, 2 * words);
 }
 
 void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_t n) {
     State& s = *s_;
-    if (a >= kTextVram && a < kTextVramEnd) {
-        std::uint8_t* t = s.text.data() + (a - kTextVram);
+    if (kTextMemory.holds(a)) {
+        const std::uint32_t offset = a - kTextMemory.start;
+        std::uint8_t* t = s.text.data() + offset;
         for (std::uint32_t i = 0; i < n; ++i) {
             if (t[i] != bytes[i]) {
                 t[i] = bytes[i];
-                s.mark_text_byte(a - kTextVram + i);
+                s.mark_text_byte(offset + i);
             }
         }
         return;
@@ -226,7 +268,7 @@ void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_
     } else {
         std::memcpy(bank[pa.plane].data() + pa.offset, bytes, n);
     }
-    s.mark_plane_bytes(s.drawn_bank, pa.offset, n);
+    s.mark_plane_bytes(pa.offset, n);
 }
 
 void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
@@ -242,16 +284,16 @@ void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t
     if (s.drawn_bank == s.displayed_bank && stride == kBytesPerRow && column + n <= kBytesPerRow) {
         // A bitmap's rows on successive pixel rows: the same columns in each.
         const std::uint32_t y = pa.offset / kBytesPerRow;
-        if (y < kScreenHeight) s.dirty.mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
+        if (y < kScreenHeight) s.changes.mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
         return;
     }
-    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(s.drawn_bank, pa.offset + r * stride, n);
+    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(pa.offset + r * stride, n);
 }
 
 void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {
     const State& s = *s_;
-    if (a >= kTextVram && a < kTextVramEnd) {
-        std::memcpy(bytes, s.text.data() + (a - kTextVram), n);
+    if (kTextMemory.holds(a)) {
+        std::memcpy(bytes, s.text.data() + (a - kTextMemory.start), n);
         return;
     }
     const PlaneAddress pa = plane_address(a);
@@ -267,60 +309,38 @@ void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {
     }
 }
 
-bool Video::port_in(std::uint16_t port, std::uint8_t& value) {
-    State& s = *s_;
-    if (s.gdc.port_in(port, value)) return true;
-    if (port == GdcText::kStatusParamPort || port == GdcText::kCommandDataPort) {
-        return s.text_gdc.port_in(port, value);
-    }
-    if (s.palette.port_in(port, value)) return true;
-    switch (port) {
-    case kDisplayBankPort: value = static_cast<std::uint8_t>(s.displayed_bank); return true;
-    case kDrawBankPort: value = static_cast<std::uint8_t>(s.drawn_bank); return true;
-    default: return false;
-    }
+// ---- what the CRT BIOS sets
+
+void Video::set_crt_mode(std::uint8_t mode) {
+    s_->crt_mode = mode;
+    s_->crt_mode_set = true;
+    s_->changes.mark_all();
 }
 
-bool Video::port_out(std::uint16_t port, std::uint8_t value) {
-    // The charger's ports, written around every line, box and glyph, first
-    // and without the set-up the others need.
-    if (s_->grcg.port_out(port, value)) return true;
-    return other_port_out(port, value);
+bool Video::crt_mode_set() const { return s_->crt_mode_set; }
+
+void Video::set_text_on(bool on) {
+    s_->text_on = on;
+    s_->changes.mark_all();
 }
 
-bool Video::other_port_out(std::uint16_t port, std::uint8_t value) {
-    State& s = *s_;
-    if (s.gdc.port_out(port, value)) return true;
-    if (port == GdcText::kStatusParamPort || port == GdcText::kCommandDataPort) {
-        const CursorState before = s.text_gdc.cursor();
-        s.text_gdc.port_out(port, value);
-        s.mark_cursor_change(before);
-        return true;
-    }
-    if (s.palette.port_out(port, value)) {
-        s.mark_all();
-        return true;
-    }
-    switch (port) {
-    case kFlipflop1Port:
-        s.flipflop1[(value >> 1) & 0x07] = (value & 0x01) != 0;
-        s.mark_all();
-        return true;
-    case kFlipflop2Port:
-        s.flipflop2[value >> 1] = (value & 0x01) != 0;
-        s.palette.set_analog_mode(s.flipflop2[kFlipflop2Analog]);
-        s.mark_all();
-        return true;
-    case kDisplayBankPort:
-        s.displayed_bank = value & 0x01;
-        s.mark_all();
-        return true;
-    case kDrawBankPort:
-        s.drawn_bank = value & 0x01;
-        return true;
-    default:
-        return false;
-    }
+void Video::set_graphics_on(bool on) {
+    s_->graphics_on = on;
+    s_->changes.mark_all();
+}
+
+void Video::set_display_area(std::uint8_t area) {
+    s_->display_area = area;
+    s_->displayed_bank = (area >> 4) & 0x01;
+    s_->changes.mark_all();
+}
+
+void Video::set_cg_access_mode(std::uint8_t mode) { s_->cg_access_mode = mode; }
+void Video::set_hires_cursor_form(const std::array<std::uint8_t, 3>& form) { s_->hires_cursor_form = form; }
+void Video::set_cursor_shown(bool shown) { s_->text_gdc.set_cursor_shown(shown); }
+void Video::set_cursor_cell(std::uint16_t cell) { s_->text_gdc.set_cursor_cell(cell); }
+void Video::set_cursor_form(int top_line, int bottom_line, bool blink) {
+    s_->text_gdc.set_cursor_form(top_line, bottom_line, blink);
 }
 
 // ---- state for frontends and tests
@@ -344,27 +364,6 @@ bool Video::mode_flipflop2(int select) const { return s_->flipflop2[select & 0x7
 std::uint8_t Video::display_area() const { return s_->display_area; }
 std::uint8_t Video::cg_access_mode() const { return s_->cg_access_mode; }
 
-std::bitset<kScreenHeight> Video::take_dirty_rows() { return take_dirty_area().rows; }
-
-DirtyArea Video::take_dirty_area() {
-    State& s = *s_;
-    const std::uint32_t lines = static_cast<std::uint32_t>(s.raster_lines());
-    for (std::uint32_t row = 0; row < s.text_dirty.size(); ++row) {
-        const State::Columns c = s.text_dirty[row];
-        if (!c.any()) continue;
-        const std::uint32_t y = row * lines;
-        if (y < kScreenHeight) s.dirty.mark_rows(y, std::min<std::uint32_t>(lines, kScreenHeight - y), c.first, c.last);
-    }
-    DirtyArea area;
-    for (std::size_t y = 0; y < kScreenHeight; ++y) {
-        if (!s.dirty.any(y)) continue;
-        area.rows.set(y);
-        area.first[y] = s.dirty.first[y];
-        area.last[y] = s.dirty.last[y];
-    }
-    s.dirty.clear();
-    s.text_dirty.fill({});
-    return area;
-}
+DirtyArea Video::take_dirty_area() { return s_->changes.take(static_cast<std::uint32_t>(s_->raster_lines())); }
 
 }  // namespace pc98

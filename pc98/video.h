@@ -1,34 +1,24 @@
 // The display side of the machine: text and attribute VRAM, two banks of four
 // graphics planes with the bank selectors (ports A4h/A6h), the graphic charger
 // (grcg.h), the graphics GDC (gdc_graphics.h), the text GDC (gdc_text.h), the
-// palette (palette.h), the mode flip-flops (68h, 6Ah) and the int 18h CRT and
-// graphics functions. Frontends read its state to compose the screen.
+// palette (palette.h) and the mode flip-flops (68h, 6Ah). The CRT BIOS
+// (crt_bios.h) sets its modes and switches; frontends read its state to
+// compose the screen.
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <memory>
 
-#include "pc98/regs.h"
+#include "pc98/memory_map.h"
+#include "pc98/screen_changes.h"
 
 namespace pc98 {
 
-class Machine;
-
-inline constexpr int kPlaneBytes = 0x8000;  // 32 KB per plane, 32000 shown
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 400;
+class PortMap;
 
 struct Rgb4 {
     std::uint8_t r = 0, g = 0, b = 0;  // levels 0..15
-};
-
-// The part of the picture that may have changed: pixel rows, and in each
-// marked row the byte columns first..last (eight pixels, one text cell each).
-struct DirtyArea {
-    std::bitset<kScreenHeight> rows;
-    std::array<std::uint8_t, kScreenHeight> first{}, last{};
 };
 
 struct CursorState {
@@ -37,20 +27,30 @@ struct CursorState {
     int top_line = 0;        // raster lines of the cursor within the row (text GDC 4Bh)
     int bottom_line = 15;
     bool blink = true;
+    bool operator==(const CursorState&) const = default;
 };
 
 class Video {
 public:
-    explicit Video(Machine& m);
+    static constexpr std::uint16_t kFlipflop1Port = 0x68;
+    static constexpr std::uint16_t kFlipflop2Port = 0x6A;
+    static constexpr std::uint16_t kDisplayBankPort = 0xA4;
+    static constexpr std::uint16_t kDrawBankPort = 0xA6;
+
+    Video();
     ~Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
 
     void reset();  // power-on state: display switches, banks 0, digital palette, clear VRAM
+    // The display chips' ports: text GDC 60h 62h, mode flip-flops 68h 6Ah,
+    // charger 7Ch 7Eh, graphics GDC A0h A2h, banks A4h A6h, palette A8h-AEh.
+    void bind(PortMap& ports);
 
-    // Memory window: text VRAM A0000h-A1FFFh, attribute VRAM A2000h-A3FFFh,
-    // planes 0-2 at A8000h-BFFFFh and plane 3 at E0000h-E7FFFh.
+    // Memory window (memory_map.h): text VRAM, attribute VRAM, planes 0-2
+    // and plane 3 of the drawn bank.
     static bool claims(std::uint32_t linear);
     std::uint8_t mem_read(std::uint32_t linear);
-    void mem_write(std::uint32_t linear, std::uint8_t value);
     // The write when the address is the video's, in one decode; false (and
     // nothing written) when it is not.
     bool write_claimed(std::uint32_t linear, std::uint8_t value);
@@ -59,10 +59,10 @@ public:
     // address, which then goes byte by byte.
     bool write16_claimed(std::uint32_t linear, std::uint16_t value);
 
-    // Runs of accesses that stay within one region: text and attribute VRAM,
-    // or one plane window. Each acts exactly as its single accesses in order.
-    // region_end() is the end of the region holding an address, or for memory
-    // outside the window the start of the next region (at most 100000h).
+    // Runs of accesses that stay within one region of kVideoRegions. Each
+    // acts exactly as its single accesses in order. region_end() is the end
+    // of the region holding an address, or for memory outside them the start
+    // of the next one (at most kMemoryBytes).
     static std::uint32_t region_end(std::uint32_t linear);
     void fill16(std::uint32_t linear, std::uint16_t value, std::uint32_t words);
     void write_block(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t n);
@@ -72,17 +72,21 @@ public:
     void write_rows(std::uint32_t linear, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
                     std::uint32_t rows, std::uint32_t step);
 
-    // I/O ports of the display devices; false when the port is not one of them.
-    bool port_in(std::uint16_t port, std::uint8_t& value);
-    bool port_out(std::uint16_t port, std::uint8_t value);
-
-    // int 18h CRT and graphics functions (0Ah, 0Bh, 0Ch, 0Dh, 11h, 12h, 13h,
-    // 1Bh, 1Eh, 40h, 41h, 42h); false for the others.
-    bool int18(Regs& r);
+    // ---- what the CRT BIOS sets
+    void set_crt_mode(std::uint8_t mode);  // bit 0: 20 rows of 20 raster lines
+    bool crt_mode_set() const;             // a mode set since power-on
+    void set_text_on(bool on);
+    void set_graphics_on(bool on);
+    void set_display_area(std::uint8_t area);  // bits 7-6 lines, bit 4 displayed bank
+    void set_cg_access_mode(std::uint8_t mode);
+    void set_hires_cursor_form(const std::array<std::uint8_t, 3>& form);
+    void set_cursor_shown(bool shown);
+    void set_cursor_cell(std::uint16_t cell);
+    void set_cursor_form(int top_line, int bottom_line, bool blink);
 
     // ---- state for frontends and tests
-    const std::uint8_t* text_vram() const;       // 0x2000 bytes from A0000h
-    const std::uint8_t* attribute_vram() const;  // 0x2000 bytes from A2000h
+    const std::uint8_t* text_vram() const;       // kTextAreaBytes bytes from A0000h
+    const std::uint8_t* attribute_vram() const;  // kTextAreaBytes bytes from A2000h
     const std::uint8_t* plane(int bank, int index) const;  // kPlaneBytes bytes
     int displayed_bank() const;  // port A4h
     int drawn_bank() const;      // port A6h
@@ -102,34 +106,51 @@ public:
     std::uint8_t display_area() const;      // int 18h 42h CH
     std::uint8_t cg_access_mode() const;    // int 18h 1Bh AL
 
-    // Pixel rows (0..399) whose shown picture may have changed since the last
-    // call: writes into the displayed bank, text cells, cursor, palette, bank
-    // and display switches (the last ones mark every row).
-    std::bitset<kScreenHeight> take_dirty_rows();
-    // The same with the columns written in each row; either take clears both.
+    // What of the shown picture may have changed since the last call:
+    // writes into the displayed bank and text cells, with their columns;
+    // cursor changes by their cells; palette, bank, mode and display
+    // switches mark everything.
     DirtyArea take_dirty_area();
 
 private:
-    bool other_port_out(std::uint16_t port, std::uint8_t value);
-
     struct State;
-    Machine& m_;
     std::unique_ptr<State> s_;
 };
 
 // The memory window, decoded where every access asks.
 inline bool Video::claims(std::uint32_t a) {
-    return (a - 0xA0000u < 0x4000u) || (a - 0xA8000u < 3u * kPlaneBytes) || (a - 0xE0000u < 1u * kPlaneBytes);
+    return kTextMemory.holds(a) || kPlanes012.holds(a) || kPlane3.holds(a);
 }
 
-inline std::uint32_t Video::region_end(std::uint32_t a) {
-    if (a < 0xA0000) return 0xA0000;                                           // conventional memory
-    if (a < 0xA4000) return 0xA4000;                                           // text and attribute VRAM
-    if (a < 0xA8000) return 0xA8000;                                           // memory between
-    if (a < 0xC0000) return a - (a - 0xA8000) % kPlaneBytes + kPlaneBytes;  // planes 0-2
-    if (a < 0xE0000) return 0xE0000;
-    if (a < 0xE8000) return 0xE8000;                                           // plane 3
-    return 0x100000;
-}
+namespace detail {
+// region_end for every 8 KB of the address space, from kVideoRegions: their
+// bounds all fall on 8 KB, so one look-up answers for any address.
+inline constexpr std::uint32_t kRegionGrain = 0x2000;
+inline constexpr auto kRegionEnds = [] {
+    std::array<std::uint32_t, kMemoryBytes / kRegionGrain> ends{};
+    for (std::uint32_t g = 0; g < ends.size(); ++g) {
+        const std::uint32_t a = g * kRegionGrain;
+        ends[g] = kMemoryBytes;
+        for (const Region& r : kVideoRegions) {
+            if (a < r.start) {  // memory before the region
+                ends[g] = r.start;
+                break;
+            }
+            if (a < r.end) {
+                ends[g] = r.end;
+                break;
+            }
+        }
+    }
+    return ends;
+}();
+static_assert([] {
+    for (const Region& r : kVideoRegions)
+        if (r.start % kRegionGrain != 0 || r.end % kRegionGrain != 0) return false;
+    return true;
+}());
+}  // namespace detail
+
+inline std::uint32_t Video::region_end(std::uint32_t a) { return detail::kRegionEnds[a / detail::kRegionGrain]; }
 
 }  // namespace pc98

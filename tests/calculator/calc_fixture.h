@@ -163,6 +163,10 @@ public:
 
     ~Rig()
     {
+        // The machine answered everything the program asked of it
+        // (ZQ_TRACE=ports,int names what it did not).
+        EXPECT_EQ(m.unanswered().calls, 0) << "interrupt functions nobody answered";
+        EXPECT_EQ(m.unanswered().ports, 0) << "port accesses nobody answered";
         m.set_frontend(nullptr);
         pc98::set_machine(nullptr);
         std::error_code ec;

@@ -127,25 +127,25 @@ TEST_F(ComposerTest, CursorReversesItsLinesAndBlinks) {
     Image shot = composer.compose(screen.state);
     for (int line = 0; line < 16; ++line) EXPECT_EQ(at(shot, 32, 48 + line), line >= 12 ? kWhite : kBlack) << line;
 
-    composer.update(screen.state, {}, 0);
+    composer.update_spans(screen.state, {}, 0);
     EXPECT_EQ(at(composer.image(), 35, 60), kWhite);
-    const RowSet hidden = composer.update(screen.state, {}, Composer::kBlinkHalfPeriod);
+    const RowSet hidden = composer.update_spans(screen.state, {}, Composer::kBlinkHalfPeriod);
     EXPECT_EQ(at(composer.image(), 35, 60), kBlack);
     EXPECT_TRUE(hidden.test(60));
     EXPECT_FALSE(hidden.test(100));
 
     // A steady cursor does not blink.
     screen.state.cursor.blink = false;
-    composer.update(screen.state, {}, 3 * Composer::kBlinkHalfPeriod);
+    composer.update_spans(screen.state, {}, 3 * Composer::kBlinkHalfPeriod);
     EXPECT_EQ(at(composer.image(), 35, 60), kWhite);
 }
 
 TEST_F(ComposerTest, BlinkingTextShownInScreenshotsAndByPhase) {
     screen.put(0, 10, 0x20, 0xE1 | 0x04 | 0x02);  // a blinking white block
     EXPECT_EQ(at(composer.compose(screen.state), 3, 165), kWhite);
-    composer.update(screen.state, {}, 0);
+    composer.update_spans(screen.state, {}, 0);
     EXPECT_EQ(at(composer.image(), 3, 165), kWhite);
-    const RowSet changed = composer.update(screen.state, {}, Composer::kBlinkHalfPeriod + 1);
+    const RowSet changed = composer.update_spans(screen.state, {}, Composer::kBlinkHalfPeriod + 1);
     EXPECT_EQ(at(composer.image(), 3, 165), kBlack);
     EXPECT_EQ(changed.count(), 16u);
     EXPECT_TRUE(changed.test(160) && changed.test(175));
@@ -165,15 +165,18 @@ TEST_F(ComposerTest, TwentyRowMode) {
 }
 
 TEST_F(ComposerTest, UpdateRecomposesOnlyChangedRows) {
-    const RowSet first = composer.update(screen.state, {}, 0);
+    const RowSet first = composer.update_spans(screen.state, {}, 0);
     EXPECT_TRUE(first.all());
-    EXPECT_TRUE(composer.update(screen.state, {}, 1000).none());
+    EXPECT_TRUE(composer.update_spans(screen.state, {}, 1000).none());
 
     screen.put(0, 0, 0x20, 0xE5);  // row 0 becomes a white block
     screen.put(0, 5, 0x20, 0xE5);  // so does row 5, but nobody says so
-    RowSet dirty;
-    for (int y = 0; y < 16; ++y) dirty.set(static_cast<std::size_t>(y));
-    EXPECT_EQ(composer.update(screen.state, dirty, 2000), dirty);
+    pc98::DirtyArea dirty;  // rows 0-15, whole
+    for (std::size_t y = 0; y < 16; ++y) {
+        dirty.rows.set(y);
+        dirty.last[y] = 79;
+    }
+    EXPECT_EQ(composer.update_spans(screen.state, dirty, 2000), dirty.rows);
     EXPECT_EQ(at(composer.image(), 0, 0), kWhite);
     EXPECT_EQ(at(composer.image(), 0, 80), kBlack);
     EXPECT_EQ(at(composer.compose(screen.state), 0, 80), kWhite);
@@ -211,14 +214,14 @@ TEST(ComposerOnTheMachine, UpdatesFromDirtyRowsMatchAFullPicture) {
     pc98::Regs r;
     r.ax = 0x4000;  // graphics display on
     m.intr(0x18, r);
-    live.update(screen_state(video), video.take_dirty_rows(), 0);
+    live.update_spans(screen_state(video), video.take_dirty_area(), 0);
 
     m.write16(0xA000, (10 * 80 + 5) * 2, 'Z');    // text row 10
     m.write16(0xA200, (10 * 80 + 5) * 2, 0x45);   // red, reverse
     m.write8(0xA800, 300 * 80 + 2, 0xFF);          // blue plane, pixel row 300
-    const RowSet dirty = video.take_dirty_rows();
-    EXPECT_TRUE(dirty.test(160) && dirty.test(175));
-    const RowSet redone = live.update(screen_state(video), dirty, 1000);
+    const pc98::DirtyArea dirty = video.take_dirty_area();
+    EXPECT_TRUE(dirty.rows.test(160) && dirty.rows.test(175));
+    const RowSet redone = live.update_spans(screen_state(video), dirty, 1000);
     EXPECT_TRUE(redone.test(300));
     EXPECT_FALSE(redone.test(0));
     EXPECT_EQ(live.image().rgb, full.compose(screen_state(video)).rgb);

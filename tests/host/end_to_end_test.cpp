@@ -33,12 +33,18 @@ struct Case {
     std::map<std::string, std::string> expect;  // field -> value as written
 };
 
-void check(const std::vector<Case>& cases, const std::vector<std::string>& env = {"PATH=/usr/bin:/bin"}) {
+// Every run traces what the machine leaves unanswered; a test fails on any.
+constexpr const char* kTrace = "ZQ_TRACE=ports,int";
+bool traced_gap(const std::string& err) { return err.find("zq-trace:") != std::string::npos; }
+
+void check(const std::vector<Case>& cases, std::vector<std::string> env = {"PATH=/usr/bin:/bin"}) {
+    env.push_back(kTrace);
     for (const auto& c : cases) {
         std::vector<std::string> args{"--headless", "--print-state", "--keys", c.keys};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto r = run_zqcalc(args, env);
         ASSERT_EQ(r.status, 0) << c.keys << "\n" << r.err;
+        EXPECT_FALSE(traced_gap(r.err)) << c.keys << "\n" << r.err;
         ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.keys << ": " << r.out;
         for (const auto& [key, value] : c.expect) {
             EXPECT_EQ(field(r.out, key), value) << "keys " << c.keys << ", " << key << "\n" << r.out;
@@ -47,8 +53,9 @@ void check(const std::vector<Case>& cases, const std::vector<std::string>& env =
 }
 
 TEST(EndToEnd, StateLineHasEveryKeyInOrder) {
-    const auto r = run_zqcalc({"--headless", "--keys", "2+3=", "--print-state"});
+    const auto r = run_zqcalc({"--headless", "--keys", "2+3=", "--print-state"}, {"PATH=/usr/bin:/bin", kTrace});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(traced_gap(r.err)) << r.err;
     EXPECT_EQ(r.out,
               "{\"display\": \"5.\", \"entry\": \"3.\", \"accumulator\": \"5.\", \"saved\": \"3.\", \"memory\": \"0.\", "
               "\"tax\": 3, \"operation\": 25, \"display_mode\": 1, \"error\": 0, \"x\": 17, \"y\": 6}\n");

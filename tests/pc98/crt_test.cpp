@@ -88,7 +88,7 @@ TEST(CrtBios, LeavesOtherFunctionsAlone) {
         Regs r;
         r.ax = ax;
         r.bx = 0x1234;
-        EXPECT_FALSE(m.video().int18(r)) << std::hex << ax;
+        EXPECT_FALSE(m.crt_bios().int18(r)) << std::hex << ax;
         EXPECT_EQ(r.ax, ax);
         EXPECT_EQ(r.bx, 0x1234);
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pc98/machine.h"
 
@@ -103,6 +104,31 @@ TEST_F(DosFiles, ExactNameWinsOverACaseVariant) {
     if (fs::equivalent(root / "zqcalc.def", root / "ZQCALC.def")) GTEST_SKIP() << "case-insensitive host file system";
     EXPECT_EQ(m.dos().host_path("A:\\zqcalc.def"), root / "zqcalc.def");
     EXPECT_EQ(m.dos().host_path("A:\\ZQCALC.def"), root / "ZQCALC.def");
+}
+
+TEST_F(DosFiles, OfSeveralCaseVariantsTheFirstInNameOrderIsTaken) {
+    // Short names have their spellings tried one by one, long ones the
+    // directory read: both must pick the same entry.
+    struct Case {
+        const char* ask;
+        std::vector<const char*> present;
+        const char* expect;
+    } cases[] = {
+        {"ab.c", {"aB.c", "Ab.c", "ab.C"}, "Ab.c"},
+        {"ab.c", {"ab.C", "aB.c"}, "aB.c"},
+        {"AB.C", {"ab.c", "Ab.c"}, "Ab.c"},
+        {"1.2", {"1.2"}, "1.2"},
+        {"longername.def", {"longerName.def", "LongerName.def", "longername.DEF"}, "LongerName.def"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = root / "variants";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* name : c.present) write(dir / name, name);
+        if (c.present.size() > 1 && fs::equivalent(dir / c.present[0], dir / c.present[1]))
+            GTEST_SKIP() << "case-insensitive host file system";
+        EXPECT_EQ(m.dos().host_path(std::string("A:\\VARIANTS\\") + c.ask), dir / c.expect) << c.ask;
+    }
 }
 
 TEST_F(DosFiles, OpenReadClose) {

@@ -198,12 +198,12 @@ TEST(GdcLine, DrawsIntoTheBankReachedByMemory) {
     EXPECT_EQ(lit(m, 1, 0).size(), 4u);
     EXPECT_TRUE(lit(m, 0, 0).empty());
     // Drawing into the hidden bank changes no shown row.
-    m.video().take_dirty_rows();
+    m.video().take_dirty_area().rows;
     line(m, kBase[0], 5, 9, 1, 3, 1);
-    EXPECT_TRUE(m.video().take_dirty_rows().none());
+    EXPECT_TRUE(m.video().take_dirty_area().rows.none());
     m.out(0xA6, 0);
     line(m, kBase[0], 5, 9, 1, 3, 1);
-    const auto rows = m.video().take_dirty_rows();
+    const auto rows = m.video().take_dirty_area().rows;
     EXPECT_EQ(rows.count(), 2u);
     EXPECT_TRUE(rows.test(9) && rows.test(10));
 }

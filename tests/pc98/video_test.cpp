@@ -85,12 +85,12 @@ TEST(VideoMemory, PlaneWindowsAndBanks) {
 TEST(VideoDirtyRows, MarksWhatTheScreenShows) {
     Machine m;
     auto& v = m.video();
-    EXPECT_TRUE(v.take_dirty_rows().all()) << "a fresh machine needs a full draw";
-    EXPECT_TRUE(v.take_dirty_rows().none());
+    EXPECT_TRUE(v.take_dirty_area().rows.all()) << "a fresh machine needs a full draw";
+    EXPECT_TRUE(v.take_dirty_area().rows.none());
 
     // Plane byte in the displayed bank: its pixel row.
     m.write8(0xB800, 80 * 123 + 5, 0xFF);
-    auto rows = v.take_dirty_rows();
+    auto rows = v.take_dirty_area().rows;
     EXPECT_EQ(rows.count(), 1u);
     EXPECT_TRUE(rows.test(123));
 
@@ -99,17 +99,17 @@ TEST(VideoDirtyRows, MarksWhatTheScreenShows) {
     m.write8(0xA800, 80 * 7, 0xFF);
     m.out(0xA6, 0);
     m.write8(0xA800, 32000, 0xFF);
-    EXPECT_TRUE(v.take_dirty_rows().none());
+    EXPECT_TRUE(v.take_dirty_area().rows.none());
 
     // A text cell of row 2 (0-based): raster rows 32..47; its attribute too.
     m.write8(0xA000, 160 * 2 + 10, 'A');
-    rows = v.take_dirty_rows();
+    rows = v.take_dirty_area().rows;
     EXPECT_EQ(rows.count(), 16u);
     EXPECT_TRUE(rows.test(32) && rows.test(47));
     m.write8(0xA000, 160 * 2 + 10, 'A');  // what the cell already holds changes nothing
-    EXPECT_TRUE(v.take_dirty_rows().none());
+    EXPECT_TRUE(v.take_dirty_area().rows.none());
     m.write8(0xA200, 160 * 24, 0x41);
-    rows = v.take_dirty_rows();
+    rows = v.take_dirty_area().rows;
     EXPECT_EQ(rows.count(), 16u);
     EXPECT_TRUE(rows.test(384) && rows.test(399));
 
@@ -118,18 +118,18 @@ TEST(VideoDirtyRows, MarksWhatTheScreenShows) {
     r.ax = 0x1300;
     r.dx = 160 * 3;
     m.intr(0x18, r);
-    rows = v.take_dirty_rows();
+    rows = v.take_dirty_area().rows;
     EXPECT_EQ(rows.count(), 32u);
     EXPECT_TRUE(rows.test(0) && rows.test(15) && rows.test(48) && rows.test(63));
 
     // Bank, palette and display switches: everything.
     for (auto [port, value] : {std::pair{0xA4, 1}, {0xA8, 0x37}, {0x6A, 0x01}, {0x68, 0x08}}) {
         m.out(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
-        EXPECT_TRUE(v.take_dirty_rows().all()) << std::hex << port;
+        EXPECT_TRUE(v.take_dirty_area().rows.all()) << std::hex << port;
     }
     r.ax = 0x4000;
     m.intr(0x18, r);
-    EXPECT_TRUE(v.take_dirty_rows().all());
+    EXPECT_TRUE(v.take_dirty_area().rows.all());
 }
 
 TEST(VideoDirtyRows, TwentyRowModeUsesTwentyLines) {
@@ -137,9 +137,9 @@ TEST(VideoDirtyRows, TwentyRowModeUsesTwentyLines) {
     pc98::Regs r;
     r.ax = 0x0A01;
     m.intr(0x18, r);
-    m.video().take_dirty_rows();
+    m.video().take_dirty_area().rows;
     m.write8(0xA000, 160 * 19, 'x');
-    const auto rows = m.video().take_dirty_rows();
+    const auto rows = m.video().take_dirty_area().rows;
     EXPECT_EQ(rows.count(), 20u);
     EXPECT_TRUE(rows.test(380) && rows.test(399));
 }

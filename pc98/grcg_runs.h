@@ -1,0 +1,228 @@
+// The charger's runs of writes, each acting exactly as its single writes in
+// order (grcg.h) but a word or more at a time: the library draws every box,
+// line and glyph through them. Included by the memory side that calls them.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "pc98/grcg.h"
+
+namespace pc98 {
+
+namespace grcg_runs {
+
+inline std::uint64_t spread(std::uint8_t tile) { return tile * 0x0101010101010101ULL; }
+
+// The RMW write on sizeof(W) bytes at once.
+template <typename W>
+inline void merge_word(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles) {
+    W w, d;
+    std::memcpy(&w, plane, sizeof w);
+    std::memcpy(&d, data, sizeof d);
+    w = static_cast<W>((w & ~d) | (static_cast<W>(tiles) & d));
+    std::memcpy(plane, &w, sizeof w);
+}
+
+template <typename W>
+inline void merge_at(std::uint8_t* plane, W keep, W put) {
+    W w;
+    std::memcpy(&w, plane, sizeof w);
+    w = static_cast<W>((w & keep) | put);
+    std::memcpy(plane, &w, sizeof w);
+}
+
+inline void merge_run(std::uint8_t* plane, const std::uint8_t* data, std::uint64_t tiles, std::uint32_t n) {
+    std::uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) merge_word<std::uint64_t>(plane + i, data + i, tiles);
+    if (i + 4 <= n) merge_word<std::uint32_t>(plane + i, data + i, tiles), i += 4;
+    if (i + 2 <= n) merge_word<std::uint16_t>(plane + i, data + i, tiles), i += 2;
+    if (i < n) merge_word<std::uint8_t>(plane + i, data + i, tiles);
+}
+
+// n bytes of the tile; short runs (a span between its edges) without a call.
+inline void fill_run(std::uint8_t* plane, std::uint8_t tile, std::uint32_t n) {
+    if (n > 64) {
+        std::memset(plane, tile, n);
+        return;
+    }
+    const std::uint64_t tiles = spread(tile);
+    if (n >= 8) {
+        // whole words, the last one ending at the run's end
+        for (std::uint32_t i = 0; i + 8 < n; i += 8) std::memcpy(plane + i, &tiles, 8);
+        std::memcpy(plane + n - 8, &tiles, 8);
+        return;
+    }
+    for (std::uint32_t i = 0; i < n; ++i) plane[i] = tile;
+}
+
+// The enabled planes at the write's offset, each with its tile.
+struct Targets {
+    std::array<std::uint8_t*, kPlanes> plane{};
+    std::array<std::uint64_t, kPlanes> tile{};
+    int count = 0;
+};
+
+template <typename W>
+inline void bitmap_rows_on4(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
+                     std::uint32_t rows) {
+    std::uint8_t *b0 = t.plane[0], *b1 = t.plane[1], *b2 = t.plane[2], *b3 = t.plane[3];
+    const W t0 = static_cast<W>(t.tile[0]), t1 = static_cast<W>(t.tile[1]), t2 = static_cast<W>(t.tile[2]),
+            t3 = static_cast<W>(t.tile[3]);
+    for (std::uint32_t r = 0; r < rows; ++r, data += step, b0 += stride, b1 += stride, b2 += stride, b3 += stride) {
+        W d;
+        std::memcpy(&d, data, sizeof d);
+        if (d == 0) continue;  // a blank row changes nothing
+        const auto keep = static_cast<W>(~d);
+        W w0, w1, w2, w3;
+        std::memcpy(&w0, b0, sizeof(W));
+        std::memcpy(&w1, b1, sizeof(W));
+        std::memcpy(&w2, b2, sizeof(W));
+        std::memcpy(&w3, b3, sizeof(W));
+        w0 = static_cast<W>((w0 & keep) | (t0 & d));
+        w1 = static_cast<W>((w1 & keep) | (t1 & d));
+        w2 = static_cast<W>((w2 & keep) | (t2 & d));
+        w3 = static_cast<W>((w3 & keep) | (t3 & d));
+        std::memcpy(b0, &w0, sizeof(W));
+        std::memcpy(b1, &w1, sizeof(W));
+        std::memcpy(b2, &w2, sizeof(W));
+        std::memcpy(b3, &w3, sizeof(W));
+    }
+}
+
+// Rows of one word each (a bitmap's rows), all planes of a row at once.
+template <typename W>
+inline void bitmap_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
+                 std::uint32_t rows) {
+    if (t.count == kPlanes) {
+        bitmap_rows_on4<W>(t, stride, data, step, rows);
+        return;
+    }
+    for (int p = 0; p < t.count; ++p) {
+        std::uint8_t* b = t.plane[p];
+        for (std::uint32_t r = 0; r < rows; ++r, b += stride) merge_word<W>(b, data + r * step, t.tile[p]);
+    }
+}
+
+// The same n bytes on every row: the row cut into words (the last one
+// ending at the row's end), each word down the rows with its masks held;
+// a word of all ones is the tile alone.
+template <typename W>
+inline void pattern_rows(const Targets& t, std::uint32_t stride, const std::uint8_t* data, std::uint32_t n,
+                  std::uint32_t rows) {
+    for (std::uint32_t i = 0;; i += sizeof(W)) {
+        const std::uint32_t at = std::min<std::uint32_t>(i, n - sizeof(W));
+        W d;
+        std::memcpy(&d, data + at, sizeof d);
+        const auto keep = static_cast<W>(~d);
+        for (int p = 0; p < t.count; ++p) {
+            const auto put = static_cast<W>(t.tile[p] & d);
+            std::uint8_t* b = t.plane[p] + at;
+            if (keep == 0) {
+                for (std::uint32_t r = 0; r < rows; ++r, b += stride) std::memcpy(b, &put, sizeof put);
+            } else {
+                for (std::uint32_t r = 0; r < rows; ++r, b += stride) merge_at<W>(b, keep, put);
+            }
+        }
+        if (at + sizeof(W) >= n) break;
+    }
+}
+
+}  // namespace grcg_runs
+
+inline void Grcg::write16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data) const {
+    const auto put = static_cast<std::uint16_t>(rmw() ? data : 0xFFFF);
+    const auto keep = static_cast<std::uint16_t>(~put);
+    const auto tiles = tiles_;
+    const unsigned on = enabled();
+    for (int p = 0; p < kPlanes; ++p) {
+        if ((on >> p & 1u) == 0) continue;
+        std::uint8_t* b = bank[p].data() + offset;
+        std::uint16_t w;
+        std::memcpy(&w, b, 2);
+        w = static_cast<std::uint16_t>((w & keep) | (tiles[p] * 0x0101u & put));
+        std::memcpy(b, &w, 2);
+    }
+}
+
+inline void Grcg::fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data, std::uint32_t words) const {
+    const bool solid = !rmw() || data == 0xFFFF;
+    const auto tiles = tiles_;
+    for (unsigned m = enabled(); m != 0; m &= m - 1) {
+        const int p = std::countr_zero(m);
+        std::uint8_t* b = bank[p].data() + offset;
+        if (solid) {
+            grcg_runs::fill_run(b, tiles[p], 2 * words);
+            continue;
+        }
+        const auto tile = static_cast<std::uint16_t>(tiles[p] * 0x0101u);
+        for (std::uint32_t i = 0; i < words; ++i, b += 2) {
+            std::uint16_t w;
+            std::memcpy(&w, b, 2);
+            w = static_cast<std::uint16_t>((w & ~data) | (tile & data));
+            std::memcpy(b, &w, 2);
+        }
+    }
+}
+
+inline void Grcg::write_bytes(PlaneBank& bank, std::uint32_t offset, const std::uint8_t* data, std::uint32_t n) const {
+    write_rows(bank, offset, n, data, n, 1, n);
+}
+
+inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
+                             std::uint32_t n, std::uint32_t rows, std::uint32_t step) const {
+    using namespace grcg_runs;
+    const auto tiles = tiles_;
+    if (!rmw()) {
+        for (unsigned m = enabled(); m != 0; m &= m - 1) {
+            const int p = std::countr_zero(m);
+            for (std::uint32_t r = 0; r < rows; ++r) fill_run(bank[p].data() + offset + r * stride, tiles[p], n);
+        }
+        return;
+    }
+    if (bank.overlaps(data, std::size_t{step} * (rows - 1) + n)) {
+        // Data taken from the planes themselves: byte by byte, in order.
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const std::uint8_t d = data[r * step + i];
+                for (int p = 0; p < kPlanes; ++p) {
+                    if (!plane_enabled(p)) continue;
+                    std::uint8_t& b = bank[p][offset + r * stride + i];
+                    b = grcg_merge(b, tiles_[p], d);
+                }
+            }
+        }
+        return;
+    }
+    // With the data apart from the planes the order of the writes does
+    // not matter: every write puts the tile where its data has ones, on
+    // each plane by itself. So rows go in any order and pieces may overlap.
+    Targets t;
+    for (unsigned m = enabled(); m != 0; m &= m - 1) {
+        const int p = std::countr_zero(m);
+        t.plane[t.count] = bank[p].data() + offset;
+        t.tile[t.count++] = spread(tiles[p]);
+    }
+    if (t.count == 0) return;
+    if (step == 0 && n <= kBytesPerRow) {
+        if (n >= 8) pattern_rows<std::uint64_t>(t, stride, data, n, rows);
+        else if (n >= 4) pattern_rows<std::uint32_t>(t, stride, data, n, rows);
+        else if (n >= 2) pattern_rows<std::uint16_t>(t, stride, data, n, rows);
+        else pattern_rows<std::uint8_t>(t, stride, data, n, rows);
+        return;
+    }
+    switch (n) {
+    case 1: bitmap_rows<std::uint8_t>(t, stride, data, step, rows); break;
+    case 2: bitmap_rows<std::uint16_t>(t, stride, data, step, rows); break;
+    case 4: bitmap_rows<std::uint32_t>(t, stride, data, step, rows); break;
+    default:
+        for (int p = 0; p < t.count; ++p)
+            for (std::uint32_t r = 0; r < rows; ++r) merge_run(t.plane[p] + r * stride, data + r * step, t.tile[p], n);
+        break;
+    }
+}
+
+}  // namespace pc98

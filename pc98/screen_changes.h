@@ -1,0 +1,133 @@
+// What of the shown picture may have changed since a frontend last looked:
+// pixel rows, and in each the byte columns written (eight pixels, one text
+// cell each). Plane writes are marked by pixel row as they come; text cells
+// by text row, spread over their pixel rows only when taken, since a text
+// write is far more common than a look at the changes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "pc98/planes.h"
+
+namespace pc98 {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 400;
+inline constexpr int kTextColumns = 80;
+
+// The part of the picture that may have changed: pixel rows, and in each
+// marked row the byte columns first..last.
+struct DirtyArea {
+    std::bitset<kScreenHeight> rows;
+    std::array<std::uint8_t, kScreenHeight> first{}, last{};
+};
+
+class ScreenChanges {
+public:
+    ScreenChanges() { clear_rows(); }
+
+    void mark_all() { mark_rows(0, kScreenHeight, 0, kBytesPerRow - 1); }
+
+    // n plane bytes from `offset` in the displayed bank.
+    void mark_plane(std::uint32_t offset, std::uint32_t bytes) {
+        if (bytes == 0) return;
+        const std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
+        if (column + bytes <= kBytesPerRow) {  // within one pixel row, the common case
+            if (row < kScreenHeight) mark(row, column, column + bytes - 1);
+            return;
+        }
+        mark_plane_rows(offset, bytes);
+    }
+
+    // Pixel rows from..from + count - 1, all within the screen, columns a..b.
+    void mark_rows(std::uint32_t from, std::uint32_t count, std::uint32_t a, std::uint32_t b) {
+        const auto fa = static_cast<std::uint8_t>(a), lb = static_cast<std::uint8_t>(b);
+        std::uint8_t* f = first_.data() + from;
+        std::uint8_t* l = last_.data() + from;
+        std::uint32_t i = 0;
+#if defined(__SSE2__)
+        const __m128i va = _mm_set1_epi8(static_cast<char>(fa)), vb = _mm_set1_epi8(static_cast<char>(lb));
+        for (; i + 16 <= count; i += 16) {
+            auto* pf = reinterpret_cast<__m128i*>(f + i);
+            auto* pl = reinterpret_cast<__m128i*>(l + i);
+            _mm_storeu_si128(pf, _mm_min_epu8(_mm_loadu_si128(pf), va));
+            _mm_storeu_si128(pl, _mm_max_epu8(_mm_loadu_si128(pl), vb));
+        }
+#endif
+        for (; i < count; ++i) {
+            f[i] = std::min(f[i], fa);
+            l[i] = std::max(l[i], lb);
+        }
+    }
+
+    // A text cell (row * 80 + column); rows past the last text row are not shown.
+    void mark_cell(std::uint32_t cell) {
+        const std::uint32_t row = cell / kTextColumns;
+        if (row < text_.size()) text_[row].mark(cell % kTextColumns, cell % kTextColumns);
+    }
+
+    // Everything marked since the last take, with text rows of
+    // `raster_lines` pixel rows each; clears the marks.
+    DirtyArea take(std::uint32_t raster_lines) {
+        for (std::uint32_t row = 0; row < text_.size(); ++row) {
+            const Columns c = text_[row];
+            if (!c.any()) continue;
+            const std::uint32_t y = row * raster_lines;
+            if (y < kScreenHeight) mark_rows(y, std::min<std::uint32_t>(raster_lines, kScreenHeight - y), c.first, c.last);
+        }
+        DirtyArea area;
+        for (std::size_t y = 0; y < kScreenHeight; ++y) {
+            if (first_[y] > last_[y]) continue;
+            area.rows.set(y);
+            area.first[y] = first_[y];
+            area.last[y] = last_[y];
+        }
+        clear_rows();
+        text_.fill({});
+        return area;
+    }
+
+private:
+    void mark(std::uint32_t row, std::uint32_t a, std::uint32_t b) {
+        first_[row] = std::min(first_[row], static_cast<std::uint8_t>(a));
+        last_[row] = std::max(last_[row], static_cast<std::uint8_t>(b));
+    }
+    void mark_plane_rows(std::uint32_t offset, std::uint32_t bytes) {  // across pixel rows
+        std::uint32_t row = offset / kBytesPerRow, column = offset % kBytesPerRow;
+        while (row < kScreenHeight) {
+            const std::uint32_t n = std::min<std::uint32_t>(bytes, kBytesPerRow - column);
+            mark(row, column, column + n - 1);
+            bytes -= n;
+            if (bytes == 0) return;
+            ++row;
+            column = 0;
+        }
+    }
+    void clear_rows() {
+        first_.fill(0xFF);
+        last_.fill(0);
+    }
+
+    // The columns written in a text row; none while first > last.
+    struct Columns {
+        std::uint8_t first = 0xFF, last = 0;
+        void mark(std::uint32_t a, std::uint32_t b) {
+            first = std::min(first, static_cast<std::uint8_t>(a));
+            last = std::max(last, static_cast<std::uint8_t>(b));
+        }
+        bool any() const { return first <= last; }
+    };
+
+    // Per pixel row, the firsts and the lasts each in a row of their own so
+    // that a bitmap's rows are marked in a few wide steps.
+    std::array<std::uint8_t, kScreenHeight> first_, last_;
+    std::array<Columns, 32> text_{};  // text rows (0-based)
+};
+
+}  // namespace pc98
