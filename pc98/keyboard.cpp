@@ -22,16 +22,11 @@ std::uint16_t next_slot(std::uint16_t pointer) {
     return next >= kKeyBufferEnd ? kKeyBufferStart : next;
 }
 
-constexpr std::uint16_t kEscapeCode = 0x001B;  // scan 00h, character 1Bh
-
 }  // namespace
 
 Keyboard::Keyboard(Machine& m) : m_(m) {}
 
-void Keyboard::hold_escape() { escape_held_ = true; }
-
 void Keyboard::reset() {
-    escape_held_ = false;
     for (std::uint16_t a = kKeyBufferStart; a < kKeyBufferEnd; ++a) m_.write8(0, a, 0);
     clear_buffer();
     for (std::uint16_t k = 0; k < 16; ++k) m_.write8(0, static_cast<std::uint16_t>(kKeyDownMap + k), 0);
@@ -52,10 +47,6 @@ bool Keyboard::push_key(std::uint16_t code) {
 int Keyboard::pending() const { return m_.read8(0, kKeyCount); }
 
 bool Keyboard::peek_key(std::uint16_t& code) const {
-    if (escape_held_) {
-        code = kEscapeCode;
-        return true;
-    }
     if (m_.read8(0, kKeyCount) == 0) return false;
     code = m_.read16(0, slot(m_.read16(0, kKeyHead)));
     return true;
@@ -63,7 +54,6 @@ bool Keyboard::peek_key(std::uint16_t& code) const {
 
 bool Keyboard::take_key(std::uint16_t& code) {
     if (!peek_key(code)) return false;
-    if (escape_held_) return true;
     const std::uint8_t count = m_.read8(0, kKeyCount);
     m_.write16(0, kKeyHead, next_slot(m_.read16(0, kKeyHead)));
     m_.write8(0, kKeyCount, static_cast<std::uint8_t>(count > kKeyBufferSlots ? kKeyBufferSlots - 1 : count - 1));

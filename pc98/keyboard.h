@@ -44,16 +44,10 @@ public:
 
     std::uint8_t read_data() const;  // port 41h: last scan code, bit 7 set on release
 
-    // The run is to end: from now on every peek and take finds ESC at once,
-    // so the program ends the way it ends on the user's ESC (see
-    // Machine::request_stop).
-    void hold_escape();
-
 private:
     Machine& m_;
     std::uint8_t shift_ = 0;
     std::uint8_t last_scan_ = 0;
-    bool escape_held_ = false;
 };
 
 }  // namespace pc98

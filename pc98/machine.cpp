@@ -113,17 +113,22 @@ void Machine::delay_loop(std::uint32_t iterations) {
     }
 }
 
+namespace {
+constexpr std::uint16_t kEscapeKey = 0x001B;  // scan 00h, character 1Bh
+}
+
 void Machine::set_frontend(Frontend* frontend) { frontend_ = frontend; }
 void Machine::set_idle_slice(Micros slice) { idle_slice_ = slice; }
 
-void Machine::request_stop() {
-    stop_requested_ = true;
-    keyboard_.hold_escape();
-}
+void Machine::request_stop() { stop_requested_ = true; }
 
 bool Machine::stop_requested() const { return stop_requested_; }
 
 void Machine::poll_empty() {
+    if (stop_requested_) {
+        keyboard_.push_key(kEscapeKey);
+        return;
+    }
     const Micros deadline = clock_.now() + idle_slice_;
     if (frontend_ != nullptr) {
         frontend_->idle(*this, deadline);

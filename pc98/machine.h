@@ -99,9 +99,11 @@ public:
     void set_frontend(Frontend* frontend);  // null: virtual time advances by the slice
     void set_idle_slice(Micros slice);      // longest wait per empty poll (default 20 ms)
     void poll_empty();                      // called by the keyboard BIOS on an empty buffer
-    // Ends the run without unwinding the program: every key read from now on
-    // is ESC, so the program takes the exit the user's ESC takes (a closed
-    // window, a signal, a program that did not end after the final ESC).
+    // Ends the run without unwinding the program: from now on every poll of
+    // an empty buffer finds ESC typed, without asking the frontend, so the
+    // program takes the exit the user's ESC takes (a closed window, a signal,
+    // a program that did not end after the final ESC). A flush of the buffer
+    // still empties it.
     void request_stop();
     bool stop_requested() const;
 

@@ -140,17 +140,23 @@ TEST(Keyboard, KeyDownBitmapAndDataPort) {
     EXPECT_EQ(m.in(0x41), 0xBA);
 }
 
-TEST(Keyboard, AStopAnswersEveryReadWithEscapeWithoutWaiting) {
+TEST(Keyboard, AStopTypesEscapeAtEveryPollWithoutWaiting) {
     Machine m;
     RecordingFrontend f;
     m.set_frontend(&f);
-    m.keyboard().push_key(0x3600);  // typed ahead: the stop goes before it
+    m.keyboard().push_key(0x3600);  // typed ahead: still read first
     m.request_stop();
     EXPECT_TRUE(m.stop_requested());
-    for (const std::uint8_t ah : {0x00, 0x01, 0x05, 0x00}) {
-        const Regs r = call18(m, ah);
-        EXPECT_EQ(r.ax, 0x001B) << "function " << int(ah);
-    }
+    EXPECT_EQ(call18(m, 0x00).ax, 0x3600);
+    EXPECT_EQ(call18(m, 0x00).ax, 0x001B);
+    EXPECT_EQ(call18(m, 0x05).bh(), 0);  // an empty poll types ESC for the next read
+    EXPECT_EQ(call18(m, 0x05).ax, 0x001B);
+    // A flush still ends: the stop types only when the program polls.
+    Regs r;
+    r.ax = 0x0C06;
+    r.dx = 0x00FF;
+    m.intr(0x21, r);
+    EXPECT_TRUE(r.zero());
     EXPECT_TRUE(f.deadlines.empty());  // nothing waited for the frontend
     m.set_frontend(nullptr);
 }
