@@ -21,7 +21,7 @@ int Edition::run(const std::vector<std::string>& args) {
 }
 
 void Edition::stop() {
-    if (session_) session_->machine().request_stop();
+    if (session_) frontend_.end_run();
 }
 
 const std::vector<std::uint8_t>& Edition::picture() {

@@ -22,7 +22,9 @@ public:
 
     // One run of the program with its arguments, to its end; the exit status.
     int run(const std::vector<std::string>& args);
-    // Ends the running program the way ESC ends it (none running: nothing).
+    // Ends the running program the way the user's ESC ends it (none
+    // running: nothing). Not Machine::request_stop: its ESC on every read
+    // never lets the frame's flush of the key buffer at exit end.
     void stop();
     bool running() const { return session_ != nullptr; }
 

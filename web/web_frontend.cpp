@@ -4,6 +4,10 @@
 
 namespace web {
 
+namespace {
+constexpr std::uint16_t kEsc = 0x001B;
+}
+
 void rgb_to_rgba(const std::uint8_t* rgb, std::uint8_t* rgba, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i) {
         rgba[4 * i] = rgb[3 * i];
@@ -23,6 +27,12 @@ void WebFrontend::type(const std::vector<host::ScriptStep>& steps) {
 void WebFrontend::key(std::uint16_t code, std::uint8_t shift, bool repeat) {
     if (repeat && !nothing_to_type()) return;
     inputs_.push_back(Input{host::ScriptStep::key(code), shift});
+}
+
+void WebFrontend::end_run() {
+    inputs_.clear();
+    wait_left_ = 0;
+    ending_ = true;
 }
 
 void WebFrontend::follow_real_time(pc98::Machine& m) {
@@ -72,6 +82,11 @@ void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     show(m);
     play_sound(m);
 
+    if (ending_) {
+        m.keyboard().push_key(kEsc);
+        return;
+    }
+
     // A script's pause moves time on at once, up to the deadline of each poll.
     while (wait_left_ <= 0 && !inputs_.empty() && inputs_.front().step.kind == host::ScriptStep::Kind::Wait) {
         wait_left_ += inputs_.front().step.wait;
@@ -91,7 +106,7 @@ void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     }
 
     page_.waiting();
-    if (!inputs_.empty() || m.stop_requested()) return;  // typed while being told
+    if (!inputs_.empty() || ending_) return;  // typed while being told
     page_.sleep(static_cast<double>(std::max<pc98::Micros>(deadline - clock.now(), 0)) / 1000.0);
     follow_real_time(m);
 }

@@ -37,9 +37,15 @@ public:
     // as the calculator drops type-ahead itself.
     void key(std::uint16_t code, std::uint8_t shift, bool repeat);
     bool nothing_to_type() const { return inputs_.empty() && wait_left_ <= 0; }
+    // Ends the run as the user's ESC ends it: what is still to be typed is
+    // dropped, and ESC is typed at every poll until the program has ended.
+    void end_run();
 
     // A new run on a fresh machine: its first picture is composed whole.
-    void begin_run() { composer_.emplace(font_); }
+    void begin_run() {
+        composer_.emplace(font_);
+        ending_ = false;
+    }
     // Shows what changed on the screen (after the program's end, the screen
     // as it was given back).
     void show(pc98::Machine& m);
@@ -65,6 +71,7 @@ private:
     std::deque<Input> inputs_;
     pc98::Micros wait_left_ = 0;
     double last_ms_ = -1;
+    bool ending_ = false;
 };
 
 // RGB pixels as RGBA, opaque.

@@ -173,7 +173,7 @@ class Page {
   whenSettled() { return new Promise((r) => this.settled.push(r)); }
 
   // A run of the program with the page's files on drive A:.
-  start(script = '') {
+  start() {
     const FS = this.p.m.FS;
     try { FS.mkdir('/zqcalc'); } catch {}
     const stored = files.load();
@@ -184,7 +184,6 @@ class Page {
     $('ended').hidden = true;
     this.record = '';
     this.running = true;
-    if (script) this.type(script);
     this.p.run(this.args);
   }
   // Ends the run the way ESC ends it, and starts a new one.
@@ -198,6 +197,7 @@ class Page {
   type(script) {
     const error = this.p.type(script);
     if (error) return Promise.reject(new Error(error));
+    if (!this.running) return Promise.resolve();
     this.record += script;
     const done = this.whenSettled();
     this.wake();
@@ -428,8 +428,9 @@ async function main() {
 
   window.zqcalc = {
     state: () => page.p.state(),
+    // On an ended program an empty script changes nothing; any other starts it again.
     type: (script) => {
-      if (!page.running) page.start();
+      if (!page.running && script) page.start();
       return page.type(script);
     },
     pixels: () => page.p.picture(),

@@ -1,7 +1,7 @@
 // The test's browser: Debian's chromium, headless, through playwright-core,
 // opening the built site served from 127.0.0.1.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -32,6 +32,8 @@ export async function openBrowser() {
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
     viewport: {width: 1400, height: 1000},
+    env: {...process.env, TZ: 'UTC'},
+    permissions: ['clipboard-read', 'clipboard-write'],
   });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
@@ -58,8 +60,16 @@ export async function openBrowser() {
   };
 }
 
-// The native headless run of a script: its state line, and its screenshot.
-export function nativeState(script, args = []) {
-  const out = execFileSync(native, ['--headless', '--keys', script, '--print-state', ...args], {encoding: 'utf8'});
-  return JSON.parse(out.trim().split('\n').pop());
+// The native headless run of a script: its state line and its screenshot
+// (PNG bytes), in an environment of `env` alone (the page has no other).
+export function nativeRun(script, {args = [], env = {}} = {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'zqcalc-native-'));
+  try {
+    const shot = join(dir, 'screen.png');
+    const out = execFileSync(native, ['--headless', '--keys', script, '--print-state', '--screenshot', shot, ...args],
+      {encoding: 'utf8', env: {TZ: 'UTC', ...env}});
+    return {state: JSON.parse(out.trim().split('\n').pop()), png: readFileSync(shot)};
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
 }
