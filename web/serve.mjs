@@ -19,7 +19,9 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       if (!path.startsWith(root)) throw new Error('outside');
       if ((await stat(path)).isDirectory()) path = join(path, 'index.html');
       const body = await readFile(path);
-      res.writeHead(200, {'Content-Type': TYPES[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
+      // Isolated from other origins, so that the page's clock is fine-grained.
+      res.writeHead(200, {'Content-Type': TYPES[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+        'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'});
       res.end(body);
     } catch {
       res.writeHead(404, {'Content-Type': 'text/plain'});

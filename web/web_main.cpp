@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "host/key_script.h"
 #include "host/key_table.h"
 #include "host/state_line.h"
@@ -132,6 +133,22 @@ EMSCRIPTEN_KEEPALIVE const char* zq_buttons() {
     Program& p = program();
     p.text = p.edition.running() ? web::buttons_json(web::calculator_buttons()) : "[]";
     return p.text.c_str();
+}
+
+// For the benchmark: a whole headless run of a key script on a machine of
+// its own (virtual time, no picture), as the native --headless run makes it;
+// the milliseconds it took. The page's own run is left as it is.
+EMSCRIPTEN_KEEPALIVE double zq_bench_run(const char* script) {
+    const double start = emscripten_get_now();
+    host::Session session;
+    pc98::Machine& m = session.machine();
+    m.clock().use_virtual(pc98::Clock::host_local_time());
+    host::HeadlessFrontend frontend(host::parse_key_script(script), nullptr);
+    session.prepare(web::Edition::kDriveA, {});
+    m.set_frontend(&frontend);
+    session.run_program({});
+    m.set_frontend(nullptr);
+    return emscripten_get_now() - start;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* zq_frame() { return program().edition.frontend().frame().data(); }

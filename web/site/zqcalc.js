@@ -213,6 +213,11 @@ class Page {
   // ---- input
 
   onKeyDown(e) {
+    // Tab moves between the screen and the page's controls, as everywhere on
+    // the web, and a control keeps the keys that work it; the other keys
+    // still go to the calculator.
+    if (e.key === 'Tab') return;
+    if (e.target.closest && e.target.closest('#tools') && (e.key === 'Enter' || e.key === ' ')) return;
     this.beeper.wake();
     if (e.metaKey && !e.ctrlKey) {
       if (e.code === 'KeyC') this.copyDisplay(e);
@@ -240,7 +245,7 @@ class Page {
     if (code) {
       e.preventDefault();
       this.key(code, bits, e.repeat);
-    } else if (/^(F\d+|Backspace|Tab)$/.test(e.key)) {
+    } else if (/^(F\d+|Backspace)$/.test(e.key)) {
       e.preventDefault();  // the browser's help, search, reload, back
     }
   }
@@ -307,7 +312,8 @@ class Page {
     const aspect = $('aspect').checked;
     const h = aspect ? 480 : 400;
     const area = $('stage-area').getBoundingClientRect();
-    const availW = Math.max(area.width, 100), availH = Math.max(window.innerHeight - area.top - 8, 100);
+    const below = $('tools').getBoundingClientRect().height + 24;
+    const availW = Math.max(area.width, 100), availH = Math.max(window.innerHeight - area.top - below, 100);
     let scale = Math.floor(Math.min(availW / W, availH / h));
     if (scale < 1) scale = Math.min(availW / W, 1);
     const stage = $('stage');
@@ -435,7 +441,14 @@ async function main() {
     },
     pixels: () => page.p.picture(),
     link: () => page.link(),
+    // For the benchmark: the first picture's time after navigation (ms), and
+    // a headless run of a script in a machine of its own (ms it took).
     firstDraw: page.firstDraw,
+    // Only while the page's program has ended: the runs share its module data.
+    headlessRun: (script) => {
+      if (page.running) throw new Error('the calculator is running: end it (ESC) first');
+      return page.p.withString(script, (p) => module._zq_bench_run(p));
+    },
   };
 
   page.start();

@@ -14,13 +14,13 @@ const HOST_KEYS = {
   HOME: 'Home', HELP: 'End',
 };
 
-// Types a key script as real key events; a {WAIT N} (no key types it) goes
-// through the page's API in its place. Resolves when the program waits again.
+// Types a key script as real key events; {WAIT N} (no key types it) and
+// {TAB} (the browser's Tab moves the focus) go through the page's API. Resolves when the program waits again.
 async function typeKeys(page, script) {
   for (const m of script.matchAll(/\{([A-Z][A-Z0-9]*)(?: (\d+))?\}|(.)/g)) {
     const [, name, n, ch] = m;
     if (ch !== undefined) await page.keyboard.type(ch);
-    else if (name === 'WAIT') await page.evaluate((s) => { window.zqcalc.type(s); }, `{WAIT ${n}}`);
+    else if (name === 'WAIT' || name === 'TAB') await page.evaluate((s) => { window.zqcalc.type(s); }, m[0]);
     else await page.keyboard.press(/^F\d+$/.test(name) ? name : HOST_KEYS[name]);
   }
   await settle(page);
@@ -168,6 +168,31 @@ describe('pointer, clipboard and readers', () => {
   });
 });
 
+describe('the page', () => {
+  test("keeps the browser's own keys from it and shows the screen at a whole scale", async () => {
+    const page = await browser.page();
+    await page.evaluate(() => {
+      window.kept = [];
+      document.addEventListener('keydown', (e) => window.kept.push(e.defaultPrevented));
+    });
+    for (const key of ['F1', 'F3', 'F5', 'Backspace']) await page.keyboard.press(key);
+    await settle(page);
+    assert.deepEqual(await page.evaluate(() => window.kept), [true, true, true, true]);
+    for (const [width, height, aspect] of [[1400, 1000, false], [1400, 1000, true], [700, 600, false], [2000, 1300, true]]) {
+      await page.setViewportSize({width, height});
+      if (aspect !== (await page.isChecked('#aspect'))) await page.click('#aspect');
+      const box = await page.locator('#screen').boundingBox();
+      const scale = box.width / 640;
+      assert.ok(Number.isInteger(scale) && scale >= 1, `scale ${scale} at ${width} x ${height}`);
+      assert.equal(box.height, scale * (aspect ? 480 : 400));
+      assert.ok(box.width <= width && box.y + box.height <= height, `${width} x ${height}`);
+      assert.ok(2 * box.width > width - 640 || 2 * box.height > height, 'the largest scale');
+    }
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
+    await page.close();
+  });
+});
+
 describe('runs', () => {
   test('ESC ends the program, and any key or tap starts it again', async () => {
     const page = await browser.page();
@@ -190,7 +215,15 @@ describe('runs', () => {
 
   test('a definition file of the user is used, kept after a reload, and given up for the shipped one', async () => {
     const page = await browser.page();
-    await loadDefinition(page, 'zqcalc.def', 'zqcalc_F1 TRI  E*3\r\n');
+    // Dropped onto the page.
+    const dropped = await page.evaluateHandle(() => {
+      const dt = new DataTransfer();
+      dt.items.add(new File(['zqcalc_F1 TRI  E*3\r\n'], 'zqcalc.def', {type: 'text/plain'}));
+      return dt;
+    });
+    await page.dispatchEvent('#screen', 'drop', {dataTransfer: dropped});
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    await settle(page);
     await typeKeys(page, '5{F1}');
     assert.equal((await state(page)).display, '15');
     await page.reload();
