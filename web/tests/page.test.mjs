@@ -193,6 +193,29 @@ describe('the page', () => {
   });
 });
 
+describe('sound', () => {
+  test('the key click of B+ sounds through Web Audio, and not when muted', async () => {
+    const page = await browser.page();
+    await loadDefinition(page, 'ZQ.def', 'B+\r\n');
+    await page.evaluate(() => {
+      window.sounded = 0;
+      const set = AudioParam.prototype.setValueAtTime;
+      AudioParam.prototype.setValueAtTime = function (v, t) {
+        if (v > 0) window.sounded++;
+        return set.call(this, v, t);
+      };
+    });
+    await typeKeys(page, '12');
+    await page.waitForFunction(() => window.sounded >= 2);
+    await page.check('#mute');
+    const before = await page.evaluate(() => window.sounded);
+    await typeKeys(page, '34');
+    assert.equal(await page.evaluate(() => window.sounded), before);
+    await page.click('#shipped');
+    await page.close();
+  });
+});
+
 describe('runs', () => {
   test('ESC ends the program, and any key or tap starts it again', async () => {
     const page = await browser.page();
