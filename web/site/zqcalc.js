@@ -216,7 +216,7 @@ class Page {
     // Tab moves between the screen and the page's controls, as everywhere on
     // the web, and a control keeps the keys that work it; the other keys
     // still go to the calculator.
-    if (e.key === 'Tab') return;
+    if (e.key === 'Tab' || e.isComposing) return;
     if (e.target.closest && e.target.closest('#tools') && (e.key === 'Enter' || e.key === ' ')) return;
     this.beeper.wake();
     if (e.metaKey && !e.ctrlKey) {
