@@ -283,6 +283,12 @@ describe('runs', () => {
     assert.deepEqual(await state(again), await state(page));
     await again.close();
     await page.close();
+    // A link with a bad script says so and types nothing of it.
+    const bad = await browser.page(`?keys=${encodeURIComponent('12{PLUS}3')}`);
+    await bad.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await bad.locator('#message').textContent(), /unknown key name \{PLUS\}/);
+    assert.deepEqual(await state(bad), nativeRun('').state);
+    await bad.close();
   });
 
   test('a bad key script is refused with its fault, and nothing of it is typed', async () => {
