@@ -52,7 +52,11 @@ int ZQcal_ftoa(double v, char* txt)
     // rounded, the carry going into the exponent (9999999999.5 becomes
     // 1.000000000e+10).
     char e[40];
+#ifdef __EMSCRIPTEN__
+    std::snprintf(e, sizeof e, "%.9e", v);  // its C++ library has no to_chars for double
+#else
     *std::to_chars(e, e + sizeof e - 1, v, std::chars_format::scientific, 9).ptr = 0;
+#endif
     const char* p = e;
     int neg = 0;
     if (*p == '-') { neg = 1; p++; }

@@ -1,0 +1,25 @@
+// The calculator's buttons as the page's button layer needs them: where each
+// face lies on the screen (from the button table and the window's place),
+// the key that presses it, and the label the definition file gave it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace web {
+
+struct Button {
+    int index = 0;                  // 0-36 in the calculator's table
+    int x = 0, y = 0, w = 0, h = 0;  // the face with its bevel, machine pixels
+    std::uint16_t key = 0;          // the key code that presses it
+    std::string label;              // printable ASCII of its label, may be empty
+};
+
+// The buttons of the running calculator's window; none before it is drawn.
+std::vector<Button> calculator_buttons();
+
+// As JSON: [{"index": 0, "x": .., "y": .., "w": .., "h": .., "key": .., "label": ".."}, ...]
+std::string buttons_json(const std::vector<Button>& buttons);
+
+}  // namespace web

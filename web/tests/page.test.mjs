@@ -1,0 +1,315 @@
+// The web edition in a real browser: keys, taps, pastes, definition files,
+// links and the idle page, each compared with what the native program does.
+import assert from 'node:assert/strict';
+import {mkdtempSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {nativeRun, openBrowser} from './browser.mjs';
+
+// The host keys that type the key script's named keys.
+const HOST_KEYS = {
+  ESC: 'Escape', RET: 'Enter', TAB: 'Tab', BS: 'Backspace', SPACE: 'Space', UP: 'ArrowUp', DOWN: 'ArrowDown',
+  LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', ROLLUP: 'PageDown', ROLLDOWN: 'PageUp', INS: 'Insert', DEL: 'Delete',
+  HOME: 'Home', HELP: 'End',
+};
+
+// Types a key script as real key events; {WAIT N} (no key types it) and
+// {TAB} (the browser's Tab moves the focus) go through the page's API. Resolves when the program waits again.
+async function typeKeys(page, script) {
+  for (const m of script.matchAll(/\{([A-Z][A-Z0-9]*)(?: (\d+))?\}|(.)/g)) {
+    const [, name, n, ch] = m;
+    if (ch !== undefined) await page.keyboard.type(ch);
+    else if (name === 'WAIT' || name === 'TAB') await page.evaluate((s) => { window.zqcalc.type(s); }, m[0]);
+    else await page.keyboard.press(/^F\d+$/.test(name) ? name : HOST_KEYS[name]);
+  }
+  await settle(page);
+}
+
+const settle = (page) => page.evaluate(() => window.zqcalc.type(''));
+const state = (page) => page.evaluate(() => window.zqcalc.state());
+
+// The page's picture against a PNG, decoded by the browser itself: the
+// number of differing pixels.
+function differingPixels(page, png) {
+  return page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+      {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const c = new OffscreenCanvas(image.width, image.height);
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    const want = ctx.getImageData(0, 0, image.width, image.height).data;
+    const got = window.zqcalc.pixels();
+    if (image.width !== 640 || image.height !== 400 || got.length !== want.length) return -1;
+    let n = 0;
+    for (let i = 0; i < got.length; i += 4) {
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) n++;
+    }
+    return n;
+  }, Buffer.from(png).toString('base64'));
+}
+
+// A definition file through the page's file picker.
+async function loadDefinition(page, name, text) {
+  await page.locator('#files').setInputFiles({name, mimeType: 'text/plain', buffer: Buffer.from(text, 'latin1')});
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  await page.waitForFunction(() => window.zqcalc.state() && document.getElementById('ended').hidden);
+  await settle(page);
+}
+
+// A folder holding a shared definition file ZQ.def of `text` (bytes as latin1).
+function definitionDir(text) {
+  const dir = mkdtempSync(join(tmpdir(), 'zqcalc-def-'));
+  writeFileSync(join(dir, 'ZQ.def'), Buffer.from(text, 'latin1'));
+  return dir;
+}
+
+const SAVER = 'SAVER_TIME 1\r\nB+\r\n';  // the saver after a minute, and the key click
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser.close(); });
+
+describe('keys typed on the page', () => {
+  const scripts = [
+    '12+3=', '1/3=', '2*3==', '123456789*9=', '9999999999*9=', '1/0=', '5-8=', '2~', '50%', '200+10%',
+    '7{ROLLUP}3{ROLLUP}{INS}', '7{ROLLDOWN}{INS}{DEL}{INS}', '2000{F1}', '2000{F2}', '10{F4}2000{F1}', '{F5}',
+    '3{F6}{F7}{F8}{F9}{F10}', '12+{HELP}4=', '12+3{HOME}', '{UP}{UP}{LEFT}{LEFT}{LEFT}',
+    '{DOWN}{DOWN}{RIGHT}{RIGHT}12+3=', '1.5*.5=', '0.000000001*0.1=', '99999999.9+0.11=', '{BS}{TAB}{SPACE}abc',
+  ];
+  test('give the state of the native run of the same script', async () => {
+    const page = await browser.page();
+    for (const script of scripts) {
+      await typeKeys(page, script);
+      assert.deepEqual(await state(page), nativeRun(script).state, script);
+      await typeKeys(page, '{ESC}');  // and any key starts the next run
+      await page.keyboard.press('x');
+      await settle(page);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the saver comes after the idle time and the calculator is drawn again', async () => {
+    const page = await browser.page();
+    await loadDefinition(page, 'ZQ.def', SAVER);
+    for (const script of ['{WAIT 70}', '{WAIT 130}1', '1{WAIT 400}2']) {
+      await typeKeys(page, script);
+      const want = nativeRun(script, {env: {ZQDEF: definitionDir(SAVER)}});
+      assert.deepEqual(await state(page), want.state, script);
+      assert.equal(await differingPixels(page, want.png), 0, script);
+      await typeKeys(page, '{ESC}');
+      await page.keyboard.press('x');
+      await settle(page);
+    }
+    await page.evaluate(() => document.getElementById('shipped').click());
+    await page.close();
+  });
+});
+
+describe('the picture', () => {
+  test('is the native screenshot of the same script, to the pixel', async () => {
+    for (const script of ['', '1/3=', '123456789*9=', '1/0=', '{UP}{UP}{LEFT}{LEFT}{LEFT}', '2000{F1}',
+      '12+3={ESC}']) {
+      const page = await browser.page();
+      await page.evaluate((s) => window.zqcalc.type(s), script);
+      assert.equal(await differingPixels(page, nativeRun(script).png), 0, script || 'the start');
+      await page.close();
+    }
+  });
+
+  test('"Save picture" downloads the same PNG picture', async () => {
+    const page = await browser.page();
+    await page.evaluate(() => window.zqcalc.type('7*6='));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    const saved = await download.createReadStream().then(async (s) => {
+      const parts = [];
+      for await (const p of s) parts.push(p);
+      return Buffer.concat(parts);
+    });
+    assert.equal(download.suggestedFilename(), 'zqcalc.png');
+    assert.equal(await differingPixels(page, saved), 0);
+    assert.equal(await differingPixels(page, nativeRun('7*6=').png), 0);
+    await page.close();
+  });
+});
+
+describe('pointer, clipboard and readers', () => {
+  test('taps on the buttons type their keys, found by their accessible names', async () => {
+    const page = await browser.page();
+    for (const name of ['1', '2', 'plus', '3', 'equals']) {
+      await page.getByRole('button', {name, exact: true}).click();
+    }
+    await settle(page);
+    assert.equal((await state(page)).display, '15.');
+    // The accessibility tree holds the buttons and the display's live region.
+    const tree = await page.locator('main').ariaSnapshot();
+    assert.match(tree, /button "AC, all clear"/);
+    assert.match(tree, /button "formula key F1/);
+    assert.match(tree, /status: Display 15/);
+    await page.evaluate(() => window.zqcalc.type('9999999999*9='));  // beyond ten digits
+    assert.match(await page.locator('main').ariaSnapshot(), /status: Error/);
+    await page.close();
+  });
+
+  test('Ctrl+V types the digits and operators of the clipboard, Ctrl+C copies the display', async () => {
+    const page = await browser.page();
+    await page.evaluate(() => navigator.clipboard.writeText('1,234 × 2 =\n'));
+    await page.keyboard.press('Control+V');
+    await page.waitForFunction(() => window.zqcalc.state().display !== '0.');
+    await settle(page);
+    assert.equal((await state(page)).display, '2468.');
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.keyboard.press('Control+C');
+    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '2468');
+    await page.close();
+  });
+});
+
+describe('the page', () => {
+  test("keeps the browser's own keys from it and shows the screen at a whole scale", async () => {
+    const page = await browser.page();
+    await page.evaluate(() => {
+      window.kept = [];
+      document.addEventListener('keydown', (e) => window.kept.push(e.defaultPrevented));
+    });
+    for (const key of ['F1', 'F3', 'F5', 'Backspace']) await page.keyboard.press(key);
+    await settle(page);
+    assert.deepEqual(await page.evaluate(() => window.kept), [true, true, true, true]);
+    for (const [width, height, aspect] of [[1400, 1000, false], [1400, 1000, true], [700, 600, false], [2000, 1300, true]]) {
+      await page.setViewportSize({width, height});
+      if (aspect !== (await page.isChecked('#aspect'))) await page.click('#aspect');
+      const box = await page.locator('#screen').boundingBox();
+      const scale = box.width / 640;
+      assert.ok(Number.isInteger(scale) && scale >= 1, `scale ${scale} at ${width} x ${height}`);
+      assert.equal(box.height, scale * (aspect ? 480 : 400));
+      assert.ok(box.width <= width && box.y + box.height <= height, `${width} x ${height}`);
+      assert.ok(2 * box.width > width - 640 || 2 * box.height > height, 'the largest scale');
+    }
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
+    await page.close();
+  });
+});
+
+describe('sound', () => {
+  test('the key click of B+ sounds through Web Audio, and not when muted', async () => {
+    const page = await browser.page();
+    await loadDefinition(page, 'ZQ.def', 'B+\r\n');
+    await page.evaluate(() => {
+      window.sounded = 0;
+      const set = AudioParam.prototype.setValueAtTime;
+      AudioParam.prototype.setValueAtTime = function (v, t) {
+        if (v > 0) window.sounded++;
+        return set.call(this, v, t);
+      };
+    });
+    await typeKeys(page, '12');
+    await page.waitForFunction(() => window.sounded >= 2);
+    await page.check('#mute');
+    const before = await page.evaluate(() => window.sounded);
+    await typeKeys(page, '34');
+    assert.equal(await page.evaluate(() => window.sounded), before);
+    await page.click('#shipped');
+    await page.close();
+  });
+});
+
+describe('runs', () => {
+  test('ESC ends the program, and any key or tap starts it again', async () => {
+    const page = await browser.page();
+    await typeKeys(page, '12+3={ESC}');
+    assert.equal(await page.locator('#ended').isVisible(), true);
+    assert.equal((await state(page)).display, '15.');
+    await page.keyboard.press('x');
+    await settle(page);
+    assert.equal(await page.locator('#ended').isHidden(), true);
+    assert.deepEqual(await state(page), nativeRun('').state);
+    await page.keyboard.press('Escape');
+    await settle(page);
+    await page.locator('#ended').click();
+    await settle(page);
+    await typeKeys(page, '4*4=');
+    assert.equal((await state(page)).display, '16.');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a definition file of the user is used, kept after a reload, and given up for the shipped one', async () => {
+    const page = await browser.page();
+    // Dropped onto the page.
+    const dropped = await page.evaluateHandle(() => {
+      const dt = new DataTransfer();
+      dt.items.add(new File(['zqcalc_F1 TRI  E*3\r\n'], 'zqcalc.def', {type: 'text/plain'}));
+      return dt;
+    });
+    await page.dispatchEvent('#screen', 'drop', {dataTransfer: dropped});
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    await settle(page);
+    await typeKeys(page, '5{F1}');
+    assert.equal((await state(page)).display, '15');
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+    await typeKeys(page, '7{F1}');
+    assert.equal((await state(page)).display, '21');
+    await page.click('#shipped');
+    await page.waitForFunction(() => document.getElementById('ended').hidden);
+    await settle(page);
+    await typeKeys(page, '2000{F1}');
+    assert.deepEqual(await state(page), nativeRun('2000{F1}').state);
+    // A file that is no text: a message, and what the frame makes of it, as
+    // the native program does with the same file.
+    const bad = 'zqcalc_F1 \x00\x01\xff\x80 E*\r\nSAVER_TIME \x00\r\n';
+    await loadDefinition(page, 'ZQ.def', bad);
+    assert.match(await page.locator('#message').textContent(), /not a text file/);
+    await typeKeys(page, '5{F1}');
+    const want = nativeRun('5{F1}', {env: {ZQDEF: definitionDir(bad)}});
+    assert.deepEqual(await state(page), want.state);
+    assert.equal(await differingPixels(page, want.png), 0);
+    assert.deepEqual(page.errors, []);
+    await page.click('#shipped');
+    await page.close();
+  });
+
+  test('a link with keys and args reproduces its calculation', async () => {
+    const query = `?keys=${encodeURIComponent('12*3={UP}')}&args=${encodeURIComponent('/X=20')}`;
+    const page = await browser.page(query);
+    assert.deepEqual(await state(page), nativeRun('12*3={UP}', {args: ['/X=20']}).state);
+    // "Copy link" gives a link to what was typed since.
+    await typeKeys(page, '+4=');
+    const link = await page.evaluate(() => window.zqcalc.link());
+    const again = await browser.page(link.slice(browser.base.length));
+    assert.deepEqual(await state(again), await state(page));
+    await again.close();
+    await page.close();
+    // A link with a bad script says so and types nothing of it.
+    const bad = await browser.page(`?keys=${encodeURIComponent('12{PLUS}3')}`);
+    await bad.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await bad.locator('#message').textContent(), /unknown key name \{PLUS\}/);
+    assert.deepEqual(await state(bad), nativeRun('').state);
+    await bad.close();
+  });
+
+  test('a bad key script is refused with its fault, and nothing of it is typed', async () => {
+    const page = await browser.page();
+    const fault = await page.evaluate(() => window.zqcalc.type('1{NOPE}').then(() => '', (e) => e.message));
+    assert.match(fault, /unknown key name \{NOPE\}/);
+    await settle(page);
+    assert.equal((await state(page)).display, '0.');
+    await page.close();
+  });
+});
+
+test('an idle page keeps the main thread busy less than 1 % of the time', async () => {
+  const page = await browser.page();
+  await typeKeys(page, '12+3=');
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = Date.now(), b0 = await busy();
+  await new Promise((r) => setTimeout(r, 5000));
+  const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
+  assert.ok(share < 0.01, `busy ${(share * 100).toFixed(2)} % of the time`);
+  await page.close();
+});
