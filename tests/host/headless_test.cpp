@@ -86,12 +86,29 @@ TEST_F(HeadlessTest, FullBufferKeepsTheKeyForLater) {
     EXPECT_EQ(f.keys_typed(), 1u);
 }
 
-TEST_F(HeadlessTest, ProgramThatIgnoresEscIsStopped) {
+TEST_F(HeadlessTest, ProgramThatIgnoresEscIsAskedToStopAfterTheGrace) {
     auto f = frontend("");
-    f.idle(m, m.clock().now() + 20000);
-    m.keyboard().clear_buffer();
-    EXPECT_THROW(
-        for (int i = 0; i < 1000000; ++i) f.idle(m, m.clock().now() + 20000), RunStuck);
+    f.idle(m, m.clock().now() + 20000);  // snapshot and ESC
+    m.keyboard().clear_buffer();         // the program drops it
+    const pc98::Micros esc_at = m.clock().now();
+    while (!m.stop_requested() && m.clock().now() - esc_at < 2 * HeadlessFrontend::kExitGrace) {
+        EXPECT_FALSE(f.stopped_stuck());
+        f.idle(m, m.clock().now() + 20000);
+    }
+    EXPECT_TRUE(m.stop_requested());
+    EXPECT_TRUE(f.stopped_stuck());
+    EXPECT_GE(m.clock().now() - esc_at, HeadlessFrontend::kExitGrace);
+    // From now on every key the program reads is ESC.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(poll(f), 0x001B);
+}
+
+TEST_F(HeadlessTest, ProgramThatEndsOnEscIsNeverStopped) {
+    auto f = frontend("1");
+    while (poll(f) != 0x001B) {
+    }
+    f.finish(m);
+    EXPECT_FALSE(m.stop_requested());
+    EXPECT_FALSE(f.stopped_stuck());
 }
 
 }  // namespace
