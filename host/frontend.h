@@ -3,7 +3,7 @@
 // buffer) by showing what changed, typing the next key and letting time pass
 // up to the poll's deadline, in virtual time, by sleeping on the host's event
 // queue, or by sleeping in a browser until its next event. It never unwinds
-// the program: to end a run it types ESC or asks the machine to stop.
+// the program: to end a run it types ESC, as the user would.
 //
 // The frontends reach the machine through this header only (its clock, key
 // buffer, video state and beeper; pc98/machine.h).

@@ -24,10 +24,12 @@ void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     const auto pass_until_deadline = [&] { clock.advance(std::max<pc98::Micros>(deadline - clock.now(), 1)); };
 
     if (esc_typed_) {
-        if (!stopped_ && clock.now() - esc_time_ > kExitGrace) {
-            stopped_ = true;
-            m.request_stop();
-        }
+        // Past the grace every wait for a key is answered with ESC, so the
+        // program takes the user's way out from whatever it is doing. (Not
+        // Machine::request_stop: a key held for every read and sense also
+        // answers the flush loop on the way out, which then never ends.)
+        if (!stopped_ && clock.now() - esc_time_ > kExitGrace) stopped_ = true;
+        if (stopped_) m.keyboard().push_key(kEsc);
         pass_until_deadline();
         return;
     }

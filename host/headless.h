@@ -3,8 +3,8 @@
 // {WAIT} of minutes passes in no real time. When the script is used up, the
 // first idle takes the snapshot (screenshot and state) and types ESC; a
 // script that ends the run itself has its snapshot taken by finish(). A
-// program that has not ended within the grace after that ESC is asked to
-// stop: every key it reads from then on is ESC.
+// program that has not ended within the grace after that ESC is stopped:
+// every wait for a key from then on is answered with ESC.
 #pragma once
 
 #include <cstddef>

@@ -86,20 +86,22 @@ TEST_F(HeadlessTest, FullBufferKeepsTheKeyForLater) {
     EXPECT_EQ(f.keys_typed(), 1u);
 }
 
-TEST_F(HeadlessTest, ProgramThatIgnoresEscIsAskedToStopAfterTheGrace) {
+TEST_F(HeadlessTest, ProgramThatIgnoresEscIsStoppedAfterTheGrace) {
     auto f = frontend("");
-    f.idle(m, m.clock().now() + 20000);  // snapshot and ESC
-    m.keyboard().clear_buffer();         // the program drops it
     const pc98::Micros esc_at = m.clock().now();
-    while (!m.stop_requested() && m.clock().now() - esc_at < 2 * HeadlessFrontend::kExitGrace) {
-        EXPECT_FALSE(f.stopped_stuck());
-        f.idle(m, m.clock().now() + 20000);
+    EXPECT_EQ(poll(f), std::nullopt);  // snapshot and ESC
+    EXPECT_EQ(poll(f), 0x001B);
+    // Within the grace nothing more is typed.
+    while (m.clock().now() - esc_at <= HeadlessFrontend::kExitGrace) {
+        ASSERT_EQ(poll(f), std::nullopt);
+        ASSERT_FALSE(f.stopped_stuck());
     }
-    EXPECT_TRUE(m.stop_requested());
+    // Then every wait is answered with ESC, without unwinding the program.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(poll(f), std::nullopt);
+        EXPECT_EQ(poll(f), 0x001B);
+    }
     EXPECT_TRUE(f.stopped_stuck());
-    EXPECT_GE(m.clock().now() - esc_at, HeadlessFrontend::kExitGrace);
-    // From now on every key the program reads is ESC.
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(poll(f), 0x001B);
 }
 
 TEST_F(HeadlessTest, ProgramThatEndsOnEscIsNeverStopped) {
@@ -107,7 +109,6 @@ TEST_F(HeadlessTest, ProgramThatEndsOnEscIsNeverStopped) {
     while (poll(f) != 0x001B) {
     }
     f.finish(m);
-    EXPECT_FALSE(m.stop_requested());
     EXPECT_FALSE(f.stopped_stuck());
 }
 
