@@ -28,7 +28,8 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
         if (options.screenshot && !write_screenshot(*options.screenshot, font, machine, err)) snapshot_failed = true;
         if (state_at_snapshot) out << state_line(calculator_state()) << std::endl;
     };
-    const std::unique_ptr<Frontend> frontend = make_frontend(FrontendInputs{std::move(inputs.script), snapshot, font}, err);
+    const std::unique_ptr<Frontend> frontend =
+        make_frontend(FrontendInputs{std::move(inputs.script), snapshot, font}, err);
     if (!frontend) return code_of(ExitStatus::Usage);
     const bool state_at_exit = options.print_state && frontend->state_at_exit();
     if (state_at_exit) state_at_snapshot = false;

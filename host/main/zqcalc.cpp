@@ -16,10 +16,10 @@ int main(int argc, char** argv) {
     return host::command_main(argc, argv, [argv](const host::Options&) {
         const auto window = host::window_executable(host::executable_directory());
         if (window) execv(window->c_str(), argv);  // returns only when it failed
-        std::cerr << "zqcalc: cannot start the window frontend "
-                  << (window ? window->string() + ": " + std::strerror(errno)
-                             : std::string(host::kWindowExecutable) + ": not found beside zqcalc or in ../libexec/zqcalc/")
-                  << "\n"
+        const std::string why = window ? window->string() + ": " + std::strerror(errno)
+                                       : std::string(host::kWindowExecutable) +
+                                             ": not found beside zqcalc or in ../libexec/zqcalc/";
+        std::cerr << "zqcalc: cannot start the window frontend " << why << "\n"
                   << "Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state\n";
         return host::code_of(host::ExitStatus::Failed);
     });

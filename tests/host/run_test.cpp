@@ -89,10 +89,10 @@ TEST(Run, StateLineAndStatusFollowTheFrontend) {
         SCOPED_TRACE(c.name);
         std::ostringstream out, err;
         PlannedFrontend::finished = 0;
-        const int status = run(
-            with_keys("12+3="), kPlace,
-            [&](FrontendInputs inputs, std::ostream&) { return std::make_unique<PlannedFrontend>(std::move(inputs), c.plan); },
-            out, err);
+        const MakeFrontend make = [&](FrontendInputs inputs, std::ostream&) {
+            return std::make_unique<PlannedFrontend>(std::move(inputs), c.plan);
+        };
+        const int status = run(with_keys("12+3="), kPlace, make, out, err);
         EXPECT_EQ(status, c.status) << err.str();
         EXPECT_EQ(PlannedFrontend::finished, 1);  // after the program has returned, also when stopped
         const std::string printed = out.str();
