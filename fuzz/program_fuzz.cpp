@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_support.h"
 #include "host/composer.h"
 #include "host/font.h"
+#include "host/frontend.h"
 #include "host/headless.h"
 #include "host/key_script.h"
 #include "host/session.h"
@@ -90,15 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         composer.compose(host::screen_state(machine.video()));
         state = host::state_line(host::calculator_state());
     });
-    m.set_frontend(&frontend);
     int status = 0;
-    try {
+    {
+        const host::BoundFrontend bound(m, frontend);
         status = session.run_program(args);
-    } catch (const host::RunStuck&) {
-        zq_fuzz::fail("the program did not end after ESC");
     }
-    m.set_frontend(nullptr);
     frontend.finish(m);
+    zq_fuzz::check(!frontend.stopped_stuck(), "the program did not end after ESC");
 
     zq_fuzz::check(status == 0, "exit status", std::to_string(status));
     zq_fuzz::check(!state.empty() && state.front() == '{', "no state line");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/chargen_image.h"
-#include "host/session.h"
+#include "host/program_files.h"
 
 namespace host {
 

@@ -11,6 +11,8 @@ constexpr std::uint16_t kEsc = 0x001B;
 HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot)
     : script_(std::move(script)), snapshot_(std::move(snapshot)) {}
 
+void HeadlessFrontend::start(pc98::Machine& m) { m.clock().use_virtual(pc98::Clock::host_local_time()); }
+
 void HeadlessFrontend::take_snapshot(pc98::Machine& m) {
     if (snapshot_taken_) return;
     snapshot_taken_ = true;
@@ -22,7 +24,12 @@ void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     const auto pass_until_deadline = [&] { clock.advance(std::max<pc98::Micros>(deadline - clock.now(), 1)); };
 
     if (esc_typed_) {
-        if (clock.now() - esc_time_ > kExitGrace) throw RunStuck("the program did not end after ESC");
+        // Past the grace every wait for a key is answered with ESC, so the
+        // program takes the user's way out from whatever it is doing. (Not
+        // Machine::request_stop: a key held for every read and sense also
+        // answers the flush loop on the way out, which then never ends.)
+        if (!stopped_ && clock.now() - esc_time_ > kExitGrace) stopped_ = true;
+        if (stopped_) m.keyboard().push_key(kEsc);
         pass_until_deadline();
         return;
     }
@@ -65,5 +72,9 @@ void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
 }
 
 void HeadlessFrontend::finish(pc98::Machine& m) { take_snapshot(m); }
+
+std::unique_ptr<Frontend> make_headless_frontend(FrontendInputs inputs, std::ostream&) {
+    return std::make_unique<HeadlessFrontend>(std::move(inputs.script), std::move(inputs.snapshot));
+}
 
 }  // namespace host

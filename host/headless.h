@@ -2,38 +2,33 @@
 // (the program drops type-ahead after each key), and time is virtual, so a
 // {WAIT} of minutes passes in no real time. When the script is used up, the
 // first idle takes the snapshot (screenshot and state) and types ESC; a
-// script that ends the run itself has its snapshot taken by finish().
+// script that ends the run itself has its snapshot taken by finish(). A
+// program that has not ended within the grace after that ESC is stopped:
+// every wait for a key from then on is answered with ESC.
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <stdexcept>
+#include <iosfwd>
+#include <memory>
 #include <vector>
 
-#include "host/key_script.h"
-#include "pc98/machine.h"
+#include "host/frontend.h"
 
 namespace host {
 
-// The program did not end after the frontend typed ESC.
-class RunStuck : public std::runtime_error {
+class HeadlessFrontend : public Frontend {
 public:
-    using std::runtime_error::runtime_error;
-};
-
-class HeadlessFrontend : public pc98::Frontend {
-public:
-    using Snapshot = std::function<void(pc98::Machine&)>;
-
     // How long the program may go on after the final ESC, in machine time.
     static constexpr pc98::Micros kExitGrace = 600LL * 1000000;
 
     HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot);
 
+    // Virtual time from the host's local time.
+    void start(pc98::Machine& m) override;
     void idle(pc98::Machine& m, pc98::Micros deadline) override;
-
     // After the program has returned: the snapshot, unless it was taken.
-    void finish(pc98::Machine& m);
+    void finish(pc98::Machine& m) override;
+    bool stopped_stuck() const override { return stopped_; }
 
     bool snapshot_taken() const { return snapshot_taken_; }
     std::size_t keys_typed() const { return keys_typed_; }
@@ -48,8 +43,12 @@ private:
     bool waiting_ = false;
     bool snapshot_taken_ = false;
     bool esc_typed_ = false;
+    bool stopped_ = false;
     pc98::Micros esc_time_ = 0;
     std::size_t keys_typed_ = 0;
 };
+
+// The run sequence's maker of the headless frontend (it always can run).
+std::unique_ptr<Frontend> make_headless_frontend(FrontendInputs inputs, std::ostream& err);
 
 }  // namespace host

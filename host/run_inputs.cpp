@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "host/composer.h"
+#include "host/host_to_dos.h"
 #include "host/png_writer.h"
-#include "host/session.h"
 #include "pc98/machine.h"
 
 namespace host {

@@ -1,7 +1,6 @@
-// What a run reads before the program starts, shared by the headless and the
-// window frontends: the key script and the --screen text, checked so that a
-// fault is reported (exit status 2) before anything runs; and the screenshot
-// written at the snapshot.
+// What the run sequence reads before the program starts: the key script and
+// the --screen text, checked so that a fault is reported (exit status 2)
+// before anything runs; and the screenshot written at the snapshot.
 #pragma once
 
 #include <iosfwd>
@@ -18,8 +17,6 @@ class Machine;
 namespace host {
 
 class Font;
-
-inline constexpr int kExitUsage = 2;
 
 struct RunInputs {
     std::vector<ScriptStep> script;

@@ -21,6 +21,7 @@
 #include "device/zq.h"
 #include "frame/zqa.h"
 #include "pc98/machine.h"
+#include "tests/support/planes.h"
 
 namespace calc_test {
 
@@ -121,22 +122,8 @@ public:
     }
 };
 
-// Palette number of a pixel in a snapshot or on the machine.
-inline int pixel(const std::array<std::vector<std::uint8_t>, 4>& planes, int x, int y)
-{
-    int c = 0;
-    for (int p = 0; p < 4; p++)
-        if (planes[p][80 * y + x / 8] & (0x80 >> (x % 8))) c |= 1 << p;
-    return c;
-}
-
-inline int pixel(pc98::Machine& m, int x, int y)
-{
-    int c = 0;
-    for (int p = 0; p < 4; p++)
-        if (m.video().plane(m.video().displayed_bank(), p)[80 * y + x / 8] & (0x80 >> (x % 8))) c |= 1 << p;
-    return c;
-}
+// Palette number of a pixel in a snapshot's planes or in the bank on show.
+using zq_test::pixel;
 
 // The character byte of text cell (x, y), counted from 1.
 inline int text_char(const std::vector<std::uint8_t>& text, int x, int y) { return text[(y - 1) * 160 + (x - 1) * 2]; }

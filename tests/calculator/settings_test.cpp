@@ -149,8 +149,7 @@ TEST(Settings, FormulaKeysFromTheFile)
 
 TEST(Settings, ShippedDefinitionFile)
 {
-    const std::filesystem::path shipped =
-        std::filesystem::path(ZQ_TEST_DATA).parent_path().parent_path() / "calculator" / "zqcalc.def";
+    const std::filesystem::path shipped = std::filesystem::path(ZQ_SOURCE_DIR) / "calculator" / "zqcalc.def";
     std::ifstream in(shipped, std::ios::binary);
     ASSERT_TRUE(in.good());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,6 +9,7 @@
 
 #include "device/zq_data.h"
 #include "pc98/machine.h"
+#include "tests/support/planes.h"
 
 class DeviceTest : public ::testing::Test {
 protected:
@@ -28,15 +29,7 @@ protected:
     std::uint8_t attr(int x, int y) { return m.video().attribute_vram()[(y - 1) * 160 + (x - 1) * 2]; }
 
     // Colour number of graphics pixel (x, y) in the drawn bank.
-    int pixel(int x, int y, int bank = 0)
-    {
-        int c = 0;
-        for (int p = 0; p < 4; p++) {
-            const std::uint8_t b = m.video().plane(bank, p)[y * 80 + x / 8];
-            if (b & (0x80 >> (x % 8))) c |= 1 << p;
-        }
-        return c;
-    }
+    int pixel(int x, int y, int bank = 0) { return zq_test::pixel(m.video(), bank, x, y); }
     // Every pixel whose colour is not 0, as (x, y) pairs.
     std::vector<std::pair<int, int>> lit()
     {

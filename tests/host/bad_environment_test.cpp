@@ -107,9 +107,10 @@ public:
             }
         });
         session.prepare(root, env);
-        m.set_frontend(&frontend);
-        out.status = session.run_program({});
-        m.set_frontend(nullptr);
+        {
+            const BoundFrontend bound(m, frontend);
+            out.status = session.run_program({});
+        }
         frontend.finish(m);
         return out;
     }

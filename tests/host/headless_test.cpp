@@ -86,12 +86,30 @@ TEST_F(HeadlessTest, FullBufferKeepsTheKeyForLater) {
     EXPECT_EQ(f.keys_typed(), 1u);
 }
 
-TEST_F(HeadlessTest, ProgramThatIgnoresEscIsStopped) {
+TEST_F(HeadlessTest, ProgramThatIgnoresEscIsStoppedAfterTheGrace) {
     auto f = frontend("");
-    f.idle(m, m.clock().now() + 20000);
-    m.keyboard().clear_buffer();
-    EXPECT_THROW(
-        for (int i = 0; i < 1000000; ++i) f.idle(m, m.clock().now() + 20000), RunStuck);
+    const pc98::Micros esc_at = m.clock().now();
+    EXPECT_EQ(poll(f), std::nullopt);  // snapshot and ESC
+    EXPECT_EQ(poll(f), 0x001B);
+    // Within the grace nothing more is typed.
+    while (m.clock().now() - esc_at <= HeadlessFrontend::kExitGrace) {
+        ASSERT_EQ(poll(f), std::nullopt);
+        ASSERT_FALSE(f.stopped_stuck());
+    }
+    // Then every wait is answered with ESC, without unwinding the program.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(poll(f), std::nullopt);
+        EXPECT_EQ(poll(f), 0x001B);
+    }
+    EXPECT_TRUE(f.stopped_stuck());
+}
+
+TEST_F(HeadlessTest, ProgramThatEndsOnEscIsNeverStopped) {
+    auto f = frontend("1");
+    while (poll(f) != 0x001B) {
+    }
+    f.finish(m);
+    EXPECT_FALSE(f.stopped_stuck());
 }
 
 }  // namespace

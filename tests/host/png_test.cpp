@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "png_reading.h"
+#include "tests/support/png_reading.h"
 
 namespace host {
 namespace {

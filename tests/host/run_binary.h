@@ -1,5 +1,6 @@
-// Runs the built zqcalc with arguments and an environment of the test's
-// choosing, collecting its exit status and both output streams.
+// Runs the built zqcalc (or another executable) with arguments and an
+// environment of the test's choosing, collecting its exit status and both
+// output streams.
 #pragma once
 
 #include <poll.h>
@@ -18,8 +19,9 @@ struct RunResult {
     std::string out, err;
 };
 
-inline RunResult run_zqcalc(const std::vector<std::string>& args, const std::vector<std::string>& env = {"PATH=/usr/bin:/bin"}) {
-    std::vector<std::string> argv_s{ZQ_BINARY};
+inline RunResult run_executable(const std::string& executable, const std::vector<std::string>& args,
+                                const std::vector<std::string>& env) {
+    std::vector<std::string> argv_s{executable};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (auto& a : argv_s) argv.push_back(a.data());
@@ -69,6 +71,10 @@ inline RunResult run_zqcalc(const std::vector<std::string>& args, const std::vec
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
+}
+
+inline RunResult run_zqcalc(const std::vector<std::string>& args, const std::vector<std::string>& env = {"PATH=/usr/bin:/bin"}) {
+    return run_executable(ZQ_BINARY, args, env);
 }
 
 }  // namespace host::testing

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/composer.h"
+#include "tests/support/planes.h"
 
 namespace host::testing {
 
@@ -46,13 +47,7 @@ struct FakeScreen {
     // Column and row counted from 0.
     void put(int col, int row, std::uint16_t word, std::uint8_t attr) { put_cell(row * 80 + col, word, attr); }
 
-    void pixel(int x, int y, int colour) {
-        for (int p = 0; p < 4; ++p) {
-            auto& b = planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(y * 80 + x / 8)];
-            const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x % 8));
-            b = static_cast<std::uint8_t>((colour >> p) & 1 ? b | mask : b & ~mask);
-        }
-    }
+    void pixel(int x, int y, int colour) { zq_test::set_pixel(planes, x, y, colour); }
     void fill(int colour) {
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 640; ++x) pixel(x, y, colour);

@@ -7,8 +7,9 @@
 
 #include "host/composer.h"
 #include "host/font.h"
+#include "host/host_to_dos.h"
 #include "host/session.h"
-#include "png_reading.h"
+#include "tests/support/png_reading.h"
 #include "run_binary.h"
 #include "screen_fixture.h"
 

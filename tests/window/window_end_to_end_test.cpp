@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "host/png_reading.h"
+#include "tests/support/png_reading.h"
 #include "x_session.h"
 
 namespace window_test {

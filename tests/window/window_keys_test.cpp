@@ -1,4 +1,4 @@
-#include "host/window_keys.h"
+#include "host/window/keys.h"
 
 #include <gtest/gtest.h>
 

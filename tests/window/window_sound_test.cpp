@@ -1,8 +1,8 @@
-#include "host/window_sound.h"
+#include "host/window/sound.h"
 
 #include <gtest/gtest.h>
 
-#include "host/window.h"
+#include "host/window/window.h"
 
 namespace host {
 namespace {

@@ -1,9 +1,9 @@
-#include "host/window_keys.h"
+#include "host/window/keys.h"
 
 #include <array>
 
+#include "host/frontend.h"
 #include "host/key_script.h"
-#include "pc98/keyboard.h"
 
 namespace host {
 

@@ -1,18 +1,18 @@
-#include "host/session.h"
+#include "host/host_to_dos.h"
 
 #include <gtest/gtest.h>
 
 namespace host {
 namespace {
 
-TEST(Session, HostPathsBecomeDrivePaths) {
+TEST(HostToDos, HostPathsBecomeDrivePaths) {
     EXPECT_EQ(dos_path("/etc/zq"), "C:\\etc\\zq");
     EXPECT_EQ(dos_path("/"), "C:\\");
     EXPECT_EQ(dos_path("relative/dir"), "relative/dir");
     EXPECT_EQ(dos_path(""), "");
 }
 
-TEST(Session, EnvironmentKeepsOrderAndConvertsPathVariables) {
+TEST(HostToDos, EnvironmentKeepsOrderAndConvertsPathVariables) {
     const char* host[] = {"HOME=/home/u",     "PATH=/usr/bin:/bin:.", "ZQDEF=/etc/zq",  "LANG=C",
                           "ZQ_TMP=/tmp/zq",   "TMP=/tmp",             "TEMP=relative",  "COMSPEC=/bin/sh",
                           "EMPTY=",           "NOEQUALS",             nullptr};
@@ -22,14 +22,14 @@ TEST(Session, EnvironmentKeepsOrderAndConvertsPathVariables) {
     EXPECT_EQ(dos_environment(host), expected);
 }
 
-TEST(Session, ScreenTextBecomesShiftJisRows) {
+TEST(HostToDos, ScreenTextBecomesShiftJisRows) {
     // "計算" is 8Ch 76h 8Eh 5Ah in Shift-JIS.
     const auto lines = screen_lines("A>dir\r\n\xe8\xa8\x88\xe7\xae\x97 ok\n\nlast");
     const std::vector<std::string> expected{"A>dir", "\x8C\x76\x8E\x5A ok", "", "last"};
     EXPECT_EQ(lines, expected);
 }
 
-TEST(Session, ScreenTextIsCutAtEightyColumnsAndTwentyFourRows) {
+TEST(HostToDos, ScreenTextIsCutAtEightyColumnsAndTwentyFourRows) {
     std::string text;
     for (int i = 0; i < 30; ++i) text += "row\n";
     EXPECT_EQ(screen_lines(text).size(), 24u);
@@ -40,7 +40,7 @@ TEST(Session, ScreenTextIsCutAtEightyColumnsAndTwentyFourRows) {
     EXPECT_EQ(screen_lines(std::string(90, 'y')).at(0), std::string(80, 'y'));
 }
 
-TEST(Session, BadScreenTextNamesTheLine) {
+TEST(HostToDos, BadScreenTextNamesTheLine) {
     const char* bad[] = {"ok\n\xff\xfe bad", "ok\nok\n\xf0\x9f\x98\x80"};  // not UTF-8; no Shift-JIS form
     const char* where[] = {"line 2, byte 1", "line 3, byte 1"};
     for (int i = 0; i < 2; ++i) {

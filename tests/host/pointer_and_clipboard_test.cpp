@@ -1,4 +1,4 @@
-#include "host/window_calculator.h"
+#include "host/pointer_and_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,18 @@
 #include "calculator/zqcal.h"
 #include "device/zq.h"
 #include "frame/zqa.h"
-#include "host/window_keys.h"
+#include "host/key_script.h"
 #include "pc98/machine.h"
 
 namespace host {
 namespace {
+
+// The keys that type an ASCII text, one by one.
+std::vector<std::uint16_t> typed(std::string_view ascii) {
+    std::vector<std::uint16_t> keys;
+    for (const char c : ascii) keys.push_back(key_of_character(c).value());
+    return keys;
+}
 
 // The calculator's button table as the program builds it, at its default
 // place (column 17, row 6, 16 raster lines a row).
@@ -78,7 +85,7 @@ TEST_F(CalculatorTable, CopiedValueIsTheRegisterOnTheDisplay) {
     EXPECT_EQ(display_number(), "3");
 }
 
-TEST(WindowClipboard, PlainNumbers) {
+TEST(Clipboard, PlainNumbers) {
     const struct {
         const char *text, *plain;
     } cases[] = {
@@ -88,10 +95,10 @@ TEST(WindowClipboard, PlainNumbers) {
     for (const auto& c : cases) EXPECT_EQ(plain_number(c.text), c.plain) << c.text;
 }
 
-TEST(WindowClipboard, PasteTypesDigitsPointAndOperators) {
-    EXPECT_EQ(keys_of_pasted_text("1,234.5 \xC3\x97 2 ="), keys_of_text("1234.5*2="));  // ×
-    EXPECT_EQ(keys_of_pasted_text("8\xC3\xB7" "2\xE2\x88\x92" "1\n"), keys_of_text("8/2-1"));  // ÷ −
-    EXPECT_EQ(keys_of_pasted_text("~9%"), keys_of_text("~9%"));
+TEST(Clipboard, PasteTypesDigitsPointAndOperators) {
+    EXPECT_EQ(keys_of_pasted_text("1,234.5 \xC3\x97 2 ="), typed("1234.5*2="));  // ×
+    EXPECT_EQ(keys_of_pasted_text("8\xC3\xB7" "2\xE2\x88\x92" "1\n"), typed("8/2-1"));  // ÷ −
+    EXPECT_EQ(keys_of_pasted_text("~9%"), typed("~9%"));
     EXPECT_TRUE(keys_of_pasted_text("abc{ESC}\x1B").empty());
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc98/beeper.h"
+#include "host/frontend.h"
 
 namespace host {
 

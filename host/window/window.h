@@ -16,13 +16,10 @@
 #include <vector>
 
 #include "host/composer.h"
-#include "host/key_script.h"
-#include "host/window_sound.h"
-#include "pc98/machine.h"
+#include "host/frontend.h"
+#include "host/window/sound.h"
 
 namespace host {
-
-class Font;
 
 // SDL could not give a window (no display, or the display refused).
 class WindowUnavailable : public std::runtime_error {
@@ -44,27 +41,28 @@ struct WindowSettings {
     bool aspect = false;  // stretch to 4:3 (640 x 480 per scale)
 };
 
-class WindowFrontend : public pc98::Frontend {
+class WindowFrontend : public Frontend {
 public:
-    using Snapshot = std::function<void(pc98::Machine&)>;
-
     // Longest sleep per poll of an empty key buffer: bounds how late the
     // clock display, the idle timer and blinking text are seen.
     static constexpr pc98::Micros kIdleSlice = 100000;
     static constexpr std::uint16_t kEsc = 0x001B;
 
-    // `script` is typed first (its waits in real time); `script_done` runs
-    // once, at the first poll after the script is used up.
-    WindowFrontend(const SdlVideo& video, Font& font, WindowSettings settings, std::vector<ScriptStep> script,
-                   Snapshot script_done);
+    // Opens the window (throws WindowUnavailable). The script is typed
+    // first (its waits in real time); the snapshot is taken at the first
+    // poll after the script is used up.
+    WindowFrontend(FrontendInputs inputs, WindowSettings settings);
     ~WindowFrontend() override;
     WindowFrontend(const WindowFrontend&) = delete;
     WindowFrontend& operator=(const WindowFrontend&) = delete;
 
+    // Real time, with sleeps of at most kIdleSlice.
+    void start(pc98::Machine& m) override;
     void idle(pc98::Machine& m, pc98::Micros deadline) override;
-
     // After the program has returned: the last beeps play out.
-    void finish(pc98::Machine& m);
+    void finish(pc98::Machine& m) override;
+    // The state line is printed when the window has closed.
+    bool state_at_exit() const override { return true; }
 
     int scale() const { return scale_; }
 
@@ -87,6 +85,7 @@ private:
     void present(pc98::Machine& m);
     void play_sound(pc98::Machine& m);
 
+    SdlVideo video_;  // first in, last out
     Composer composer_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;

@@ -1,4 +1,4 @@
-#include "host/window_calculator.h"
+#include "host/pointer_and_clipboard.h"
 
 #include "calculator/zqcal.h"
 #include "frame/zqa.h"

@@ -1,5 +1,5 @@
-// What the window reads from the running calculator and types into it for
-// the mouse and the clipboard: the button under the pointer (from the button
+// What a frontend reads from the running calculator and types into it for
+// the pointer and the clipboard: the button under the pointer (from the button
 // table and the window's place), the key a button is pressed with, the number
 // on the display, and the keys that type a pasted number.
 #pragma once

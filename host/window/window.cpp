@@ -1,10 +1,10 @@
-#include "host/window.h"
+#include "host/window/window.h"
 
 #include <algorithm>
 
 #include "host/font.h"
-#include "host/window_calculator.h"
-#include "host/window_keys.h"
+#include "host/pointer_and_clipboard.h"
+#include "host/window/keys.h"
 
 namespace host {
 
@@ -40,9 +40,8 @@ int WindowFrontend::fitting_scale(int area_w, int area_h, int width, int height)
     return std::max(s, 1);
 }
 
-WindowFrontend::WindowFrontend(const SdlVideo&, Font& font, WindowSettings settings, std::vector<ScriptStep> script,
-                               Snapshot script_done)
-    : composer_(font), script_(std::move(script)), script_done_(std::move(script_done)) {
+WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
+    : composer_(inputs.font), script_(std::move(inputs.script)), script_done_(std::move(inputs.snapshot)) {
     const int picture_h = settings.aspect ? kAspectHeight : kHeight;
     scale_ = settings.scale;
     if (scale_ <= 0) {
@@ -151,6 +150,11 @@ void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
             if (expose_) present(m);
         }
     }
+}
+
+void WindowFrontend::start(pc98::Machine& m) {
+    m.clock().use_real();
+    m.set_idle_slice(kIdleSlice);
 }
 
 void WindowFrontend::finish(pc98::Machine& m) {

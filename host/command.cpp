@@ -1,0 +1,32 @@
+#include "host/command.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/headless.h"
+#include "host/run.h"
+
+namespace host {
+
+int command_main(int argc, char** argv, const StartWindow& start_window) {
+    Options options;
+    try {
+        options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "zqcalc: " << e.what() << "\n";
+        return code_of(ExitStatus::Usage);
+    }
+    if (options.help) {
+        std::cout << usage_text();
+        return code_of(ExitStatus::Ok);
+    }
+    if (options.version) {
+        std::cout << "zqcalc " << ZQ_VERSION << "\n";
+        return code_of(ExitStatus::Ok);
+    }
+    if (options.headless) return run(options, host_run_place(), make_headless_frontend, std::cout, std::cerr);
+    return start_window(options);
+}
+
+}  // namespace host

@@ -1,0 +1,32 @@
+// The host as the program sees it: host paths as DOS paths, the host's
+// environment as the program's, and UTF-8 text as the Shift-JIS lines of the
+// text screen.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class ScreenTextError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A host path as the program sees it: "/etc/zq" is "C:\etc\zq"; a relative
+// path is left as it is.
+std::string dos_path(std::string_view host_path);
+
+// The host's environment ("NAME=value" entries, in order) as the program's:
+// PATH, ZQDEF, ZQ_TMP, TMP, TEMP and COMSPEC get DOS paths, PATH ";" between
+// its entries.
+std::vector<std::string> dos_environment(const char* const* host_environment);
+
+// UTF-8 text as Shift-JIS lines for rows 1-24, each cut at 80 columns.
+// Throws ScreenTextError (naming the line) for text that is not UTF-8 or has
+// no Shift-JIS form.
+std::vector<std::string> screen_lines(std::string_view utf8);
+
+}  // namespace host

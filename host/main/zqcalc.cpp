@@ -1,0 +1,26 @@
+// zqcalc: the headless run in this executable, which stays free of SDL2 and
+// the libraries behind it; for the window it becomes zqcalc-window (found
+// beside it, or in ../libexec/zqcalc/ when installed), with the same
+// arguments.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "host/command.h"
+#include "host/program_files.h"
+#include "host/run.h"
+
+int main(int argc, char** argv) {
+    return host::command_main(argc, argv, [argv](const host::Options&) {
+        const auto window = host::window_executable(host::executable_directory());
+        if (window) execv(window->c_str(), argv);  // returns only when it failed
+        const std::string why = window ? window->string() + ": " + std::strerror(errno)
+                                       : std::string(host::kWindowExecutable) +
+                                             ": not found beside zqcalc or in ../libexec/zqcalc/";
+        std::cerr << "zqcalc: cannot start the window frontend " << why << "\n"
+                  << "Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state\n";
+        return host::code_of(host::ExitStatus::Failed);
+    });
+}

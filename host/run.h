@@ -1,0 +1,50 @@
+// One run of the program, the same for every frontend: the key script and the
+// --screen text are checked first (a fault is ExitStatus::Usage before
+// anything starts), the frontend is made (it may refuse, for example without
+// a display), then the program runs on a fresh machine with the frontend
+// bound; screenshot and state line are written at the snapshot (the state at
+// exit for a frontend that asks for it).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/frontend.h"
+#include "host/options.h"
+
+namespace host {
+
+// The exit statuses of zqcalc besides the program's own (0 when it ends
+// normally).
+enum class ExitStatus : int {
+    Ok = 0,
+    Failed = 1,  // a screenshot not written, the window frontend not found
+    Usage = 2,   // bad options or inputs, no display: nothing ran
+    Stuck = 3,   // the program did not end after the final ESC and was stopped
+};
+
+constexpr int code_of(ExitStatus s) { return static_cast<int>(s); }
+
+// Where the program runs: drive A: (its data folder) and its DOS environment.
+struct RunPlace {
+    std::filesystem::path drive_a;
+    std::vector<std::string> environment;
+};
+
+// On this host: drive A: at the executable's folder, the host's environment
+// with its paths as DOS paths.
+RunPlace host_run_place();
+
+// Makes the run's frontend; null, after its message on `err`, when it cannot
+// run here (the run then ends with ExitStatus::Usage).
+using MakeFrontend = std::function<std::unique_ptr<Frontend>(FrontendInputs inputs, std::ostream& err)>;
+
+// The run's exit status: ExitStatus or the program's own.
+int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace host

@@ -1,0 +1,48 @@
+#include "host/window/run.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "host/window/window.h"
+
+namespace host {
+
+namespace {
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+void explain_no_display(std::ostream& err, const char* reason) {
+    err << "zqcalc: " << reason << "\n"
+        << "Run it headless instead, with keys from a script, for example:\n"
+           "  zqcalc --headless --keys '12+3=' --print-state\n"
+           "  zqcalc --headless --keys '2*3=' --screenshot screen.png\n";
+}
+
+std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendInputs inputs, std::ostream& err) {
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        explain_no_display(err, "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).");
+        return nullptr;
+    }
+    try {
+        return std::make_unique<WindowFrontend>(std::move(inputs), WindowSettings{options.scale, options.aspect});
+    } catch (const WindowUnavailable& e) {
+        const std::string reason = std::string("cannot open a window (") + e.what() + ").";
+        explain_no_display(err, reason.c_str());
+        return nullptr;
+    }
+}
+
+int run_window(const Options& options) {
+    const auto make = [&options](FrontendInputs inputs, std::ostream& err) {
+        return make_window_frontend(options, std::move(inputs), err);
+    };
+    return run(options, host_run_place(), make, std::cout, std::cerr);
+}
+
+}  // namespace host

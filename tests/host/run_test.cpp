@@ -1,0 +1,124 @@
+// The run sequence with frontends of the test's making: when the state line
+// is printed, the status of a run its frontend had to stop, and a frontend
+// that cannot run.
+#include "host/run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "host/key_script.h"
+
+namespace host {
+namespace {
+
+constexpr std::uint16_t kEsc = 0x001B;
+
+// Types its script one key per poll, takes the snapshot, types `after`, then
+// ESC; told to, it reports that it had to stop the program.
+class PlannedFrontend : public Frontend {
+public:
+    struct Plan {
+        const char* after = "";
+        bool stop = false;
+        bool state_at_exit = false;
+    };
+
+    PlannedFrontend(FrontendInputs inputs, Plan plan)
+        : script_(std::move(inputs.script)), snapshot_(std::move(inputs.snapshot)),
+          after_(parse_key_script(plan.after)), plan_(plan) {}
+
+    void start(pc98::Machine& m) override { m.clock().use_virtual(pc98::DateTime{1995, 6, 1, 12, 0, 0}); }
+    void idle(pc98::Machine& m, pc98::Micros deadline) override {
+        m.clock().advance(std::max<pc98::Micros>(deadline - m.clock().now(), 1));
+        if (next_ < script_.size()) {
+            if (m.keyboard().push_key(script_[next_].code)) ++next_;
+            return;
+        }
+        if (!snapshot_taken_) {
+            snapshot_taken_ = true;
+            snapshot_(m);
+        }
+        if (after_next_ < after_.size()) {
+            if (m.keyboard().push_key(after_[after_next_].code)) ++after_next_;
+            return;
+        }
+        stopped_ = plan_.stop;  // as if the program had not ended in time
+        m.keyboard().push_key(kEsc);
+    }
+    void finish(pc98::Machine&) override { ++finished; }
+    bool state_at_exit() const override { return plan_.state_at_exit; }
+    bool stopped_stuck() const override { return stopped_; }
+
+    inline static int finished = 0;
+
+private:
+    std::vector<ScriptStep> script_;
+    Snapshot snapshot_;
+    std::vector<ScriptStep> after_;
+    Plan plan_;
+    std::size_t next_ = 0, after_next_ = 0;
+    bool snapshot_taken_ = false;
+    bool stopped_ = false;
+};
+
+const RunPlace kPlace{std::filesystem::path(ZQ_BINARY).parent_path(), {"PATH=A:\\"}};
+
+Options with_keys(const std::string& keys) {
+    Options o;
+    o.keys = keys;
+    o.print_state = true;
+    return o;
+}
+
+TEST(Run, StateLineAndStatusFollowTheFrontend) {
+    const struct {
+        const char* name;
+        PlannedFrontend::Plan plan;
+        const char* display;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"state at the snapshot", {"*2=", false, false}, "\"15.\"", 0, ""},
+        {"state at exit", {"*2=", false, true}, "\"30.\"", 0, ""},
+        {"stopped", {"", true, false}, "\"15.\"", code_of(ExitStatus::Stuck), "did not end after ESC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, err;
+        PlannedFrontend::finished = 0;
+        const MakeFrontend make = [&](FrontendInputs inputs, std::ostream&) {
+            return std::make_unique<PlannedFrontend>(std::move(inputs), c.plan);
+        };
+        const int status = run(with_keys("12+3="), kPlace, make, out, err);
+        EXPECT_EQ(status, c.status) << err.str();
+        EXPECT_EQ(PlannedFrontend::finished, 1);  // after the program has returned, also when stopped
+        const std::string printed = out.str();
+        EXPECT_NE(printed.find(std::string("{\"display\": ") + c.display), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+}
+
+TEST(Run, NothingRunsWithoutAFrontendOrWithBadInputs) {
+    int made = 0;
+    const MakeFrontend refuse = [&](FrontendInputs, std::ostream& err) -> std::unique_ptr<Frontend> {
+        ++made;
+        err << "no frontend here\n";
+        return nullptr;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(run(with_keys("1"), kPlace, refuse, out, err), code_of(ExitStatus::Usage));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(err.str(), "no frontend here\n");
+
+    // A bad key script is found before any frontend is made.
+    EXPECT_EQ(run(with_keys("{NOPE}"), kPlace, refuse, out, err), code_of(ExitStatus::Usage));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(out.str().empty());
+}
+
+}  // namespace
+}  // namespace host
