@@ -1,5 +1,5 @@
 // The calculator's settings: window place from the command line, then window
-// place, key bindings and formula keys from the definition file.
+// place, tax rate, key bindings and formula keys from the definition file.
 #include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
@@ -40,6 +40,14 @@ int ZQcal_arg(int argc, char** argv)
     return 0;
 }
 
+// True when s holds a number read_int takes: digits after blanks and a sign.
+static int has_number(const char* s)
+{
+    while (*s == ' ' || *s == '\t') s++;
+    if (*s == '+' || *s == '-') s++;
+    return *s >= '0' && *s <= '9';
+}
+
 int set_athers(void)
 {
     char buf[256];
@@ -51,6 +59,8 @@ int set_athers(void)
         int v = read_int(buf);
         if (v >= 1 && v <= ly_lim) ly = v;
     }
+    // Whole percent, taken as the rate key takes it (16 bits, wrapping).
+    if (ZQa_get_def_strs("TAX_RATE", buf, 0) && has_number(buf)) ZQcal_tax = read_int(buf);
     return 0;
 }
 

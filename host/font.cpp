@@ -65,7 +65,7 @@ private:
 };
 
 Font::Font(std::filesystem::path file, std::ostream* messages)
-    : file_(file.is_relative() ? executable_directory() / file : std::move(file)), messages_(messages) {}
+    : file_(file.is_relative() ? data_directory() / file : std::move(file)), messages_(messages) {}
 Font::~Font() = default;
 
 void Font::load() {

@@ -24,7 +24,7 @@ struct Glyph {
 
 class Font {
 public:
-    // A relative `file` is found in the executable's directory.
+    // A relative `file` is found in the program's data folder (data_directory()).
     explicit Font(std::filesystem::path file = ZQ_FONT_FILE, std::ostream* messages = nullptr);
     ~Font();
     Font(const Font&) = delete;

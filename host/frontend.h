@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <vector>
 
 #include "host/key_script.h"
@@ -27,6 +28,7 @@ struct FrontendInputs {
     std::vector<ScriptStep> script;  // typed first
     Snapshot snapshot;
     Font& font;
+    std::ostream* tape = nullptr;  // --tape: where the tape goes, for a frontend that writes one
 };
 
 class Frontend : public pc98::Frontend {

@@ -8,8 +8,9 @@ namespace {
 constexpr std::uint16_t kEsc = 0x001B;
 }
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot)
-    : script_(std::move(script)), snapshot_(std::move(snapshot)) {}
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot, std::ostream* tape)
+    : script_(std::move(script)), snapshot_(std::move(snapshot)),
+      tape_(tape != nullptr ? std::make_unique<Tape>(*tape) : nullptr) {}
 
 void HeadlessFrontend::start(pc98::Machine& m) { m.clock().use_virtual(pc98::Clock::host_local_time()); }
 
@@ -19,8 +20,16 @@ void HeadlessFrontend::take_snapshot(pc98::Machine& m) {
     if (snapshot_) snapshot_(m);
 }
 
+void HeadlessFrontend::key_taken() {
+    if (!key_handed_) return;
+    key_handed_ = false;
+    tape_->key_taken(handed_, before_, calculator_state());
+}
+
 void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     pc98::Clock& clock = m.clock();
+    // The program waits again: the key handed over last has been taken.
+    if (tape_ && m.keyboard().pending() == 0) key_taken();
     const auto pass_until_deadline = [&] { clock.advance(std::max<pc98::Micros>(deadline - clock.now(), 1)); };
 
     if (esc_typed_) {
@@ -54,7 +63,10 @@ void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     }
 
     if (next_ < script_.size()) {
+        if (tape_) before_ = calculator_state();
         if (m.keyboard().push_key(script_[next_].code)) {
+            handed_ = script_[next_].code;
+            key_handed_ = tape_ != nullptr;
             ++next_;
             ++keys_typed_;
         }
@@ -74,7 +86,7 @@ void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
 void HeadlessFrontend::finish(pc98::Machine& m) { take_snapshot(m); }
 
 std::unique_ptr<Frontend> make_headless_frontend(FrontendInputs inputs, std::ostream&) {
-    return std::make_unique<HeadlessFrontend>(std::move(inputs.script), std::move(inputs.snapshot));
+    return std::make_unique<HeadlessFrontend>(std::move(inputs.script), std::move(inputs.snapshot), inputs.tape);
 }
 
 }  // namespace host

@@ -4,7 +4,9 @@
 // first idle takes the snapshot (screenshot and state) and types ESC; a
 // script that ends the run itself has its snapshot taken by finish(). A
 // program that has not ended within the grace after that ESC is stopped:
-// every wait for a key from then on is answered with ESC.
+// every wait for a key from then on is answered with ESC. Given a tape, each
+// key of the script goes on it: the registers before it is handed over, and
+// after it at the next wait, when the program has taken it.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "host/frontend.h"
+#include "host/state_line.h"
+#include "host/tape.h"
 
 namespace host {
 
@@ -21,7 +25,7 @@ public:
     // How long the program may go on after the final ESC, in machine time.
     static constexpr pc98::Micros kExitGrace = 600LL * 1000000;
 
-    HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot);
+    HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot, std::ostream* tape = nullptr);
 
     // Virtual time from the host's local time.
     void start(pc98::Machine& m) override;
@@ -35,6 +39,7 @@ public:
 
 private:
     void take_snapshot(pc98::Machine& m);
+    void key_taken();
 
     std::vector<ScriptStep> script_;
     Snapshot snapshot_;
@@ -46,6 +51,10 @@ private:
     bool stopped_ = false;
     pc98::Micros esc_time_ = 0;
     std::size_t keys_typed_ = 0;
+    std::unique_ptr<Tape> tape_;
+    std::uint16_t handed_ = 0;  // the key handed over, not yet on the tape
+    bool key_handed_ = false;
+    CalculatorState before_;
 };
 
 // The run sequence's maker of the headless frontend (it always can run).

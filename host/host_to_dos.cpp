@@ -15,6 +15,26 @@ constexpr int kColumns = 80;
 constexpr std::array<std::string_view, 6> kPathVariables{"PATH", "ZQDEF", "ZQ_TMP", "TMP", "TEMP", "COMSPEC"};
 
 bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool is_trail_byte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Where Shift-JIS breaks: a byte no character starts with (80h, A0h, FDh-FFh),
+// or a lead byte without its trail; npos when the text is all Shift-JIS.
+std::size_t first_bad_shift_jis(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (is_lead_byte(c)) {
+            if (i + 1 >= s.size() || !is_trail_byte(static_cast<unsigned char>(s[i + 1]))) return i;
+            ++i;
+        } else if (c == 0x80 || c == 0xA0 || c >= 0xFD) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+int line_at(std::string_view s, std::size_t offset) {
+    return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
 
 }  // namespace
 
@@ -87,6 +107,30 @@ std::vector<std::string> screen_lines(std::string_view utf8) {
         ++number;
     }
     return lines;
+}
+
+DosText dos_text(std::string_view bytes) {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = bytes.starts_with(kByteOrderMark);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return {};
+
+    // UTF-8 is asked first: Japanese in UTF-8 is mostly well-formed Shift-JIS
+    // too ("半分" is E5 8D 8A E5 88 86), while Shift-JIS text is almost never
+    // well-formed UTF-8 (most kanji begin with a byte from 81h-9Fh, which
+    // cannot begin a UTF-8 character).
+    const std::size_t skip = marked ? kByteOrderMark.size() : 0;
+    const std::string_view utf8 = bytes.substr(skip);
+    std::size_t bad_utf8 = 0;
+    if (marked || IconvCodec("UTF-32LE", "UTF-8").convert(utf8, &bad_utf8)) {
+        // UTF-8: every character needs its Shift-JIS form.
+        if (auto sjis = IconvCodec("CP932", "UTF-8").convert(utf8, &bad_utf8)) return DosText{std::move(sjis), 0};
+        return DosText{std::nullopt, line_at(bytes, skip + bad_utf8)};
+    }
+    const std::size_t bad_sjis = first_bad_shift_jis(bytes);
+    if (bad_sjis == std::string_view::npos) return {};
+    // Neither: the line where it stops being what it looked like most.
+    return DosText{std::nullopt, line_at(bytes, std::max(bad_sjis, bad_utf8))};
 }
 
 }  // namespace host

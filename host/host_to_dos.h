@@ -1,8 +1,9 @@
 // The host as the program sees it: host paths as DOS paths, the host's
-// environment as the program's, and UTF-8 text as the Shift-JIS lines of the
-// text screen.
+// environment as the program's, UTF-8 text as the Shift-JIS lines of the text
+// screen, and the text of a file the program reads in its Shift-JIS form.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,5 +29,16 @@ std::vector<std::string> dos_environment(const char* const* host_environment);
 // Throws ScreenTextError (naming the line) for text that is not UTF-8 or has
 // no Shift-JIS form.
 std::vector<std::string> screen_lines(std::string_view utf8);
+
+// A text file (a definition file) as the program reads it. Text that starts
+// with a UTF-8 byte-order mark, or is valid UTF-8 with characters beyond
+// ASCII, is given in its Shift-JIS form; other Shift-JIS text stays as it
+// is, byte for byte; anything else (also UTF-8 with a character Shift-JIS
+// lacks) is neither, and stays as it is.
+struct DosText {
+    std::optional<std::string> sjis;  // the converted text, when it was UTF-8
+    int bad_line = 0;                 // when neither: the first line (from 1) that is not readable
+};
+DosText dos_text(std::string_view bytes);
 
 }  // namespace host

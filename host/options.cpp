@@ -22,6 +22,10 @@ Options parse_options(const std::vector<std::string>& args) {
     bool hosts_done = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!hosts_done && a == "-h") {
+            o.help = true;
+            continue;
+        }
         if (hosts_done || a.rfind("--", 0) != 0) {
             o.program_args.push_back(a);
             continue;
@@ -54,6 +58,7 @@ Options parse_options(const std::vector<std::string>& args) {
         else if (name == "--keys-file") o.keys_file = value();
         else if (name == "--screenshot") o.screenshot = value();
         else if (name == "--screen") o.screen = value();
+        else if (name == "--tape") o.tape = value();
         else if (name == "--scale") o.scale = parse_scale(value());
         else throw UsageError("unknown host option " + name + " (see --help; program options begin with / or -)");
     }
@@ -67,13 +72,15 @@ std::string usage_text() {
            "Host options (every argument that begins with -- ; -- alone ends them):\n"
            "  --headless          no window: keys come only from the key script, time is virtual\n"
            "  --keys SCRIPT       the key script, e.g. '12+3=' or '2*3={WAIT 5}{ESC}'\n"
-           "  --keys-file FILE    the key script from a file (line breaks are ignored)\n"
+           "  --keys-file FILE    the key script from a file (line breaks are ignored), - for standard input\n"
            "  --screenshot FILE   write the screen as shown, a 640 x 400 PNG\n"
            "  --print-state       print the calculator's registers as one JSON line\n"
+           "  --tape FILE         write the tape of the calculations, UTF-8 text, - for standard output\n"
            "  --screen FILE       UTF-8 text put on the text screen before the program starts\n"
            "  --scale N           window scale (window frontend)\n"
            "  --aspect            stretch the window to 4:3, as the original monitor showed it\n"
-           "  --help, --version   this text, the version\n"
+           "  -h, --help          this text\n"
+           "  --version           the version\n"
            "\n"
            "Key scripts: each character types its key; {NAME} types a named key: ESC RET TAB BS\n"
            "SPACE UP DOWN LEFT RIGHT ROLLUP ROLLDOWN INS DEL HOME HELP F1..F10 LBRACE RBRACE;\n"

@@ -1,6 +1,6 @@
 // The host's command line: every argument beginning with "--" is a host
-// option, "--" alone ends them, and every other argument goes, in order, to
-// the program.
+// option (and "-h", as --help), "--" alone ends them, and every other
+// argument goes, in order, to the program.
 #pragma once
 
 #include <optional>
@@ -13,10 +13,11 @@ namespace host {
 struct Options {
     bool headless = false;
     std::optional<std::string> keys;       // --keys SCRIPT
-    std::optional<std::string> keys_file;  // --keys-file FILE
+    std::optional<std::string> keys_file;  // --keys-file FILE, "-" for standard input
     std::optional<std::string> screenshot;
     bool print_state = false;
     std::optional<std::string> screen;     // --screen FILE
+    std::optional<std::string> tape;       // --tape FILE, "-" for standard output
     int scale = 0;                         // 0: the window's own choice
     bool aspect = false;                   // --aspect: the window at 4:3
     bool help = false;

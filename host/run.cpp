@@ -1,5 +1,7 @@
 #include "host/run.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 
 #include "host/font.h"
@@ -13,13 +15,38 @@ extern char** environ;
 
 namespace host {
 
-RunPlace host_run_place() { return RunPlace{executable_directory(), dos_environment(environ)}; }
+std::filesystem::path user_folder(const char* xdg_config_home, const char* home) {
+    if (xdg_config_home != nullptr && xdg_config_home[0] == '/') return std::filesystem::path(xdg_config_home) / "zqcalc";
+    if (home != nullptr && home[0] == '/') return std::filesystem::path(home) / ".config" / "zqcalc";
+    return {};
+}
+
+RunPlace host_run_place() {
+    return RunPlace{data_directory(), dos_environment(environ),
+                    user_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))};
+}
 
 int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, std::ostream& out,
         std::ostream& err) {
     // Everything that can be wrong with the input is found before the run.
     RunInputs inputs;
     if (!load_run_inputs(options, err, inputs)) return code_of(ExitStatus::Usage);
+
+    // The tape's file is made before the run, so that a bad name stops it.
+    std::ofstream tape_file;
+    std::ostream* tape = nullptr;
+    if (options.tape) {
+        if (*options.tape == "-") {
+            tape = &out;
+        } else {
+            tape_file.open(*options.tape, std::ios::binary | std::ios::trunc);
+            if (!tape_file) {
+                err << "zqcalc: cannot write the tape " << *options.tape << "\n";
+                return code_of(ExitStatus::Usage);
+            }
+            tape = &tape_file;
+        }
+    }
 
     Font font(ZQ_FONT_FILE, &err);
     bool snapshot_failed = false;
@@ -29,15 +56,15 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
         if (state_at_snapshot) out << state_line(calculator_state()) << std::endl;
     };
     const std::unique_ptr<Frontend> frontend =
-        make_frontend(FrontendInputs{std::move(inputs.script), snapshot, font}, err);
+        make_frontend(FrontendInputs{std::move(inputs.script), snapshot, font, tape}, err);
     if (!frontend) return code_of(ExitStatus::Usage);
     const bool state_at_exit = options.print_state && frontend->state_at_exit();
     if (state_at_exit) state_at_snapshot = false;
 
-    Session session;
+    Session session(err);
     pc98::Machine& m = session.machine();
     frontend->start(m);
-    session.prepare(place.drive_a, place.environment);
+    session.prepare(place.drive_a, place.environment, place.user_folder);
     session.put_screen_text(inputs.screen);
     int status = 0;
     {

@@ -29,14 +29,22 @@ enum class ExitStatus : int {
 
 constexpr int code_of(ExitStatus s) { return static_cast<int>(s); }
 
-// Where the program runs: drive A: (its data folder) and its DOS environment.
+// Where the program runs: drive A: (its data folder), the user's own folder
+// seen over it (empty: none) and its DOS environment.
 struct RunPlace {
     std::filesystem::path drive_a;
     std::vector<std::string> environment;
+    std::filesystem::path user_folder;
 };
 
-// On this host: drive A: at the executable's folder, the host's environment
-// with its paths as DOS paths.
+// The user's own folder: $XDG_CONFIG_HOME/zqcalc/, by default
+// $HOME/.config/zqcalc/ (a relative XDG_CONFIG_HOME is ignored, as the base
+// directory rules say); empty when neither variable gives one.
+std::filesystem::path user_folder(const char* xdg_config_home, const char* home);
+
+// On this host: drive A: at the program's data folder (data_directory())
+// through the user's folder, the host's environment with its paths as DOS
+// paths.
 RunPlace host_run_place();
 
 // Makes the run's frontend; null, after its message on `err`, when it cannot

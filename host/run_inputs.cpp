@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <ostream>
 
@@ -14,11 +15,14 @@ namespace host {
 
 namespace {
 
-bool read_file(const std::string& name, std::string& text) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
+bool read_all(std::istream& in, std::string& text) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+bool read_file(const std::string& name, std::string& text) {
+    std::ifstream in(name, std::ios::binary);
+    return in && read_all(in, text);
 }
 
 }  // namespace
@@ -29,7 +33,8 @@ bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& input
             inputs.script = parse_key_script(*options.keys);
         } else if (options.keys_file) {
             std::string text;
-            if (!read_file(*options.keys_file, text)) {
+            const bool from_stdin = *options.keys_file == "-";
+            if (from_stdin ? !read_all(std::cin, text) : !read_file(*options.keys_file, text)) {
                 err << "zqcalc: cannot read the key script " << *options.keys_file << "\n";
                 return false;
             }

@@ -1,10 +1,12 @@
 // One run of the program on a machine of its own: the machine in its start
-// state, drive A: at the executable's directory and C: at the host's root,
-// the DOS environment from the host's, the --screen text on the text screen,
-// then the program's entry with its arguments.
+// state, drive A: at the program's data folder (seen through the user's own
+// folder) and C: at the host's root, the files the program reads as
+// Shift-JIS text, the DOS environment from the host's, the --screen text on
+// the text screen, then the program's entry with its arguments.
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,10 @@ class Session {
 public:
     static constexpr const char* kProgramPath = "A:\\zqcalc";
 
+    // A file the program reads that is neither Shift-JIS nor UTF-8 is
+    // named on `warnings`, one line each time it is opened.
     Session();
+    explicit Session(std::ostream& warnings);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -25,8 +30,10 @@ public:
     pc98::Machine& machine() { return *machine_; }
 
     // Drives, environment and PSP, before the program runs; the DOS
-    // function-key line is shown.
-    void prepare(const std::filesystem::path& drive_a, const std::vector<std::string>& environment);
+    // function-key line is shown. A file in `user_folder` takes the place of
+    // drive A:'s file of the same name (empty: none).
+    void prepare(const std::filesystem::path& drive_a, const std::vector<std::string>& environment,
+                 const std::filesystem::path& user_folder = {});
     // Shift-JIS lines written from row 1, column 1.
     void put_screen_text(const std::vector<std::string>& lines);
     // The layers' data back to their start values, then the program's entry;

@@ -63,7 +63,11 @@ void Dos::set_vectors_at_start() {
     set(0x24, kDosDataSegment, kDosCriticalError);
 }
 
-void Dos::map_drive(char letter, std::filesystem::path root) { s_->files.map_drive(letter, std::move(root)); }
+void Dos::map_drive(char letter, std::filesystem::path root, std::filesystem::path over) {
+    s_->files.map_drive(letter, std::move(root), std::move(over));
+}
+
+void Dos::set_file_reader(FileReader reader) { s_->files.set_reader(std::move(reader)); }
 
 void Dos::start_program(const std::string& dos_path, const std::vector<std::string>& environment) {
     McbChain& mem = s_->memory;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,14 @@ public:
 
     void reset();  // empty chain, default key table, console state at start
 
-    // Host side, before the program runs.
-    void map_drive(char letter, std::filesystem::path root);
+    // Host side, before the program runs. A file in `over` takes the place of
+    // the drive's file of the same path (a folder of the user's own files seen
+    // over the program's); empty: the drive is `root` alone.
+    void map_drive(char letter, std::filesystem::path root, std::filesystem::path over = {});
+    // What a file opened for reading gives the program: the reader's bytes in
+    // place of the file's, or the file itself when it gives none.
+    using FileReader = std::function<std::optional<std::string>(const std::filesystem::path& file)>;
+    void set_file_reader(FileReader reader);
     // Builds the environment block (entries "NAME=value" in this order, then
     // the program's DOS path) and the program's PSP and data block.
     void start_program(const std::string& dos_path, const std::vector<std::string>& environment);

@@ -1,10 +1,12 @@
 // Files: DOS paths resolved through the drive mapping (a drive letter, or the
 // current drive A:, then each component matched exactly and, failing that,
 // case-insensitively: its other spellings tried in name order, or for a name
-// of many letters the directory's entries read), opened for reading and read
-// into machine memory.
+// of many letters the directory's entries read; a file of the drive's folder
+// seen over it first), opened for reading and read into machine memory, as
+// the file's bytes or as the host's reader gives them.
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 #include <system_error>
 
 #include "pc98/dos_internal.h"
@@ -78,8 +80,8 @@ void DosFiles::reset() {
     for (auto& f : open_) f.reset();
 }
 
-void DosFiles::map_drive(char letter, fs::path root) {
-    drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = std::move(root);
+void DosFiles::map_drive(char letter, fs::path root, fs::path over) {
+    drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = Drive{std::move(root), std::move(over)};
 }
 
 DosFiles::Resolved DosFiles::resolve(const std::string& dos_path) const {
@@ -103,7 +105,17 @@ DosFiles::Resolved DosFiles::resolve(const std::string& dos_path) const {
         }
     }
 
-    std::vector<fs::path> trail{root->second};
+    const Drive& d = root->second;
+    if (!d.over.empty()) {
+        Resolved res = resolve_in(d.over, parts);
+        std::error_code ec;
+        if (res.error == 0 && fs::is_regular_file(res.path, ec)) return res;
+    }
+    return resolve_in(d.root, parts);
+}
+
+DosFiles::Resolved DosFiles::resolve_in(const fs::path& root, const std::vector<std::string>& parts) const {
+    std::vector<fs::path> trail{root};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         if (parts[i] == ".") continue;
@@ -136,8 +148,15 @@ std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std
 
     const auto slot = std::find_if(open_.begin() + kFirstHandle, open_.end(), [](const auto& f) { return !f; });
     if (slot == open_.end()) return dos_error::kTooManyOpenFiles;
-    auto file = std::make_unique<std::ifstream>(res.path, std::ios::binary);
-    if (!file->is_open()) return dos_error::kAccessDenied;
+    std::unique_ptr<std::istream> file;
+    if (reader_) {
+        if (auto bytes = reader_(res.path)) file = std::make_unique<std::istringstream>(std::move(*bytes));
+    }
+    if (!file) {
+        auto own = std::make_unique<std::ifstream>(res.path, std::ios::binary);
+        if (!own->is_open()) return dos_error::kAccessDenied;
+        file = std::move(own);
+    }
     *slot = std::move(file);
     handle = static_cast<std::uint16_t>(slot - open_.begin());
     return 0;
@@ -145,7 +164,7 @@ std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std
 
 std::uint16_t DosFiles::read(std::uint16_t handle, std::uint16_t count, std::vector<std::uint8_t>& data) {
     if (handle >= kHandles || !open_[handle]) return dos_error::kInvalidHandle;
-    std::ifstream& f = *open_[handle];
+    std::istream& f = *open_[handle];
     data.resize(count);
     f.read(reinterpret_cast<char*>(data.data()), count);
     const std::streamsize got = f.gcount();

@@ -81,7 +81,8 @@ private:
 class DosFiles {
 public:
     void reset();  // closes every handle; the drive mapping stays
-    void map_drive(char letter, std::filesystem::path root);
+    void map_drive(char letter, std::filesystem::path root, std::filesystem::path over);
+    void set_reader(Dos::FileReader reader) { reader_ = std::move(reader); }
 
     struct Resolved {
         std::filesystem::path path;
@@ -96,8 +97,14 @@ public:
 private:
     static constexpr int kHandles = 20;   // 0-4 are the standard devices
     static constexpr int kFirstHandle = 5;
-    std::map<char, std::filesystem::path> drives_;
-    std::array<std::unique_ptr<std::ifstream>, kHandles> open_{};
+    struct Drive {
+        std::filesystem::path root, over;
+    };
+    Resolved resolve_in(const std::filesystem::path& root, const std::vector<std::string>& parts) const;
+
+    std::map<char, Drive> drives_;
+    Dos::FileReader reader_;
+    std::array<std::unique_ptr<std::istream>, kHandles> open_{};
 };
 
 // ---- the function-key table of int DCh (dos_keys.cpp)

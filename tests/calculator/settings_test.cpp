@@ -70,6 +70,35 @@ TEST(Settings, DefinitionFilePlaceOverridesAValidOption)
     }
 }
 
+TEST(Settings, TaxRateAtStartFromEitherDefinitionFile)
+{
+    // Whole percent, read as the rate key reads an entry: digits before the
+    // point, 16 bits, wrapping; an absent or empty setting leaves 3.
+    const struct {
+        const char* file;
+        const char* line;
+        int tax;
+    } cases[] = {
+        {"zqcalc.def", "zqcalc_TAX_RATE 10", 10},
+        {"ZQ.def", "zqcalc_TAX_RATE 8", 8},
+        {"zqcalc.def", "zqcalc_TAX_RATE 12.9", 12},
+        {"zqcalc.def", "zqcalc_TAX_RATE -5", -5},
+        {"zqcalc.def", "zqcalc_TAX_RATE 65546", 10},
+        {"zqcalc.def", "zqcalc_TAX_RATE 40000", 40000 - 65536},
+        {"zqcalc.def", "zqcalc_TAX_RATE 0", 0},
+        {"zqcalc.def", "zqcalc_TAX_RATE", 3},
+        {"zqcalc.def", "zqcalc_TAX 10", 3},
+        {"zqcalc.def", "other_TAX_RATE 10", 3},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        std::ofstream(r.root / c.file, std::ios::binary) << c.line << "\r\nzqcalc_F1 RATE $X\r\n";
+        EXPECT_EQ(r.run("F1"), 0) << c.line;
+        EXPECT_EQ(r.front.snap.tax, c.tax) << c.file << ": " << c.line;
+        EXPECT_EQ(r.front.snap.shown, std::to_string(c.tax) + ".") << c.file << ": " << c.line;
+    }
+}
+
 TEST(Settings, KeyBindings)
 {
     const struct {

@@ -58,7 +58,7 @@ TEST(EndToEnd, StateLineHasEveryKeyInOrder) {
     EXPECT_FALSE(traced_gap(r.err)) << r.err;
     EXPECT_EQ(r.out,
               "{\"display\": \"5.\", \"entry\": \"3.\", \"accumulator\": \"5.\", \"saved\": \"3.\", \"memory\": \"0.\", "
-              "\"tax\": 3, \"operation\": 25, \"display_mode\": 1, \"error\": 0, \"x\": 17, \"y\": 6}\n");
+              "\"tax\": 3, \"operation\": 25, \"display_mode\": 1, \"error\": 0, \"x\": 17, \"y\": 6, \"value\": 5}\n");
 }
 
 TEST(EndToEnd, ChainArithmeticAndRepeatedEquals) {
@@ -198,6 +198,86 @@ TEST_F(DefinitionDir, SaverTimePassesInAWaitAndTheRunGoesOn) {
     check({{{}, "2+{WAIT 120}3=", {{"display", "\"5.\""}, {"operation", "25"}}}}, env());
 }
 
+// The user's own folder, $XDG_CONFIG_HOME/zqcalc/ or ~/.config/zqcalc/, seen
+// over drive A:; a definition file there may be UTF-8. The formula key's label
+// comes back on the tape as UTF-8 only if it was read as Shift-JIS.
+TEST_F(DefinitionDir, UserFolderOverTheDataFolderAndUtf8DefinitionFiles) {
+    namespace fs = std::filesystem;
+    const std::string halve = "zqcalc_F1 \u534a\u5206 E/2\nzqcalc_TAX_RATE 10\n";  // 半分
+    const struct {
+        const char* what;
+        const char* folder;  // under dir, holding zqcalc/
+        bool xdg;            // XDG_CONFIG_HOME names it, else HOME/.config
+        const char* file;
+        std::string text;
+        const char* display;
+        int tax;
+        const char* tape;      // the F1 line's mark, empty for none
+        const char* warning;   // on standard error, empty for none
+    } cases[] = {
+        {"UTF-8 in XDG_CONFIG_HOME", "config", true, "zqcalc.def", halve, "\"1000\"", 10, "\u534a\u5206", ""},
+        {"UTF-8 with a byte-order mark", "config", true, "zqcalc.def", "\xEF\xBB\xBF" + halve, "\"1000\"", 10,
+         "\u534a\u5206", ""},
+        {"in ~/.config", "home/.config", false, "zqcalc.def", halve, "\"1000\"", 10, "\u534a\u5206", ""},
+        {"Shift-JIS as it is", "config", true, "zqcalc.def", "zqcalc_F1 \x94\xbc\x95\xaa E/2\r\n", "\"1000\"", 3,
+         "\u534a\u5206", ""},
+        {"the shared file", "config", true, "ZQ.def", "zqcalc_TAX_RATE 8\r\n", "\"2160\"", 8, "\u7a0e\u8fbc", ""},
+        {"another name leaves the shipped file", "config", true, "other.def", halve, "\"2060\"", 3, "\u7a0e\u8fbc", ""},
+        {"neither", "config", true, "zqcalc.def", "zqcalc_TAX_RATE 5\r\nzqcalc_F1 AB\xff\xfe E/2\r\n", "\"1000\"", 5,
+         "", "zqcalc.def, line 2: neither Shift-JIS nor UTF-8"},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = dir / c.folder / "zqcalc";
+        fs::create_directories(folder);
+        write(fs::path(c.folder) / "zqcalc" / c.file, c.text);
+        std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=" + (dir / "home").string()};
+        if (c.xdg) env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        const auto r = run_zqcalc({"--headless", "--keys", "2000{F1}", "--tape", "-", "--print-state"}, env);
+        fs::remove_all(dir / c.folder);
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(field(r.out, "display"), c.display) << c.what << "\n" << r.out;
+        EXPECT_EQ(field(r.out, "tax"), std::to_string(c.tax)) << c.what;
+        if (*c.tape != 0) {
+            EXPECT_NE(r.out.find(std::string(" 2000 ") + c.tape + "\n"), std::string::npos) << c.what << "\n" << r.out;
+        }
+        if (*c.warning == 0) {
+            EXPECT_EQ(r.err, "") << c.what;
+        } else {
+            EXPECT_NE(r.err.find((folder / c.warning).string()), std::string::npos) << c.what << ": " << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+}
+
+// --tape writes the roll line by line as keys are taken, to a file or, with
+// "-", to standard output before the state line.
+TEST(EndToEnd, TapeToAFileAndToStandardOutput) {
+    const std::string roll = "               12 +\n"
+                             "                3 =\n"
+                             "               15 \u2731\n"
+                             "               15 \u00d7\n"
+                             "                2 =\n"
+                             "               30 \u2731\n";
+    const auto file = std::filesystem::temp_directory_path() / ("zqcalc_tape_" + std::to_string(::getpid()));
+    std::ofstream(file) << "an older tape\n";
+    const auto to_file = run_zqcalc({"--headless", "--keys", "12+3=*2=", "--tape", file.string(), "--print-state"});
+    std::ifstream in(file, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file);
+    EXPECT_EQ(to_file.status, 0) << to_file.err;
+    EXPECT_EQ(written, roll);
+    EXPECT_EQ(field(to_file.out, "value"), "30");
+
+    const auto to_stdout = run_zqcalc({"--headless", "--keys", "12+3=*2=", "--tape", "-", "--print-state"});
+    EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+    ASSERT_TRUE(to_stdout.out.starts_with(roll)) << to_stdout.out;
+    EXPECT_EQ(field(to_stdout.out.substr(roll.size()), "display"), "\"30.\"");
+
+    const auto unwritable = run_zqcalc({"--headless", "--keys", "1", "--tape", "/nonexistent/tape.txt"});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("/nonexistent/tape.txt"), std::string::npos) << unwritable.err;
+}
+
 TEST(EndToEnd, BadScriptsAreRejectedBeforeTheRun) {
     for (const char* script : {"2+{NOKEY}=", "2+{WAIT", "{CODE xyz}"}) {
         const auto r = run_zqcalc({"--headless", "--keys", script, "--print-state"});
@@ -217,19 +297,30 @@ TEST(EndToEnd, UnwritableScreenshotIsReportedAndTheRunStillEnds) {
     EXPECT_NE(r.err.find("cannot write /nonexistent/shot.png"), std::string::npos) << r.err;
 }
 
-TEST(EndToEnd, KeysFromAFile) {
+TEST(EndToEnd, KeysFromAFileAndFromStandardInput) {
     const auto file = std::filesystem::temp_directory_path() / ("zqcalc_keys_" + std::to_string(::getpid()));
     std::ofstream(file) << "12\n+3\n=\n";
     const auto r = run_zqcalc({"--headless", "--keys-file", file.string(), "--print-state"});
-    std::filesystem::remove(file);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(field(r.out, "display"), "\"15.\"");
+
+    // "-" is standard input: a pipe, and a file given to the shell.
+    for (const std::string& feed : {std::string("printf '12\\n+3\\n=\\n' | "), "< '" + file.string() + "' "}) {
+        const std::string command = feed + "'" + ZQ_BINARY + "' --headless --keys-file - --print-state";
+        const auto piped = testing::run_executable("/bin/sh", {"-c", command}, {"PATH=/usr/bin:/bin"});
+        EXPECT_EQ(piped.status, 0) << command << "\n" << piped.err;
+        EXPECT_EQ(field(piped.out, "value"), "15") << command << "\n" << piped.out;
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(EndToEnd, CommandLineOutsideTheHeadlessRun) {
     const auto help = run_zqcalc({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const auto h = run_zqcalc({"-h"});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out, help.out);
     const auto version = run_zqcalc({"--version"});
     EXPECT_EQ(version.out, std::string("zqcalc ") + ZQ_VERSION + "\n");
     const auto unknown = run_zqcalc({"--bogus"});

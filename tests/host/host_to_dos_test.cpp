@@ -53,5 +53,33 @@ TEST(HostToDos, BadScreenTextNamesTheLine) {
     }
 }
 
+TEST(HostToDos, DefinitionTextInItsShiftJisForm) {
+    // "税込" is 90h C5h 8Dh 9Eh in Shift-JIS; in UTF-8 it is also well-formed
+    // Shift-JIS (E7 A8 8E E8 BE BC), and still read as UTF-8.
+    const std::string sjis = "zqcalc_F1 \x90\xc5\x8d\x9e E*(100+T)/100\r\n";
+    const std::string utf8 = "zqcalc_F1 \u7a0e\u8fbc E*(100+T)/100\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<std::string> converted;
+        int bad_line;
+    } cases[] = {
+        {"ASCII", "zqcalc_X 20\r\n", std::nullopt, 0},
+        {"Shift-JIS, byte for byte", sjis, std::nullopt, 0},
+        {"Shift-JIS with half-width kana", "; \xb6\xde\r\n", std::nullopt, 0},
+        {"UTF-8", utf8, sjis, 0},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + utf8, sjis, 0},
+        {"a byte-order mark alone", "\xef\xbb\xbf", std::string(), 0},
+        {"neither", "ok\r\nok\r\n\x90\xc5\xff\r\n", std::nullopt, 3},
+        {"UTF-8 without a Shift-JIS form", "ok\n\xf0\x9f\x98\x80\n", std::nullopt, 2},
+        {"marked, then not UTF-8", "\xef\xbb\xbfok\n\x90\xc5\n", std::nullopt, 2},
+    };
+    for (const auto& c : cases) {
+        const DosText text = dos_text(c.bytes);
+        EXPECT_EQ(text.sjis, c.converted) << c.what;
+        EXPECT_EQ(text.bad_line, c.bad_line) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace host

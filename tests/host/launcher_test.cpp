@@ -83,6 +83,23 @@ TEST_F(Launcher, FindsTheWindowBesideItOrInLibexec) {
     }
 }
 
+TEST_F(Launcher, DataFolderIsShareZqcalcOfTheInstallElseTheExecutablesOwn) {
+    fs::create_directories(root / "usr" / "share" / "zqcalc");
+    fs::create_directories(root / "usr" / "libexec" / "zqcalc");
+    fs::create_directories(root / "opt" / "bin");  // a bin/ without share/zqcalc/ beside it
+    fs::create_directories(root / "build");
+    const struct {
+        fs::path executable_directory, data;
+    } cases[] = {
+        {root / "usr" / "bin", root / "usr" / "share" / "zqcalc"},
+        {root / "usr" / "bin/", root / "usr" / "share" / "zqcalc"},
+        {root / "usr" / "libexec" / "zqcalc", root / "usr" / "share" / "zqcalc"},
+        {root / "opt" / "bin", root / "opt" / "bin"},
+        {root / "build", root / "build"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(data_directory(c.executable_directory), c.data) << c.executable_directory;
+}
+
 TEST_F(Launcher, WindowExecutableRunsHeadlessToo) {
     const auto r = testing::run_executable(ZQ_WINDOW_BINARY, {"--headless", "--keys", "2*3=", "--print-state"},
                                            {"PATH=/usr/bin:/bin"});

@@ -27,6 +27,17 @@ TEST(Options, ValuesMayHoldAnything) {
     EXPECT_EQ(parse_options(Args{"--keys-file", "k.txt"}).keys_file, "k.txt");
     EXPECT_TRUE(parse_options(Args{"--help"}).help);
     EXPECT_TRUE(parse_options(Args{"--version"}).version);
+    EXPECT_EQ(parse_options(Args{"--keys-file", "-"}).keys_file, "-");
+    EXPECT_EQ(parse_options(Args{"--tape=-"}).tape, "-");
+}
+
+TEST(Options, DashHIsHelpUntilTheHostOptionsEnd) {
+    EXPECT_TRUE(parse_options(Args{"-h"}).help);
+    EXPECT_TRUE(parse_options(Args{"/X=20", "-h"}).help);
+    const Options after = parse_options(Args{"--", "-h"});
+    EXPECT_FALSE(after.help);
+    EXPECT_EQ(after.program_args, Args{"-h"});
+    EXPECT_EQ(parse_options(Args{"-hx"}).program_args, Args{"-hx"});
 }
 
 TEST(Options, MistakesAreUsageErrors) {

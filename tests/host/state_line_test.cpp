@@ -10,7 +10,29 @@ TEST(StateLine, KeysInOrder) {
     EXPECT_EQ(state_line(s),
               "{\"display\": \"5.\", \"entry\": \"5.\", \"accumulator\": \"5.\", \"saved\": \"3.\", "
               "\"memory\": \"0.\", \"tax\": 3, \"operation\": 25, \"display_mode\": 1, \"error\": 0, "
-              "\"x\": 17, \"y\": 6}");
+              "\"x\": 17, \"y\": 6, \"value\": 5}");
+}
+
+TEST(StateLine, ValueIsTheDisplayAsAJsonNumberAndNullInTheErrorState) {
+    const struct {
+        const char* display;
+        int error;
+        const char* value;
+    } cases[] = {
+        {"0.", 0, "0"},          {"12.", 0, "12"},          {"0.5", 0, "0.5"},
+        {"-2.", 0, "-2"},        {"12.75", 0, "12.75"},     {"0.0", 0, "0.0"},
+        {"1e+20.", 0, "1e+20"},  {"-3.333333333e-05", 0, "-3.333333333e-05"},
+        {"6", 0, "6"},           {"007.", 0, "7"},          {".5", 0, "0.5"},
+        {"-.5", 0, "-0.5"},      {"", 0, "0"},              {"x", 0, "0"},
+        {"1e", 0, "1"},          {"1.5e+", 0, "1.5"},       {"1.", 1, "null"},
+    };
+    for (const auto& c : cases) {
+        CalculatorState s;
+        s.display = c.display;
+        s.error = c.error;
+        const std::string line = state_line(s);
+        EXPECT_TRUE(line.ends_with(std::string(", \"value\": ") + c.value + "}")) << c.display << ": " << line;
+    }
 }
 
 TEST(StateLine, TextsAreEscaped) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installed program, one case per run: install_test.sh CASE BUILD_DIR.
 #   prefix_headless  cmake --install into a temporary prefix made read-only,
-#                    the program run from there headless
-#   prefix_window    the same prefix, the program in a window under Xvfb
+#                    the program run from there headless, also with a user
+#                    folder holding a UTF-8 zqcalc.def
+#   prefix_window    the same prefix, the program in a window under Xvfb,
+#                    also with that user folder
 #   deb              cpack -G DEB, lintian, dpkg-deb -x, the program run from there
 #   desktop_entry    the installed menu entry passes desktop-file-validate
 #   metainfo         the installed AppStream file passes appstreamcli validate
@@ -63,11 +65,31 @@ check_headless_runs() {
             "executable's bin/ (host/session.cpp, executable_directory and the drive A: mapping)."
 }
 
+# The user's own folder holding a zqcalc.def written in UTF-8: F1 halves and
+# the rate is 10; its label must reach the program as Shift-JIS.
+user_folder() {
+    mkdir -p "$work/config/zqcalc"
+    printf 'zqcalc_F1 \xe5\x8d\x8a\xe5\x88\x86 E/2\nzqcalc_TAX_RATE 10\n' >"$work/config/zqcalc/zqcalc.def"
+    chmod -R a+rX "$work/config"
+}
+
+# A headless run with the user's folder: F1 of its file, its rate, its label on the tape.
+check_user_folder_headless() {
+    local root=$1 out
+    user_folder
+    run=("$root/bin/zqcalc" --headless '--keys=2000{F1}' --tape - --print-state)
+    out=$(as_user XDG_CONFIG_HOME="$work/config") || fail "the run with a user folder from $root ended with status $?"
+    [[ $(field "$out" display) == '"1000"' && $(field "$out" tax) == 10 ]] ||
+        fail "2000{F1} with a UTF-8 zqcalc.def in \$XDG_CONFIG_HOME/zqcalc/ from $root gave: $out"
+    grep -q " 2000 半分\$" <<<"$out" || fail "the tape lacks the label of the user's F1: $out"
+}
+
 case $case_name in
 prefix_headless)
     install_prefix
     chmod -R a-w "$prefix"
     check_headless_runs "$prefix"
+    check_user_folder_headless "$prefix"
     ;;
 
 prefix_window)
@@ -86,6 +108,14 @@ prefix_window)
         fail "the window run from $prefix ended with status $status: $(cat "$work/window.err")" \
             "(the launcher must find the window program in ../libexec/zqcalc/ relative to itself)"
     [[ $(field "$out" display) == '"15."' ]] || fail "12+3= in the window gave: $out"
+    user_folder
+    run=(timeout 60 "$prefix/bin/zqcalc" '--keys=2000{F1}{ESC}' --print-state)
+    status=0
+    out=$(as_user DISPLAY="$display" XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS=detect_leaks=0 2>"$work/window.err") ||
+        status=$?
+    [[ $status -eq 0 ]] || fail "the window run with a user folder ended with status $status: $(cat "$work/window.err")"
+    [[ $(field "$out" display) == '"1000"' && $(field "$out" tax) == 10 ]] ||
+        fail "2000{F1} in the window with a UTF-8 zqcalc.def in \$XDG_CONFIG_HOME/zqcalc/ gave: $out"
     ;;
 
 deb)

@@ -212,5 +212,42 @@ TEST_F(DosFiles, RunningOutOfHandlesIsReported) {
     EXPECT_FALSE(open("A:\\lower.txt").carry());
 }
 
+TEST_F(DosFiles, AFolderSeenOverTheDriveTakesThePlaceOfItsFiles) {
+    const fs::path over = root / "over";
+    fs::create_directories(over);
+    write(over / "zqcalc.def", "mine");
+    write(over / "Etc", "");  // a file of a directory's name hides nothing
+    m.dos().map_drive('A', root, over);
+    const struct {
+        const char* dos;
+        fs::path expect;
+    } cases[] = {
+        {"A:\\ZQCALC.DEF", over / "zqcalc.def"},  // matched without regard to case in the folder over it
+        {"A:\\lower.txt", root / "lower.txt"},
+        {"A:\\Etc\\zq\\ZQ.def", root / "Etc" / "zq" / "ZQ.def"},
+        {"A:\\missing", fs::path()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(m.dos().host_path(c.dos), c.expect) << c.dos;
+}
+
+TEST_F(DosFiles, TheHostsReaderGivesTheBytesOfAFile) {
+    m.dos().set_file_reader([this](const fs::path& file) -> std::optional<std::string> {
+        if (file == root / "lower.txt") return std::string("LOW!");
+        return std::nullopt;
+    });
+    const struct {
+        const char* dos;
+        std::string bytes;
+    } cases[] = {{"A:\\lower.txt", "LOW!"}, {"A:\\ZQCALC.def", "CALC 1\r\n"}};
+    for (const auto& c : cases) {
+        const Regs o = open(c.dos);
+        ASSERT_FALSE(o.carry()) << c.dos;
+        const Regs r = read(o.ax, 100);
+        ASSERT_FALSE(r.carry()) << c.dos;
+        EXPECT_EQ(buffer(r.ax), c.bytes) << c.dos;
+        EXPECT_EQ(read(o.ax, 100).ax, 0) << c.dos;
+    }
+}
+
 }  // namespace
 }  // namespace pc98
