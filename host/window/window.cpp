@@ -1,6 +1,12 @@
 #include "host/window/window.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ostream>
 
@@ -22,9 +28,34 @@ int stretched(int height, bool aspect) { return aspect ? height * 6 / 5 : height
 
 SDL_Rect rect_of(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
+// SDL's Wayland start-up crashes on some compositors (weston's headless
+// backend among them). Where Wayland is the only display, SDL is first
+// started in a child process: if that crashes, the window is unavailable
+// instead of the run crashing with it.
+void check_wayland_start() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((display != nullptr && *display != '\0') || wayland == nullptr || *wayland == '\0') return;
+    const pid_t child = fork();
+    if (child < 0) return;
+    if (child == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+        _exit(SDL_Init(SDL_INIT_VIDEO) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        throw WindowUnavailable(std::string("SDL's Wayland video driver crashed starting on WAYLAND_DISPLAY=") +
+                                wayland + " (" + strsignal(WTERMSIG(status)) + ")");
+    }
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo() {
+    check_wayland_start();
     // A calculator on the screen is no reason to keep the host's saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click on a button types its key also when it gives the window the
