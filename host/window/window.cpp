@@ -41,14 +41,17 @@ void check_wayland_start() {
     if (child == 0) {
         const int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-        _exit(SDL_Init(SDL_INIT_VIDEO) == 0 ? 0 : 1);
+        // A failure SDL reports comes again, with its reason, in this process.
+        SDL_Init(SDL_INIT_VIDEO);
+        _exit(0);
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFSIGNALED(status)) {
+    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) {
+        const std::string how = WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "it ended the process";
         throw WindowUnavailable(std::string("SDL's Wayland video driver crashed starting on WAYLAND_DISPLAY=") +
-                                wayland + " (" + strsignal(WTERMSIG(status)) + ")");
+                                wayland + " (" + how + ")");
     }
 }
 
