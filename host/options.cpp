@@ -52,6 +52,7 @@ Options parse_options(const std::vector<std::string>& args) {
         if (name == "--headless") flag(o.headless);
         else if (name == "--print-state") flag(o.print_state);
         else if (name == "--aspect") flag(o.aspect);
+        else if (name == "--compact") flag(o.compact);
         else if (name == "--help") flag(o.help);
         else if (name == "--version") flag(o.version);
         else if (name == "--keys") o.keys = value();
@@ -78,6 +79,7 @@ std::string usage_text() {
            "  --tape FILE         write the tape of the calculations, UTF-8 text, - for standard output\n"
            "  --screen FILE       UTF-8 text put on the text screen before the program starts\n"
            "  --scale N           window scale (window frontend)\n"
+           "  --compact           the window shows only the calculator, and moves as it moves\n"
            "  --aspect            stretch the window to 4:3, as the original monitor showed it\n"
            "  -h, --help          this text\n"
            "  --version           the version\n"

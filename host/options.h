@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> tape;       // --tape FILE, "-" for standard output
     int scale = 0;                         // 0: the window's own choice
     bool aspect = false;                   // --aspect: the window at 4:3
+    bool compact = false;                  // --compact: the window shows the calculator only
     bool help = false;
     bool version = false;
     std::vector<std::string> program_args;  // argv[1..] of the program

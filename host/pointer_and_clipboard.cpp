@@ -37,6 +37,16 @@ int button_at(int x, int y) {
     return -1;
 }
 
+ScreenRect calculator_rect() {
+    // The body's bevel starts at (8 lx - 6, g (ly - 1) + 2); the shadow ends
+    // at (8 lx + 328, g (ly + 15)).
+    constexpr int kMargin = 2;
+    const int g = ZQd_gy_line > 0 ? ZQd_gy_line : 16;
+    const int left = 8 * lx - 6 - kMargin, top = g * (ly - 1) + 2 - kMargin;
+    const int right = 8 * lx + 328 + kMargin, bottom = g * (ly + 15) + kMargin;
+    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
+}
+
 std::optional<std::uint16_t> key_of_button(int i) {
     if (i < 0 || i >= kButtons) return std::nullopt;
     const int code = ZQck[i];

@@ -20,6 +20,15 @@ int button_at(int x, int y);
 // given with its key's scan code. nullopt when no key presses it.
 std::optional<std::uint16_t> key_of_button(int i);
 
+// A rectangle of machine pixels.
+struct ScreenRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The calculator's window on the screen: its body, bevel and shadow with a
+// margin of two pixels, at its current place (always inside the screen).
+ScreenRect calculator_rect();
+
 // A register's number text as a plain number: no blanks, no group marks, no
 // trailing point ("15." is "15", "-0.5" stays).
 std::string plain_number(std::string_view text);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/window/window.h"
+#include "host/window/window_state.h"
 
 namespace host {
 
@@ -30,7 +31,13 @@ std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendI
         return nullptr;
     }
     try {
-        return std::make_unique<WindowFrontend>(std::move(inputs), WindowSettings{options.scale, options.aspect});
+        WindowSettings settings;
+        settings.scale = options.scale;
+        settings.aspect = options.aspect;
+        settings.compact = options.compact;
+        settings.state_file = window_state_file();
+        settings.messages = &err;
+        return std::make_unique<WindowFrontend>(std::move(inputs), std::move(settings));
     } catch (const WindowUnavailable& e) {
         const std::string reason = std::string("cannot open a window (") + e.what() + ").";
         explain_no_display(err, reason.c_str());

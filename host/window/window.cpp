@@ -1,26 +1,75 @@
 #include "host/window/window.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdlib>
+#include <ostream>
 
 #include "host/font.h"
-#include "host/pointer_and_clipboard.h"
+#include "host/window/icon.h"
 #include "host/window/keys.h"
+#include "host/window/window_state.h"
 
 namespace host {
 
 namespace {
 
 constexpr int kTitleBarAllowance = 48;  // pixels of the usable area left for the window's frame
-constexpr int kAspectHeight = 480;      // the 4:3 picture of the original monitor
+constexpr int kIconSize = 64;
+constexpr const char* kTitle = "zqcalc";
+
+// 4:3 stretches the picture's height by 480/400.
+int stretched(int height, bool aspect) { return aspect ? height * 6 / 5 : height; }
+
+SDL_Rect rect_of(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// SDL's Wayland start-up crashes on some compositors (weston's headless
+// backend among them). Where Wayland is the only display, SDL is first
+// started in a child process: if that crashes, the window is unavailable
+// instead of the run crashing with it.
+void check_wayland_start() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((display != nullptr && *display != '\0') || wayland == nullptr || *wayland == '\0') return;
+    const pid_t child = fork();
+    if (child < 0) return;
+    if (child == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+        // A failure SDL reports comes again, with its reason, in this process.
+        SDL_Init(SDL_INIT_VIDEO);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) {
+        const std::string how = WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "it ended the process";
+        throw WindowUnavailable(std::string("SDL's Wayland video driver crashed starting on WAYLAND_DISPLAY=") +
+                                wayland + " (" + how + ")");
+    }
+}
 
 }  // namespace
 
 SdlVideo::SdlVideo() {
+    check_wayland_start();
     // A calculator on the screen is no reason to keep the host's saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click on a button types its key also when it gives the window the
     // focus (SDL would drop a click that comes with the focus).
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The class the desktop groups the window by and finds its menu entry with.
+    SDL_SetHint(SDL_HINT_APP_NAME, "zqcalc");
+    // (SDL reads these two from the environment only; a user's own wins.)
+    setenv("SDL_VIDEO_X11_WMCLASS", "zqcalc", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zqcalc", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
     // Without a reachable display SDL falls back to drivers that show
     // nothing; only a user who asks for one by SDL_VIDEODRIVER gets it.
@@ -31,6 +80,10 @@ SdlVideo::SdlVideo() {
         const char* display = SDL_getenv("DISPLAY");
         throw WindowUnavailable(std::string("no display answers at DISPLAY=") + (display ? display : ""));
     }
+    // X11 gives the window a surface of its own (shared memory); SDL would
+    // otherwise draw that surface through an OpenGL texture, and map a
+    // software OpenGL of some 50 MB under a display without a GPU.
+    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SdlVideo::~SdlVideo() { SDL_Quit(); }
@@ -40,27 +93,69 @@ int WindowFrontend::fitting_scale(int area_w, int area_h, int width, int height)
     return std::max(s, 1);
 }
 
+int WindowFrontend::default_scale(int area_w, int area_h, int width, int height) {
+    return std::max(std::min(area_w / 2 / width, area_h / 2 / height), 1);
+}
+
+SDL_Point WindowFrontend::content_size(int width, int height, bool aspect, bool panel, int scale) {
+    return SDL_Point{(width + (panel ? TapePanel::kWidth : 0)) * scale, stretched(height, aspect) * scale};
+}
+
+WindowLayout WindowFrontend::layout(int window_w, int window_h, int width, int height, bool aspect, bool panel) {
+    WindowLayout l;
+    for (int s = 2; s <= 64; ++s) {
+        const SDL_Point size = content_size(width, height, aspect, panel, s);
+        if (size.x > window_w || size.y > window_h) break;
+        l.scale = s;
+    }
+    const SDL_Point size = content_size(width, height, aspect, panel, l.scale);
+    const int left = (window_w - size.x) / 2, top = (window_h - size.y) / 2;
+    l.picture = SDL_Rect{left, top, width * l.scale, size.y};
+    if (panel) l.panel = SDL_Rect{left + width * l.scale, top, TapePanel::kWidth * l.scale, size.y};
+    return l;
+}
+
 WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
-    : composer_(inputs.font), script_(std::move(inputs.script)), script_done_(std::move(inputs.snapshot)) {
-    const int picture_h = settings.aspect ? kAspectHeight : kHeight;
-    scale_ = settings.scale;
+    : font_(inputs.font),
+      composer_(inputs.font),
+      settings_(std::move(settings)),
+      compact_(settings_.compact),
+      script_(std::move(inputs.script)),
+      script_done_(std::move(inputs.snapshot)),
+      tape_([this](std::string_view line) { panel_.add(line); }) {
+    const ScreenRect shown = source();
+    SDL_Rect usable{0, 0, kWidth, kHeight + kTitleBarAllowance};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight + kTitleBarAllowance};
+    const int full_h = stretched(kHeight, settings_.aspect);
+    scale_ = settings_.scale;
     if (scale_ <= 0) {
-        SDL_Rect usable{0, 0, kWidth, picture_h};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, picture_h + kTitleBarAllowance};
-        scale_ = fitting_scale(usable.w, usable.h, kWidth, picture_h);
+        const auto kept = load_window_scale(settings_.state_file);
+        scale_ = kept ? std::min(*kept, fitting_scale(usable.w, usable.h, kWidth, full_h))
+                      : default_scale(usable.w, usable.h, kWidth, full_h);
     }
 
-    window_.reset(SDL_CreateWindow("zqcalc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale_,
-                                   picture_h * scale_, SDL_WINDOW_SHOWN));
+    const SDL_Point size = content_size(shown.w, shown.h, settings_.aspect, false, scale_);
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
     if (!window_) throw WindowUnavailable(std::string("cannot open the window: ") + SDL_GetError());
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    const SDL_Point least = content_size(shown.w, shown.h, settings_.aspect, false, 1);
+    SDL_SetWindowMinimumSize(window_.get(), least.x, least.y);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        // A display whose windows have no surface of their own (Wayland):
+        // whatever renderer SDL has for it.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    }
     if (!renderer_) throw WindowUnavailable(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kWidth,
                                      kHeight));
-    if (!texture_) throw WindowUnavailable(std::string("cannot draw in the window: ") + SDL_GetError());
+    panel_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                           TapePanel::kWidth, kHeight));
+    if (!texture_ || !panel_texture_) throw WindowUnavailable(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(panel_texture_.get(), SDL_ScaleModeNearest);
 
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
@@ -69,6 +164,35 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
 }
 
 WindowFrontend::~WindowFrontend() = default;
+
+ScreenRect WindowFrontend::source() const {
+    return compact_ ? calculator_rect() : ScreenRect{0, 0, kWidth, kHeight};
+}
+
+void WindowFrontend::fit_window_to_view() {
+    const ScreenRect shown = source();
+    const SDL_Point least = content_size(shown.w, shown.h, settings_.aspect, panel_shown_, 1);
+    SDL_SetWindowMinimumSize(window_.get(), least.x, least.y);
+    if (!fullscreen_) {
+        const SDL_Point size = content_size(shown.w, shown.h, settings_.aspect, panel_shown_, scale_);
+        SDL_SetWindowSize(window_.get(), size.x, size.y);
+    }
+    expose_ = true;
+}
+
+void WindowFrontend::follow_calculator() {
+    const ScreenRect r = calculator_rect();
+    const SDL_Point now{r.x, r.y};
+    if (origin_ && compact_ && !fullscreen_ && (now.x != origin_->x || now.y != origin_->y)) {
+        // The calculator moved on the screen: the window moves on the desktop instead.
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_.get(), &x, &y);
+        SDL_SetWindowPosition(window_.get(), x + (now.x - origin_->x) * scale_,
+                              y + stretched(now.y - origin_->y, settings_.aspect) * scale_);
+        expose_ = true;
+    }
+    origin_ = now;
+}
 
 void WindowFrontend::present(pc98::Machine& m) {
     const pc98::DirtyArea changed = m.video().take_dirty_area();
@@ -86,11 +210,38 @@ void WindowFrontend::present(pc98::Machine& m) {
         SDL_UpdateTexture(texture_.get(), &area, &rgb[static_cast<std::size_t>(y) * kWidth * 3], kWidth * 3);
         y = end;
     }
-    if (rows.none() && !expose_) return;
+    follow_calculator();
+    const ScreenRect shown = source();
+    bool panel_changed = false;
+    if (panel_shown_ && panel_.draw(font_, shown.h, panel_rgb_)) {
+        const SDL_Rect area{0, 0, TapePanel::kWidth, shown.h};
+        SDL_UpdateTexture(panel_texture_.get(), &area, panel_rgb_.data(), TapePanel::kWidth * 3);
+        panel_changed = true;
+    }
+    if (rows.none() && !expose_ && !panel_changed) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const WindowLayout l = layout(w, h, shown.w, shown.h, settings_.aspect, panel_shown_);
+    const SDL_Rect from = rect_of(shown);
     SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &from, &l.picture);
+    if (panel_shown_) {
+        const SDL_Rect area{0, 0, TapePanel::kWidth, shown.h};
+        SDL_RenderCopy(renderer_.get(), panel_texture_.get(), &area, &l.panel);
+    }
     SDL_RenderPresent(renderer_.get());
     expose_ = false;
+    last_frame_ms_ = SDL_GetTicks64();
+}
+
+void WindowFrontend::set_icon() {
+    icon_set_ = true;
+    std::vector<std::uint8_t> pixels = icon_pixels(composer_.image(), calculator_rect(), kIconSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
 }
 
 void WindowFrontend::play_sound(pc98::Machine& m) {
@@ -102,14 +253,23 @@ void WindowFrontend::play_sound(pc98::Machine& m) {
     audio_.idle();
 }
 
+bool WindowFrontend::push(pc98::Machine& m, std::uint16_t code) {
+    const CalculatorState before = calculator_state();
+    if (!m.keyboard().push_key(code)) return false;
+    taken_ = code;
+    before_ = before;
+    return true;
+}
+
+void WindowFrontend::record_tape() {
+    // Called at a poll of the empty buffer: the key handed over has been taken.
+    if (!taken_) return;
+    tape_.key_taken(*taken_, before_, calculator_state());
+    taken_.reset();
+}
+
 bool WindowFrontend::type_next_key(pc98::Machine& m) {
     const pc98::Micros now = m.clock().now();
-    if (closing_) {
-        // Closing the window types ESC, so the run ends the normal way.
-        if (now - last_esc_ < kIdleSlice) return false;
-        last_esc_ = now;
-        return m.keyboard().push_key(kEsc);
-    }
     while (next_ < script_.size()) {
         const ScriptStep& step = script_[next_];
         if (step.kind == ScriptStep::Kind::Wait) {
@@ -119,7 +279,7 @@ bool WindowFrontend::type_next_key(pc98::Machine& m) {
             ++next_;
             continue;
         }
-        if (!m.keyboard().push_key(step.code)) return false;
+        if (!push(m, step.code)) return false;
         ++next_;
         return true;
     }
@@ -127,16 +287,34 @@ bool WindowFrontend::type_next_key(pc98::Machine& m) {
         script_done_called_ = true;
         if (script_done_) script_done_(m);
     }
-    if (keys_.empty()) return false;
-    if (!m.keyboard().push_key(keys_.front())) return false;
-    keys_.pop_front();
+    std::deque<std::uint16_t>& from = !keys_.empty() ? keys_ : paste_;
+    if (from.empty()) return false;
+    if (!push(m, from.front())) return false;
+    from.pop_front();
+    if (&from == &paste_ && paste_.empty()) end_paste();
     return true;
 }
 
+void WindowFrontend::read_events(pc98::Machine& m) {
+    SDL_Event e;
+    while (!closing_ && SDL_PollEvent(&e) == 1) handle(m, e);
+}
+
 void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
+    // Events first, also while keys are typed in a row (a long paste): a
+    // close or a signal ends the run at once, through the machine's stop.
+    read_events(m);
+    if (closing_) {
+        m.request_stop();
+        return;
+    }
+    record_tape();
     play_sound(m);
-    present(m);
+    const bool in_a_row = !keys_.empty() || !paste_.empty();
+    if (!in_a_row || SDL_GetTicks64() - last_frame_ms_ >= kFrameMs) present(m);
+    if (!icon_set_) set_icon();
     if (type_next_key(m)) return;
+    if (in_a_row) present(m);
 
     if (wait_end_ >= 0) deadline = std::min(deadline, wait_end_);
     for (;;) {
@@ -145,7 +323,11 @@ void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
         const int got = left > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((left + 999) / 1000)) : SDL_PollEvent(&e);
         if (got == 0) break;
         handle(m, e);
-        if (!keys_.empty() || closing_ || expose_) {
+        if (closing_) {
+            m.request_stop();
+            return;
+        }
+        if (!keys_.empty() || !paste_.empty() || expose_) {
             if (type_next_key(m)) return;
             if (expose_) present(m);
         }
@@ -159,6 +341,7 @@ void WindowFrontend::start(pc98::Machine& m) {
 
 void WindowFrontend::finish(pc98::Machine& m) {
     play_sound(m);
+    if (!fullscreen_) save_window_scale(settings_.state_file, scale_);
     audio_.drain();
 }
 
@@ -175,10 +358,16 @@ void WindowFrontend::handle(pc98::Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             m.keyboard().set_shift_state(shift_state_of(KMOD_NONE, kana_));
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!fullscreen_) {
+                const ScreenRect shown = source();
+                scale_ = layout(e.window.data1, e.window.data2, shown.w, shown.h, settings_.aspect, panel_shown_).scale;
+            }
+            expose_ = true;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
             expose_ = true;
             break;
         default:
@@ -203,36 +392,102 @@ void WindowFrontend::handle(pc98::Machine& m, const SDL_Event& e) {
     }
 }
 
+// The window's own keys, which never reach the machine. True when `k` was one.
+bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
+    const SDL_Keycode sym = k.keysym.sym;
+    const auto mods = static_cast<SDL_Keymod>(k.keysym.mod);
+    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0, shift = (mods & KMOD_SHIFT) != 0;
+    const bool first = k.repeat == 0;
+    if (alt && !ctrl && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+        if (first) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (!fullscreen_) fit_window_to_view();
+            expose_ = true;
+        }
+        return true;
+    }
+    if (!ctrl && !alt && sym == SDLK_F12) {
+        if (first) {
+            panel_shown_ = !panel_shown_;
+            fit_window_to_view();
+        }
+        return true;
+    }
+    if (!ctrl && !alt && sym == SDLK_F11) {
+        if (first) {
+            // The calculator stays where it is on the desktop.
+            const ScreenRect r = calculator_rect();
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window_.get(), &x, &y);
+            const int sign = compact_ ? -1 : 1;
+            compact_ = !compact_;
+            fit_window_to_view();
+            if (!fullscreen_) {
+                SDL_SetWindowPosition(window_.get(), x + sign * r.x * scale_,
+                                      y + sign * stretched(r.y, settings_.aspect) * scale_);
+            }
+        }
+        return true;
+    }
+    if (sym == SDLK_ESCAPE && !paste_.empty()) {
+        paste_.clear();  // the rest of the paste, not the calculator
+        end_paste();
+        return true;
+    }
+    if (ctrl && !alt && (sym == SDLK_c || sym == SDLK_v)) {
+        if (sym == SDLK_c) {
+            SDL_SetClipboardText(shift ? panel_.text().c_str() : display_number().c_str());
+        } else if (first) {
+            paste();
+        }
+        return true;
+    }
+    return false;
+}
+
+void WindowFrontend::paste() {
+    if (!SDL_HasClipboardText()) return;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return;
+    std::vector<std::uint16_t> keys = keys_of_pasted_text(text);
+    SDL_free(text);
+    if (keys.size() > kPasteLimit) {
+        if (settings_.messages != nullptr) {
+            *settings_.messages << "zqcalc: the clipboard holds " << keys.size() << " keys; only the first "
+                                << kPasteLimit << " are typed\n";
+        }
+        keys.resize(kPasteLimit);
+        paste_cut_ = true;
+        SDL_SetWindowTitle(window_.get(), "zqcalc (paste cut to its first 10000 keys; ESC stops it)");
+    }
+    paste_.insert(paste_.end(), keys.begin(), keys.end());
+}
+
+void WindowFrontend::end_paste() {
+    if (!paste_cut_) return;
+    paste_cut_ = false;
+    SDL_SetWindowTitle(window_.get(), kTitle);
+}
+
 void WindowFrontend::key_down(pc98::Machine& m, const SDL_KeyboardEvent& k) {
     const SDL_Scancode sc = k.keysym.scancode;
     const auto mods = static_cast<SDL_Keymod>(k.keysym.mod);
+    if (window_key(k)) {
+        drop_following_text();
+        return;
+    }
     if (is_kana_toggle(sc) && k.repeat == 0) kana_ = !kana_;
     m.keyboard().set_shift_state(shift_state_of(mods, kana_));
     if (const auto scan = pc98_scan_of(sc)) m.keyboard().set_key_down(*scan, true);
 
-    const bool ctrl = (mods & KMOD_CTRL) != 0;
-    const bool alt = (mods & KMOD_ALT) != 0;
-    if (ctrl && !alt && (k.keysym.sym == SDLK_c || k.keysym.sym == SDLK_v)) {
-        // Host shortcuts: they never reach the machine.
-        if (k.keysym.sym == SDLK_c) {
-            SDL_SetClipboardText(display_number().c_str());
-        } else if (k.repeat == 0 && SDL_HasClipboardText()) {
-            char* text = SDL_GetClipboardText();
-            if (text != nullptr) {
-                for (const std::uint16_t code : keys_of_pasted_text(text)) keys_.push_back(code);
-                SDL_free(text);
-            }
-        }
-        drop_following_text();
-        return;
-    }
     // An auto-repeat that comes while the program has not yet taken the last
     // key is dropped, as the key wait drops type-ahead on the original.
     if (k.repeat != 0 && !keys_.empty()) {
         drop_following_text();
         return;
     }
-    const HostModifiers host_mods{(mods & KMOD_SHIFT) != 0, ctrl, kana_};
+    const HostModifiers host_mods{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, kana_};
     if (const auto code = key_of_host_key(sc, k.keysym.sym, host_mods)) {
         keys_.push_back(*code);
         drop_following_text();  // the keypad's digits, a kana key's letter
@@ -248,9 +503,12 @@ void WindowFrontend::drop_following_text() {
 
 void WindowFrontend::click(int x, int y) {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_.get(), &w, &h);
-    if (w <= 0 || h <= 0) return;
-    const int button = button_at(x * kWidth / w, y * kHeight / h);
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const ScreenRect shown = source();
+    const WindowLayout l = layout(w, h, shown.w, shown.h, settings_.aspect, panel_shown_);
+    if (x < l.picture.x || y < l.picture.y || x >= l.picture.x + l.picture.w || y >= l.picture.y + l.picture.h) return;
+    const int button = button_at(shown.x + (x - l.picture.x) * shown.w / l.picture.w,
+                                 shown.y + (y - l.picture.y) * shown.h / l.picture.h);
     if (const auto code = key_of_button(button)) keys_.push_back(*code);
 }
 

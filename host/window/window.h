@@ -1,25 +1,36 @@
-// The window frontend: the composed screen in an SDL2 window at an integer
-// scale, host keys and mouse clicks typed as PC-9801 keys, the beeper through
-// the host's audio. The machine runs in real time; whenever the program polls
-// an empty key buffer the window shows what changed, then sleeps on the event
+// The window frontend: the composed screen (or, compact, the calculator's
+// window alone) in a resizable SDL2 window at a whole scale, centred on a
+// black background, the tape panel beside it on request; host keys and mouse
+// clicks typed as PC-9801 keys, the beeper through the host's audio. The
+// machine runs in real time; whenever the program polls an empty key buffer
+// the window reads its events, shows what changed, then sleeps on the event
 // queue until a key comes or the poll's deadline passes, so an idle
-// calculator costs next to nothing.
+// calculator costs next to nothing. Drawn by SDL's software renderer into
+// the window's own surface: a 640 x 400 picture needs no 3D library.
 #pragma once
 
 #include <SDL.h>
 
 #include <deque>
-#include <functional>
+#include <filesystem>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/composer.h"
 #include "host/frontend.h"
+#include "host/pointer_and_clipboard.h"
+#include "host/state_line.h"
+#include "host/tape.h"
 #include "host/window/sound.h"
+#include "host/window/tape_panel.h"
 
 namespace host {
+
+class Font;
 
 // SDL could not give a window (no display, or the display refused).
 class WindowUnavailable : public std::runtime_error {
@@ -37,8 +48,19 @@ public:
 };
 
 struct WindowSettings {
-    int scale = 0;        // 0: the largest that fits the display's usable area
-    bool aspect = false;  // stretch to 4:3 (640 x 480 per scale)
+    int scale = 0;         // 0: the last run's, else about half the display's height
+    bool aspect = false;   // stretch to 4:3 (640 x 480 per scale)
+    bool compact = false;  // the calculator's window only
+    std::filesystem::path state_file;  // where the scale is kept between runs; empty: nowhere
+    std::ostream* messages = nullptr;  // a paste cut short is reported here
+};
+
+// Where the picture and the tape panel go in a window of a given size: the
+// largest whole scale at which both fit (at least 1), centred.
+struct WindowLayout {
+    int scale = 1;
+    SDL_Rect picture{};
+    SDL_Rect panel{};  // zero width without the panel
 };
 
 class WindowFrontend : public Frontend {
@@ -47,6 +69,10 @@ public:
     // clock display, the idle timer and blinking text are seen.
     static constexpr pc98::Micros kIdleSlice = 100000;
     static constexpr std::uint16_t kEsc = 0x001B;
+    // The most keys one paste types; the rest of a longer clipboard is cut.
+    static constexpr std::size_t kPasteLimit = 10000;
+    // While keys are typed in a row the picture is shown at most this often.
+    static constexpr std::uint64_t kFrameMs = 16;
 
     // Opens the window (throws WindowUnavailable). The script is typed
     // first (its waits in real time); the snapshot is taken at the first
@@ -59,7 +85,7 @@ public:
     // Real time, with sleeps of at most kIdleSlice.
     void start(pc98::Machine& m) override;
     void idle(pc98::Machine& m, pc98::Micros deadline) override;
-    // After the program has returned: the last beeps play out.
+    // After the program has returned: the last beeps play out, the scale is kept.
     void finish(pc98::Machine& m) override;
     // The state line is printed when the window has closed.
     bool state_at_exit() const override { return true; }
@@ -69,6 +95,13 @@ public:
     // The largest whole scale at which a picture of `width` x `height` fits
     // an area of `area_w` x `area_h` (with room for a title bar), at least 1.
     static int fitting_scale(int area_w, int area_h, int width, int height);
+    // The scale a first run opens at: the picture at most about half the
+    // area's height and width, at least 1.
+    static int default_scale(int area_w, int area_h, int width, int height);
+    // The size of the picture (`width` x `height` machine pixels, and the
+    // panel beside it if `panel`) at `scale`; `aspect` stretches it to 4:3.
+    static SDL_Point content_size(int width, int height, bool aspect, bool panel, int scale);
+    static WindowLayout layout(int window_w, int window_h, int width, int height, bool aspect, bool panel);
 
 private:
     struct SdlDeleter {
@@ -77,21 +110,40 @@ private:
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
 
+    ScreenRect source() const;  // the part of the screen the window shows
+    bool push(pc98::Machine& m, std::uint16_t code);
     bool type_next_key(pc98::Machine& m);
+    void record_tape();
+    void read_events(pc98::Machine& m);
     void handle(pc98::Machine& m, const SDL_Event& e);
     void key_down(pc98::Machine& m, const SDL_KeyboardEvent& k);
+    bool window_key(const SDL_KeyboardEvent& k);
+    void paste();
+    void end_paste();
     void click(int x, int y);
     void drop_following_text();
     void present(pc98::Machine& m);
+    void follow_calculator();
+    void fit_window_to_view();
+    void set_icon();
     void play_sound(pc98::Machine& m);
 
     SdlVideo video_;  // first in, last out
+    Font& font_;
     Composer composer_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> panel_texture_;
+    WindowSettings settings_;
     int scale_ = 1;
+    bool fullscreen_ = false;
+    bool compact_ = false;
+    bool panel_shown_ = false;
     bool expose_ = true;  // the window needs the picture again
+    bool icon_set_ = false;
+    std::optional<SDL_Point> origin_;  // the calculator's place at the last picture
+    std::uint64_t last_frame_ms_ = 0;
 
     std::vector<ScriptStep> script_;
     std::size_t next_ = 0;
@@ -99,10 +151,17 @@ private:
     Snapshot script_done_;
     bool script_done_called_ = false;
 
-    std::deque<std::uint16_t> keys_;  // typed on the host, one per poll
+    std::deque<std::uint16_t> keys_;   // typed on the host, one per poll
+    std::deque<std::uint16_t> paste_;  // a paste's keys, after keys_
+    bool paste_cut_ = false;
     bool kana_ = false;
     bool closing_ = false;
-    pc98::Micros last_esc_ = -kIdleSlice;
+
+    TapePanel panel_;
+    Tape tape_;
+    std::optional<std::uint16_t> taken_;  // the key handed over at the last poll
+    CalculatorState before_;              // the registers when it was handed over
+    std::vector<std::uint8_t> panel_rgb_;
 
     BeepSynth synth_;
     AudioOut audio_;

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <memory>
 
+#include <png.h>
+
+#include "host/tape.h"
+#include "host/window/tape_panel.h"
 #include "tests/support/png_reading.h"
 #include "x_session.h"
 
@@ -24,6 +28,7 @@ protected:
         std::vector<std::string> argv{ZQ_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> env = x_->env();
+        env.push_back("XDG_STATE_HOME=" + dir_.path().string());  // each test's own kept scale
         env.insert(env.end(), more_env.begin(), more_env.end());
         zqcalc_ = Child(argv, env, dir_ / "out", dir_ / "err");
         const auto found = x_->run("timeout 60 xdotool search --sync --onlyvisible --name '^zqcalc$'");
@@ -34,6 +39,35 @@ protected:
     }
 
     void xdotool(const std::string& args) { ASSERT_EQ(x_->run("xdotool " + args).status, 0) << args; }
+
+    // The window's place and size on the desktop.
+    struct Geometry {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Geometry&) const = default;
+    };
+    Geometry geometry(const std::string& window) {
+        const std::string out = x_->run("xdotool getwindowgeometry --shell " + window).out;
+        Geometry g;
+        const auto field = [&](const char* name) {
+            const auto at = out.find(std::string(name) + "=");
+            return at == std::string::npos ? -1 : std::stoi(out.substr(at + std::strlen(name) + 1));
+        };
+        g.x = field("X"), g.y = field("Y"), g.w = field("WIDTH"), g.h = field("HEIGHT");
+        return g;
+    }
+    // The geometry once it has settled on `want` (the window changes a moment
+    // after the key); `place`: its place too, not only its size.
+    Geometry geometry_becomes(const std::string& window, const Geometry& want, bool place = true) {
+        const auto settled = [&](const Geometry& g) {
+            return g.w == want.w && g.h == want.h && (!place || (g.x == want.x && g.y == want.y));
+        };
+        Geometry g;
+        for (int attempt = 0; attempt < 40 && !settled(g = geometry(window)); ++attempt) {
+            std::this_thread::sleep_for(100ms);
+        }
+        return g;
+    }
+    std::string clipboard() { return x_->run("timeout 10 xclip -o -selection clipboard").out; }
 
     // Types ESC and waits for the run to end; returns what it printed.
     std::string finish() {
@@ -171,6 +205,137 @@ TEST_F(WindowRun, TheKeyClickSoundsAsASquareWave) {
     for (std::size_t i = at + kHalfWave; i < at + length; ++i) {
         ASSERT_EQ(samples[i], -samples[i - kHalfWave]) << "not a 2 kHz square wave at sample " << i;
     }
+}
+
+TEST_F(WindowRun, TheTapePanelShowsBesideTheScreenAndCopiesWhole) {
+    const std::string window = start({"--scale", "1"});
+    xdotool("type --delay 40 '12+3='");
+    xdotool("key F12");
+    EXPECT_EQ(geometry_becomes(window, {0, 0, 640 + host::TapePanel::kWidth, 400}, false).w,
+              640 + host::TapePanel::kWidth);
+    // The panel's paper beside the screen, its newest lines at the top while they fit.
+    x_->run("import -window " + window + " " + (dir_ / "tape.png").string());
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, (dir_ / "tape.png").c_str()));
+    png.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr));
+    const auto red = [&](int x, int y) { return rgb[(static_cast<std::size_t>(y) * png.width + x) * 3]; };
+    EXPECT_EQ(red(640 + 2, 390), 0xF4);
+    std::size_t ink = 0;
+    for (int y = 8; y < 8 + 3 * 16; ++y)
+        for (int x = 648; x < 640 + host::TapePanel::kWidth; ++x) ink += red(x, y) == 0x20;
+    EXPECT_GT(ink, 30u) << "no text on the panel";
+
+    xdotool("key ctrl+shift+c");
+    const std::string tape = host::tape_line("12", "+") + "\n" + host::tape_line("3", "=") + "\n" +
+                             host::tape_line("15", "\u2731") + "\n";
+    std::string copied;
+    for (int attempt = 0; attempt < 40 && copied != tape; ++attempt) {
+        copied = clipboard();
+        if (copied != tape) std::this_thread::sleep_for(250ms);
+    }
+    EXPECT_EQ(copied, tape);
+    xdotool("key F12");
+    EXPECT_EQ(geometry_becomes(window, {0, 0, 640, 400}, false).w, 640);
+    finish();
+}
+
+TEST_F(WindowRun, TheCompactWindowMovesAsTheCalculatorMoves) {
+    // The calculator's window with its shadow is 339 x 259 machine pixels; a
+    // cursor key moves it a text cell, 8 x 16 pixels, up to its own bounds.
+    const struct {
+        std::vector<std::string> args;
+        const char* keys;
+        int scale, dx, dy;
+        const char* state;
+    } cases[] = {
+        {{"--compact", "--scale", "1"}, "Right Right Down", 1, 16, 16, "\"x\": 19, \"y\": 7"},
+        {{"--compact", "--scale", "2"}, "Left Up", 2, -16, -32, "\"x\": 16, \"y\": 5"},
+        {{"--compact", "--scale", "1", "/X=36", "/Y=9"}, "Right Down", 1, 0, 0, "\"x\": 36, \"y\": 9"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("--print-state");
+        const std::string window = start(args);
+        Geometry g = geometry(window);
+        EXPECT_EQ(g.w, 339 * c.scale);
+        EXPECT_EQ(g.h, 259 * c.scale);
+        xdotool("key --delay 100 " + std::string(c.keys));
+        std::this_thread::sleep_for(300ms);
+        const Geometry moved = geometry_becomes(window, {g.x + c.dx, g.y + c.dy, g.w, g.h});
+        EXPECT_EQ(moved.x - g.x, c.dx) << c.keys;
+        EXPECT_EQ(moved.y - g.y, c.dy) << c.keys;
+        // F11 shows the whole screen again, the calculator where it was on the desktop.
+        xdotool("key F11");
+        EXPECT_EQ(geometry_becomes(window, {0, 0, 640 * c.scale, 400 * c.scale}, false).w, 640 * c.scale);
+        EXPECT_NE(finish().find(c.state), std::string::npos) << c.keys;
+    }
+}
+
+TEST_F(WindowRun, AResizedWindowScalesThePictureWhollyAndKeepsItsScale) {
+    std::string window = start({"--print-state"});
+    EXPECT_EQ(geometry(window).w, 640);  // half of a 1024-line screen holds one 400-line picture
+    xdotool("windowsize " + window + " 1300 820");
+    std::this_thread::sleep_for(500ms);
+    // The picture at scale 2, centred: 10 pixels of background around it.
+    xdotool("mousemove --window " + window + " " + std::to_string(10 + 336 * 2) + " " + std::to_string(10 + 216 * 2) +
+            " click 1");
+    EXPECT_NE(finish().find("{\"display\": \"7.\""), std::string::npos);
+    EXPECT_EQ(slurp(dir_ / "zqcalc/window"), "scale 2\n");
+
+    window = start({});
+    EXPECT_EQ(geometry(window).w, 1280) << "the next run opens at the kept scale";
+    finish();
+}
+
+TEST_F(WindowRun, ALongPasteIsCutReadsTheWindowAndStopsOnEscOrASignal) {
+    std::string ones;
+    for (int i = 0; i < 15000; ++i) ones += "1+";
+    std::ofstream(dir_ / "clip.txt") << ones;
+    ASSERT_EQ(x_->run("xclip -selection clipboard < " + (dir_ / "clip.txt").string()).status, 0);
+
+    start({"--print-state"});
+    xdotool("key ctrl+v Escape");  // ESC cancels the rest of the paste, and only that
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(zqcalc_.wait(0ms)) << "ESC during a paste ended the calculator";
+    EXPECT_NE(slurp(dir_ / "err").find("only the first 10000"), std::string::npos) << slurp(dir_ / "err");
+
+    xdotool("key ctrl+v");
+    std::this_thread::sleep_for(200ms);
+    const auto sent = std::chrono::steady_clock::now();
+    zqcalc_.terminate();
+    EXPECT_EQ(zqcalc_.wait(10s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s) << "SIGTERM during a paste";
+    EXPECT_NE(slurp(dir_ / "out").find("{\"display\": "), std::string::npos);
+}
+
+TEST(WindowWithoutDisplay, WithOnlyAWaylandCompositorTheWindowOpensOrSaysSo) {
+    if (std::system("command -v weston >/dev/null") != 0) GTEST_SKIP() << "no weston";
+    TempDir runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    Child compositor({"weston", "--backend=headless-backend.so", "--socket=zq-wayland", "--idle-time=0"},
+                     {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime.path().string()}, runtime / "weston.out",
+                     runtime / "weston.err");
+    for (int i = 0; i < 100 && !fs::exists(runtime / "zq-wayland"); ++i) std::this_thread::sleep_for(50ms);
+    if (!fs::exists(runtime / "zq-wayland")) GTEST_SKIP() << "weston did not start: " << slurp(runtime / "weston.err");
+
+    TempDir dir;
+    Child run({ZQ_BINARY, "--print-state"},
+              {"PATH=/usr/bin:/bin", kNoLeakCheck, "XDG_RUNTIME_DIR=" + runtime.path().string(),
+               "WAYLAND_DISPLAY=zq-wayland", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path().string()},
+              dir / "out", dir / "err");
+    const auto ended = run.wait(5s);
+    if (ended) {
+        EXPECT_EQ(*ended, 2) << slurp(dir / "err");
+        EXPECT_NE(slurp(dir / "err").find("zqcalc --headless --keys"), std::string::npos) << slurp(dir / "err");
+    } else {
+        run.terminate();  // the window opened: it ends as on a close
+        EXPECT_EQ(run.wait(10s), 0) << slurp(dir / "err");
+    }
+    compositor.terminate();
+    compositor.wait(5s);
 }
 
 TEST(WindowWithoutDisplay, SaysToRunHeadlessAndEndsWithStatus2) {

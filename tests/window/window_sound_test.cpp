@@ -40,17 +40,5 @@ TEST(BeepSynth, ASoundingBeepGoesOnAtTheNextCallWithoutASeam) {
     EXPECT_EQ(first.back(), (239 / kHalfWave) % 2 == 0 ? kHi : kLo);
 }
 
-TEST(WindowScale, LargestWholeScaleThatFits) {
-    const struct {
-        int w, h, pw, ph, scale;
-    } cases[] = {
-        {1920, 1080, 640, 400, 2}, {1280, 1024, 640, 400, 2}, {3840, 2160, 640, 400, 5},
-        {2560, 1440, 640, 480, 2}, {800, 600, 640, 400, 1},   {320, 200, 640, 400, 1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WindowFrontend::fitting_scale(c.w, c.h, c.pw, c.ph), c.scale) << c.w << "x" << c.h;
-    }
-}
-
 }  // namespace
 }  // namespace host
