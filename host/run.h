@@ -22,9 +22,10 @@ namespace host {
 // normally).
 enum class ExitStatus : int {
     Ok = 0,
-    Failed = 1,  // a screenshot not written, the window frontend not found
+    Failed = 1,  // a screenshot or the state line not written, the window frontend not found
     Usage = 2,   // bad options or inputs, no display: nothing ran
     Stuck = 3,   // the program did not end after the final ESC and was stopped
+    Signalled = 128,  // plus the signal's number: ended by SIGINT, SIGTERM or SIGHUP (as by ESC)
 };
 
 constexpr int code_of(ExitStatus s) { return static_cast<int>(s); }

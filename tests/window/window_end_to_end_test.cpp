@@ -66,13 +66,20 @@ TEST_F(WindowRun, TypedKeysComputeAndTheStateIsPrintedAtExit) {
 }
 
 TEST_F(WindowRun, AQuitRequestTypesEscSoTheRunEndsTheNormalWay) {
-    // SDL turns SIGTERM into the same quit request as closing the window.
-    start({"--print-state"});
-    xdotool("type 7");
-    std::this_thread::sleep_for(500ms);
-    zqcalc_.terminate();
-    EXPECT_EQ(zqcalc_.wait(60s), 0) << slurp(dir_ / "err");
-    EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"7.\""), std::string::npos);
+    // SIGINT and SIGTERM end the run as ESC does, with the status of a run
+    // ended by that signal (128 + its number), the state line and the
+    // screenshot written.
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove(dir_ / "shot.png");
+        start({"--print-state", "--screenshot", (dir_ / "shot.png").string()});
+        xdotool("type 7");
+        std::this_thread::sleep_for(500ms);
+        kill(zqcalc_.pid(), sig);
+        EXPECT_EQ(zqcalc_.wait(60s), 128 + sig) << slurp(dir_ / "err");
+        EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"7.\""), std::string::npos);
+        EXPECT_TRUE(host::testing::read_png(dir_ / "shot.png").has_value());
+    }
 }
 
 TEST_F(WindowRun, AnIdleCalculatorCostsUnderOnePercentOfACore) {
