@@ -3,7 +3,8 @@
 // anything starts), the frontend is made (it may refuse, for example without
 // a display), then the program runs on a fresh machine with the frontend
 // bound; screenshot and state line are written at the snapshot (the state at
-// exit for a frontend that asks for it).
+// exit for a frontend that asks for it). From the frontend's making to the
+// end, SIGINT, SIGTERM and SIGHUP end the run as ESC does (host/stop_signals.h).
 #pragma once
 
 #include <filesystem>
