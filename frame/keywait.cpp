@@ -3,13 +3,15 @@
 
 // X(type, name, extent, start value): the latest clock reading; its step
 // count, to see midnight pass; the steps added for each midnight passed
-// since the timer was armed.
+// since the timer was armed; the svf of the key wait while it polls the
+// keyboard, -1 at any other time.
 #define KEYWAIT_DATA(X)        \
     X(int, Svh, , 0)           \
     X(int, Svm, , 0)           \
     X(int, Svs, , 0)           \
     X(unsigned, Sv_last, , 0)  \
-    X(unsigned, Sv_days, , 0)
+    X(unsigned, Sv_days, , 0)  \
+    X(int, Sv_poll, , -1)
 
 KEYWAIT_DATA(ZQ_DATA_STATIC)
 
@@ -59,7 +61,9 @@ unsigned ZQa_get_keys(int typ, int svf)
             return static_cast<unsigned>(call);
         ZQa_time_date();
 
+        Sv_poll = svf;
         unsigned key = zq_get_key();
+        Sv_poll = -1;
         if (key == 0)
             continue;
         if (svf == 3) {
@@ -103,6 +107,30 @@ void ZQa_set_call_time(void)
     Sv_last = static_cast<unsigned>(Svh * 600 + Svm * 10 + Svs / 6);
     Sv_time = static_cast<unsigned>((ZQd_sys[ZQS_SAVER_TIME] + Svm) * 10 + Svh * 600 + Svs / 6);
     Svf = Svh == 23 ? 1 : 0;
+}
+
+int ZQa_next_deadline(int h, int m, int s, int hs)
+{
+    if (Sv_poll < 0)
+        return -1;
+    long left = 0;  // hundredths; 0: none
+    if (ZQd_sys[ZQS_DATE_ON] == 1 || ZQd_sys[ZQS_TIME_ON] == 1)
+        left = 100 - hs;  // redrawn when the second turns
+    if (ZQd_sys[ZQS_SAVER_TIME] > 0 && Sv_poll != 0) {
+        // As read_steps() will count it, a midnight not yet seen included.
+        const unsigned steps = static_cast<unsigned>(h * 600 + m * 10 + s / 6);
+        const unsigned days = Sv_days + (steps < Sv_last ? kStepsPerDay : 0);
+        long saver = 1;  // due already: at the next look
+        if (steps + days < Sv_time) {
+            const unsigned target = Sv_time - days;  // steps since this midnight
+            // Never past a midnight: read_steps() must see each one.
+            const long at = target < kStepsPerDay ? target * 6L : 86400L;
+            saver = (at - (h * 3600L + m * 60L + s)) * 100 - hs;
+        }
+        if (left == 0 || saver < left)
+            left = saver;
+    }
+    return static_cast<int>(left);
 }
 
 void ZQa_call_saver(void)

@@ -137,6 +137,12 @@ void ZQa_set_key_table(void);
 unsigned ZQa_get_keys(int typ, int svf);
 int ZQa_check_call_time(int svf);
 void ZQa_set_call_time(void);
+// While the key wait polls the keyboard: hundredths of a second from the
+// time of day h:m:s.hs until the wait next acts without a key (the saver's
+// deadline; the next second while the date or time is shown), 0 when only
+// a key ends the wait. -1 at any other time. Answers from the frame's data,
+// so that a host may let that much time pass at once.
+int ZQa_next_deadline(int h, int m, int s, int hs);
 void ZQa_call_saver(void);
 void ZQa_time_date(void);
 void ZQa_beep(int tone);

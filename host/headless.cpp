@@ -1,6 +1,9 @@
 #include "host/headless.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "host/key_wait.h"
 
 namespace host {
 
@@ -43,9 +46,13 @@ void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
         return;
     }
 
-    // A pause lets time pass up to the deadline of each poll until it is over.
+    // A pause lets time pass until the key wait's next deadline, when no key
+    // can come before it: a wait of any length costs a few polls. Outside
+    // the key wait, up to the deadline of each poll.
     if (waiting_) {
-        const pc98::Micros step = std::min(wait_left_, std::max<pc98::Micros>(deadline - clock.now(), 1));
+        const std::optional<pc98::Micros> next = key_wait_deadline(m);
+        const pc98::Micros step =
+            std::min(wait_left_, next ? *next : std::max<pc98::Micros>(deadline - clock.now(), 1));
         clock.advance(step);
         wait_left_ -= step;
         if (wait_left_ <= 0) waiting_ = false;

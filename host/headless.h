@@ -1,6 +1,7 @@
 // The headless frontend: keys come from the key script, one per idle poll
-// (the program drops type-ahead after each key), and time is virtual, so a
-// {WAIT} of minutes passes in no real time. When the script is used up, the
+// (the program drops type-ahead after each key), and time is virtual: a
+// {WAIT} passes from one deadline of the program's key wait to the next (the
+// saver's, the clock display's next second), so any wait costs a few polls. When the script is used up, the
 // first idle takes the snapshot (screenshot and state) and types ESC; a
 // script that ends the run itself has its snapshot taken by finish(). A
 // program that has not ended within the grace after that ESC is stopped:

@@ -1,5 +1,7 @@
 #include "host/options.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -20,6 +22,7 @@ int parse_scale(const std::string& v) {
 Options parse_options(const std::vector<std::string>& args) {
     Options o;
     bool hosts_done = false;
+    std::vector<std::string> given;  // the options with a value seen so far
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!hosts_done && a == "-h") {
@@ -45,6 +48,11 @@ Options parse_options(const std::vector<std::string>& args) {
             target = true;
         };
         auto value = [&]() -> std::string {
+            // One file, script or scale per run: a second would be silently
+            // ignored.
+            if (std::find(given.begin(), given.end(), name) != given.end())
+                throw UsageError(name + " given more than once (one per run)");
+            given.push_back(name);
             if (inline_value) return *inline_value;
             if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
             return args[++i];

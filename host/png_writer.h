@@ -1,4 +1,5 @@
-// Writes a composed screen as a 640 x 400 RGB PNG, one pixel per machine pixel.
+// Writes a composed screen as a 640 x 400 RGB PNG, one pixel per machine pixel,
+// through a temporary file beside it renamed over it when complete.
 #pragma once
 
 #include <filesystem>

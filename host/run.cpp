@@ -1,6 +1,8 @@
 #include "host/run.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 
@@ -10,10 +12,44 @@
 #include "host/run_inputs.h"
 #include "host/session.h"
 #include "host/state_line.h"
+#include "host/stop_signals.h"
 
 extern char** environ;
 
 namespace host {
+
+namespace {
+
+// The state line, written and flushed; false, after a message, when either
+// failed (a full disk, a closed pipe).
+bool write_state_line(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out << state_line(calculator_state()) << std::endl;
+    if (out) return true;
+    const int why = errno;
+    err << "zqcalc: cannot write the state line: " << (why != 0 ? std::strerror(why) : "output error") << "\n";
+    return false;
+}
+
+// Hands every idle call to the run's frontend until a stop signal is caught,
+// then has the machine type ESC the way the user would.
+class StoppedBySignal : public pc98::Frontend {
+public:
+    StoppedBySignal(pc98::Frontend& frontend, const StopSignals& signals) : frontend_(frontend), signals_(signals) {}
+    void idle(pc98::Machine& m, pc98::Micros deadline) override {
+        if (signals_.caught() != 0) {
+            m.request_stop();
+            return;
+        }
+        frontend_.idle(m, deadline);
+    }
+
+private:
+    pc98::Frontend& frontend_;
+    const StopSignals& signals_;
+};
+
+}  // namespace
 
 std::filesystem::path user_folder(const char* xdg_config_home, const char* home) {
     if (xdg_config_home != nullptr && xdg_config_home[0] == '/') return std::filesystem::path(xdg_config_home) / "zqcalc";
@@ -48,12 +84,16 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
         }
     }
 
+
+    // From here a stop signal ends the run as ESC does (installed before the
+    // window's libraries look for handlers of their own).
+    const StopSignals signals;
     Font font(ZQ_FONT_FILE, &err);
     bool snapshot_failed = false;
     bool state_at_snapshot = options.print_state;
     const Snapshot snapshot = [&](pc98::Machine& machine) {
         if (options.screenshot && !write_screenshot(*options.screenshot, font, machine, err)) snapshot_failed = true;
-        if (state_at_snapshot) out << state_line(calculator_state()) << std::endl;
+        if (state_at_snapshot && !write_state_line(out, err)) snapshot_failed = true;
     };
     const std::unique_ptr<Frontend> frontend =
         make_frontend(FrontendInputs{std::move(inputs.script), snapshot, font, tape}, err);
@@ -68,12 +108,14 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     session.put_screen_text(inputs.screen);
     int status = 0;
     {
-        const BoundFrontend bound(m, *frontend);
+        StoppedBySignal stoppable(*frontend, signals);
+        const BoundFrontend bound(m, stoppable);
         status = session.run_program(options.program_args);
     }
     frontend->finish(m);
 
-    if (state_at_exit) out << state_line(calculator_state()) << std::endl;
+    if (state_at_exit && !write_state_line(out, err)) snapshot_failed = true;
+    if (signals.caught() != 0) return code_of(ExitStatus::Signalled) + signals.caught();
     if (frontend->stopped_stuck()) {
         err << "zqcalc: the program did not end after ESC\n";
         return code_of(ExitStatus::Stuck);

@@ -3,7 +3,8 @@
 // anything starts), the frontend is made (it may refuse, for example without
 // a display), then the program runs on a fresh machine with the frontend
 // bound; screenshot and state line are written at the snapshot (the state at
-// exit for a frontend that asks for it).
+// exit for a frontend that asks for it). From the frontend's making to the
+// end, SIGINT, SIGTERM and SIGHUP end the run as ESC does (host/stop_signals.h).
 #pragma once
 
 #include <filesystem>
@@ -22,9 +23,10 @@ namespace host {
 // normally).
 enum class ExitStatus : int {
     Ok = 0,
-    Failed = 1,  // a screenshot not written, the window frontend not found
+    Failed = 1,  // a screenshot or the state line not written, the window frontend not found
     Usage = 2,   // bad options or inputs, no display: nothing ran
     Stuck = 3,   // the program did not end after the final ESC and was stopped
+    Signalled = 128,  // plus the signal's number: ended by SIGINT, SIGTERM or SIGHUP (as by ESC)
 };
 
 constexpr int code_of(ExitStatus s) { return static_cast<int>(s); }

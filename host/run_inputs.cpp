@@ -1,9 +1,13 @@
 #include "host/run_inputs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <ostream>
 
 #include "host/composer.h"
@@ -15,14 +19,53 @@ namespace host {
 
 namespace {
 
-bool read_all(std::istream& in, std::string& text) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// An open descriptor, closed when it goes (standard input stays open).
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ > STDIN_FILENO) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The whole of a file of at most `limit` bytes ("-": standard input); false,
+// after "cannot read FILE: reason" on `err`, when it cannot be read or is longer. Read at most
+// one byte past the limit, so that a file without end (/dev/zero, a pipe that
+// never closes its output soon enough) is refused as soon as it passes it.
+bool read_file(const std::string& name, std::size_t limit, const char* limit_text, std::ostream& err,
+               std::string& text) {
+    const auto refuse = [&](const std::string& why) {
+        err << "zqcalc: cannot read " << name << ": " << why << "\n";
+        return false;
+    };
+    const Descriptor fd(name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return refuse(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) return refuse(std::strerror(EISDIR));
+    text.clear();
+    char buf[64 * 1024];
+    for (;;) {
+        const std::size_t want = std::min(sizeof buf, limit + 1 - text.size());
+        const ssize_t n = ::read(fd.get(), buf, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(std::strerror(errno));
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > limit) return refuse(std::string("longer than ") + limit_text);
+    }
+    return true;
 }
 
-bool read_file(const std::string& name, std::string& text) {
-    std::ifstream in(name, std::ios::binary);
-    return in && read_all(in, text);
+// Text files as some editors write them: a leading UTF-8 byte-order mark
+// goes.
+void drop_byte_order_mark(std::string& text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
 }
 
 }  // namespace
@@ -33,11 +76,9 @@ bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& input
             inputs.script = parse_key_script(*options.keys);
         } else if (options.keys_file) {
             std::string text;
-            const bool from_stdin = *options.keys_file == "-";
-            if (from_stdin ? !read_all(std::cin, text) : !read_file(*options.keys_file, text)) {
-                err << "zqcalc: cannot read the key script " << *options.keys_file << "\n";
+            if (!read_file(*options.keys_file, kKeyScriptLimit, "16 MB, the limit of a key script", err, text))
                 return false;
-            }
+            drop_byte_order_mark(text);
             inputs.script = parse_key_script(text, true);
         }
     } catch (const ScriptError& e) {
@@ -47,10 +88,9 @@ bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& input
 
     if (options.screen) {
         std::string text;
-        if (!read_file(*options.screen, text)) {
-            err << "zqcalc: cannot read the screen text " << *options.screen << "\n";
+        if (!read_file(*options.screen, kScreenTextLimit, "1 MB, the limit of a screen text", err, text))
             return false;
-        }
+        drop_byte_order_mark(text);
         try {
             inputs.screen = screen_lines(text);
         } catch (const ScreenTextError& e) {

@@ -3,6 +3,7 @@
 // before anything runs; and the screenshot written at the snapshot.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ class Machine;
 namespace host {
 
 class Font;
+
+// The longest input files, in bytes: larger ones are refused before the run.
+constexpr std::size_t kKeyScriptLimit = 16 * 1024 * 1024;
+constexpr std::size_t kScreenTextLimit = 1024 * 1024;
 
 struct RunInputs {
     std::vector<ScriptStep> script;

@@ -1,5 +1,6 @@
 // The key wait: idle timer and saver, yes/no answers, shift bits, key click,
 // clock display, and the beep selector.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,45 @@ TEST_P(Deadline, IdleTimeEndsAtTheDeadline)
     EXPECT_EQ(time_now(), c.expires);
 }
 
+// Lets time pass straight to the key wait's next deadline, as a headless
+// host does; a key comes at its time.
+class JumpFrontend : public pc98::Frontend {
+public:
+    JumpFrontend(pc98::Micros key_at, std::uint16_t key) : key_at_(key_at), key_(key) {}
+    int idles() const { return idles_; }
+
+    void idle(pc98::Machine& m, pc98::Micros deadline) override
+    {
+        idles_++;
+        const pc98::DateTime t = m.clock().local_time();
+        const int left = ZQa_next_deadline(t.hour, t.minute, t.second, t.hundredths);
+        pc98::Micros to = left < 0 ? deadline : left == 0 ? key_at_ : m.clock().now() + left * 10000LL;
+        to = std::min(to, key_at_);
+        m.clock().advance(to - m.clock().now());
+        if (m.clock().now() >= key_at_)
+            m.keyboard().push_key(key_);
+    }
+
+private:
+    pc98::Micros key_at_;
+    std::uint16_t key_;
+    int idles_ = 0;
+};
+
+TEST_P(Deadline, JumpingToTheNextDeadlineMeetsItExactly)
+{
+    const DeadlineCase& c = GetParam();
+    m.clock().use_virtual(pc98::DateTime{1995, 2, 1, c.hour, c.minute, c.second});
+    JumpFrontend fe(m.clock().now() + 4 * 3600 * kSecond, 0x001B);
+    m.set_frontend(&fe);
+    ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.saver_minutes);
+
+    EXPECT_EQ(ZQa_get_keys(0, 2), 0x73u);
+    EXPECT_EQ(time_now(), c.expires);  // not a slice late
+    EXPECT_EQ(m.clock().local_time().hundredths, 0);
+    EXPECT_LE(fe.idles(), 2);  // once to the deadline, or to midnight first
+}
+
 INSTANTIATE_TEST_SUITE_P(Frame, Deadline,
                          ::testing::Values(DeadlineCase{12, 0, 5, 1, "12:01:00"},
                                            DeadlineCase{23, 55, 0, 10, "00:05:00"},
@@ -41,6 +81,51 @@ INSTANTIATE_TEST_SUITE_P(Frame, Deadline,
                                            DeadlineCase{23, 30, 0, 100, "01:10:00"},  // deadline after 01:00
                                            DeadlineCase{23, 59, 59, 1, "00:00:54"},   // 6-second steps
                                            DeadlineCase{0, 0, 0, 127, "02:07:00"}));
+
+// What the first poll of a key wait is told, for settings and times of day.
+TEST_F(FrameTest, NextDeadlineOfTheKeyWait)
+{
+    struct Case {
+        int hour, minute, second, hundredths;
+        int saver_minutes, svf;
+        bool clock_shown, date_shown;
+        int expect;
+    };
+    const Case cases[] = {
+        {12, 0, 5, 0, 1, 1, false, false, 5500},   // the saver at 12:01:00
+        {12, 0, 5, 25, 1, 2, false, false, 5475},  // and the wait's own limit
+        {12, 0, 5, 25, 1, 1, true, false, 75},     // the clock's next second first
+        {12, 0, 5, 25, 0, 1, false, true, 75},     // the date is redrawn as the clock is
+        {12, 0, 5, 0, 0, 1, false, false, 0},      // only a key ends it
+        {12, 0, 5, 0, -56, 2, false, false, 0},    // a negative saver time is none
+        {12, 0, 5, 0, 1, 0, false, false, 0},      // a wait without the saver
+        {23, 59, 59, 0, 1, 1, false, false, 100},  // midnight first, where a day is counted
+        {23, 58, 0, 50, 1, 1, false, false, 5950},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.hour << ":" << c.minute << ":" << c.second << "." << c.hundredths
+                                          << " saver " << c.saver_minutes << " svf " << c.svf);
+        m.clock().use_virtual(pc98::DateTime{1995, 2, 1, c.hour, c.minute, c.second});
+        m.clock().advance(c.hundredths * 10000LL);
+        ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.saver_minutes);
+        ZQd_sys[ZQS_TIME_ON] = c.clock_shown ? 1 : 0;
+        ZQd_sys[ZQS_DATE_ON] = c.date_shown ? 1 : 0;
+        struct Recorder : pc98::Frontend {
+            int told = -2;
+            void idle(pc98::Machine& mm, pc98::Micros) override
+            {
+                const pc98::DateTime t = mm.clock().local_time();
+                told = ZQa_next_deadline(t.hour, t.minute, t.second, t.hundredths);
+                mm.keyboard().push_key(0x001B);
+            }
+        } fe;
+        m.set_frontend(&fe);
+        EXPECT_EQ(ZQa_get_keys(0, c.svf), 0x001Bu);
+        EXPECT_EQ(fe.told, c.expect);
+        EXPECT_EQ(ZQa_next_deadline(c.hour, c.minute, c.second, 0), -1);  // no wait polls now
+        m.set_frontend(nullptr);
+    }
+}
 
 TEST_F(FrameTest, ArmingAcrossMidnightKeepsTheStepCount)
 {

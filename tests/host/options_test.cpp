@@ -44,6 +44,9 @@ TEST(Options, MistakesAreUsageErrors) {
     const Args bad[] = {
         {"--window"},        {"--keys"},        {"--scale", "0"},  {"--scale", "x"}, {"--scale", "17"},
         {"--headless=yes"},  {"--keys", "1", "--keys-file", "f"},  {"--screenshot"},
+        // a value option twice, however it is spelled
+        {"--screenshot", "a.png", "--screenshot=b.png"}, {"--keys", "1", "--keys", "2"},
+        {"--screen", "a", "--screen", "a"}, {"--scale", "2", "--scale", "3"},
     };
     for (const auto& args : bad) EXPECT_THROW(parse_options(args), UsageError) << args[0];
     try {

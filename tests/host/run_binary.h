@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ struct RunResult {
     std::string out, err;
 };
 
+// stdout_fd: the child's standard output instead of the collected one (a
+// file, a pipe of the test's). on_spawn: called with the child's pid once it
+// runs (to signal it).
 inline RunResult run_executable(const std::string& executable, const std::vector<std::string>& args,
-                                const std::vector<std::string>& env) {
+                                const std::vector<std::string>& env, int stdout_fd = -1,
+                                const std::function<void(pid_t)>& on_spawn = {}) {
     std::vector<std::string> argv_s{executable};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
@@ -35,7 +40,8 @@ inline RunResult run_executable(const std::string& executable, const std::vector
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return r;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, stdout_fd >= 0 ? stdout_fd : out_pipe[1], 1);
+    if (stdout_fd >= 0) posix_spawn_file_actions_addclose(&actions, out_pipe[1]);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
     posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
@@ -49,6 +55,7 @@ inline RunResult run_executable(const std::string& executable, const std::vector
         close(err_pipe[0]);
         return r;
     }
+    if (on_spawn) on_spawn(pid);
     std::array<pollfd, 2> fds{{{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}}};
     std::string* sinks[2] = {&r.out, &r.err};
     int open_fds = 2;

@@ -100,13 +100,20 @@ TEST_F(WindowRun, TypedKeysComputeAndTheStateIsPrintedAtExit) {
 }
 
 TEST_F(WindowRun, AQuitRequestTypesEscSoTheRunEndsTheNormalWay) {
-    // SDL turns SIGTERM into the same quit request as closing the window.
-    start({"--print-state"});
-    xdotool("type 7");
-    std::this_thread::sleep_for(500ms);
-    zqcalc_.terminate();
-    EXPECT_EQ(zqcalc_.wait(60s), 0) << slurp(dir_ / "err");
-    EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"7.\""), std::string::npos);
+    // SIGINT and SIGTERM end the run as ESC does, with the status of a run
+    // ended by that signal (128 + its number), the state line and the
+    // screenshot written.
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        std::filesystem::remove(dir_ / "shot.png");
+        start({"--print-state", "--screenshot", (dir_ / "shot.png").string()});
+        xdotool("type 7");
+        std::this_thread::sleep_for(500ms);
+        kill(zqcalc_.pid(), sig);
+        EXPECT_EQ(zqcalc_.wait(60s), 128 + sig) << slurp(dir_ / "err");
+        EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"7.\""), std::string::npos);
+        EXPECT_TRUE(host::testing::read_png(dir_ / "shot.png").has_value());
+    }
 }
 
 TEST_F(WindowRun, AnIdleCalculatorCostsUnderOnePercentOfACore) {
@@ -306,7 +313,7 @@ TEST_F(WindowRun, ALongPasteIsCutReadsTheWindowAndStopsOnEscOrASignal) {
     std::this_thread::sleep_for(200ms);
     const auto sent = std::chrono::steady_clock::now();
     zqcalc_.terminate();
-    EXPECT_EQ(zqcalc_.wait(10s), 0);
+    EXPECT_EQ(zqcalc_.wait(10s), 128 + SIGTERM) << "the status of a run a signal ended";
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s) << "SIGTERM during a paste";
     EXPECT_NE(slurp(dir_ / "out").find("{\"display\": "), std::string::npos);
 }

@@ -1,0 +1,18 @@
+#include "host/key_wait.h"
+
+#include "frame/zqa.h"
+#include "pc98/machine.h"
+
+namespace host {
+
+std::optional<pc98::Micros> key_wait_deadline(const pc98::Machine& m) {
+    const pc98::DateTime t = m.clock().local_time();
+    const int left = ZQa_next_deadline(t.hour, t.minute, t.second, t.hundredths);
+    if (left < 0) return std::nullopt;
+    if (left == 0) return kNoDeadline;
+    // DOS time has hundredths: landing this far on reads the deadline's
+    // first hundredth, as the slice that crosses it would.
+    return static_cast<pc98::Micros>(left) * 10000;
+}
+
+}  // namespace host
