@@ -12,9 +12,24 @@
 
 namespace host {
 
+inline constexpr int kCalculatorButtons = 37;  // the calculator's button table
+
+// The rectangle of a button's face with its bevel, in machine pixels.
+struct ButtonFace {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The face of button i (0-36) where the window stands now; nullopt for a
+// slot the table leaves empty, or before the window is drawn.
+std::optional<ButtonFace> button_face(int i);
+
 // The calculator button (0-36) whose face, with its bevel, covers machine
 // pixel (x, y); -1 for none.
 int button_at(int x, int y);
+
+// The label the definition file gave button i, as the calculator keeps it
+// (Shift-JIS), blanks at its end dropped.
+std::string button_label(int i);
 
 // The key code that presses button i: the table's code, a character code
 // given with its key's scan code. nullopt when no key presses it.

@@ -3,7 +3,8 @@
 // anything starts), the frontend is made (it may refuse, for example without
 // a display), then the program runs on a fresh machine with the frontend
 // bound; screenshot and state line are written at the snapshot (the state at
-// exit for a frontend that asks for it).
+// exit for a frontend that asks for it). The web edition runs through it too,
+// without a PNG writer: its page saves pictures through the browser.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "host/frontend.h"
 #include "host/options.h"
+#include "host/run_inputs.h"
 
 namespace host {
 
@@ -43,8 +45,12 @@ RunPlace host_run_place();
 // run here (the run then ends with ExitStatus::Usage).
 using MakeFrontend = std::function<std::unique_ptr<Frontend>(FrontendInputs inputs, std::ostream& err)>;
 
-// The run's exit status: ExitStatus or the program's own.
+// Writes the --screenshot file; false, after its message, when it cannot.
+using WriteScreenshot = bool (*)(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err);
+
+// The run's exit status: ExitStatus or the program's own. Without a
+// screenshot writer a --screenshot is refused (ExitStatus::Usage).
 int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, WriteScreenshot write_screenshot = host::write_screenshot);
 
 }  // namespace host
