@@ -329,10 +329,10 @@ class Page {
     $('live').textContent = text;
   }
 
-  // The largest whole scale that fits with the tape in sight, beside the
-  // screen or below it (beside when both give the same); where none does,
-  // the tape goes below the page's tools and the screen takes the room
-  // (below 1 only where nothing else fits).
+  // The largest whole scale that fits with the tape beside the screen, else
+  // with the tape below it in sight; where neither fits, the tape goes below
+  // the page's tools and the screen takes the room (below 1 only where
+  // nothing else fits).
   fit() {
     const aspect = $('aspect').checked;
     const h = aspect ? 480 : 400;
@@ -345,19 +345,19 @@ class Page {
     const availW = Math.max(area.width, 100), availH = Math.max(window.innerHeight - area.top - tools, 100);
     const whole = (w, hh) => Math.floor(Math.min(w / W, hh / h));
     const beside = whole(availW - tapeW, availH), under = whole(availW, availH - tapeH);
-    let scale = Math.max(beside, under);
+    let scale = beside >= 1 ? beside : under;
     if (scale < 1) scale = whole(availW, availH);
     if (scale < 1) scale = Math.min(availW / W, 1);
     const stage = $('stage');
     stage.style.width = `${W * scale}px`;
     stage.style.height = `${h * scale}px`;
-    if (beside >= 1 && beside >= under) {
+    if (beside >= 1) {
       panel.classList.remove('below');
       panel.style.height = `${h * scale}px`;
       $('stage-area').append(panel);
     } else {
       panel.style.height = '';
-      if (under >= 1 && under === scale) $('stage-area').after(panel);
+      if (under >= 1) $('stage-area').after(panel);
       else $('tools').after(panel);
     }
   }
