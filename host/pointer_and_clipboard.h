@@ -1,7 +1,8 @@
 // What a frontend reads from the running calculator and types into it for
-// the pointer and the clipboard: the button under the pointer (from the button
-// table and the window's place), the key a button is pressed with, the number
-// on the display, and the keys that type a pasted number.
+// the pointer and the clipboard: the buttons' faces (from the button table and
+// the window's place) and labels, the button under the pointer, the key a
+// button is pressed with, the number on the display, and the keys that type a
+// pasted number.
 #pragma once
 
 #include <cstdint>
