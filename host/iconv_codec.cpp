@@ -4,11 +4,27 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 namespace host {
 
-IconvCodec::IconvCodec(const char* to, const char* from) {
+namespace {
+
+// A C library without the Windows code page (the web edition's) has plain
+// Shift-JIS, which holds every character the calculator's texts use.
+iconv_t open_codec(const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
+    if (cd != reinterpret_cast<iconv_t>(-1)) return cd;
+    const std::string_view cp932 = "CP932";
+    if (to == cp932) return iconv_open("SHIFT_JIS", from);
+    if (from == cp932) return iconv_open(to, "SHIFT_JIS");
+    return cd;
+}
+
+}  // namespace
+
+IconvCodec::IconvCodec(const char* to, const char* from) {
+    iconv_t cd = open_codec(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error(std::string("cannot convert from ") + from + " to " + to);
     }

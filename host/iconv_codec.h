@@ -10,7 +10,8 @@ namespace host {
 
 class IconvCodec {
 public:
-    // Throws std::runtime_error when the C library cannot convert between the two.
+    // Throws std::runtime_error when the C library cannot convert between the
+    // two. "CP932" is Shift-JIS where the C library lacks the code page.
     IconvCodec(const char* to, const char* from);
     ~IconvCodec();
     IconvCodec(const IconvCodec&) = delete;

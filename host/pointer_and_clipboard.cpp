@@ -1,5 +1,7 @@
 #include "host/pointer_and_clipboard.h"
 
+#include <cstring>
+
 #include "calculator/zqcal.h"
 #include "frame/zqa.h"
 #include "host/key_script.h"
@@ -10,7 +12,6 @@ namespace {
 
 constexpr int kBevel = 5;  // bevel margin around a button's face
 constexpr int kFaceHeight = 16;
-constexpr int kButtons = 37;
 
 // Face width of a button type; 0 for a type the table never holds.
 int face_width(int type) {
@@ -24,15 +25,20 @@ int face_width(int type) {
 
 }  // namespace
 
+std::optional<ButtonFace> button_face(int i) {
+    if (i < 0 || i >= kCalculatorButtons || ZQd_gy_line <= 0) return std::nullopt;
+    const int width = face_width(ZQct[i]);
+    if (width == 0) return std::nullopt;
+    // The face's anchor, then the bevel around it; both edges belong to it.
+    const int gx = 8 * (lx + ZQcx[i] - 1);
+    const int gy = ZQd_gy_line * (ly + ZQcy[i]);
+    return ButtonFace{gx - kBevel, gy - kBevel, width + 2 * kBevel + 1, kFaceHeight + 2 * kBevel + 1};
+}
+
 int button_at(int x, int y) {
-    for (int i = 0; i < kButtons; ++i) {
-        const int width = face_width(ZQct[i]);
-        if (width == 0) continue;
-        const int gx = 8 * (lx + ZQcx[i] - 1);
-        const int gy = ZQd_gy_line * (ly + ZQcy[i]);
-        if (x >= gx - kBevel && x <= gx + width + kBevel && y >= gy - kBevel && y <= gy + kFaceHeight + kBevel) {
-            return i;
-        }
+    for (int i = 0; i < kCalculatorButtons; ++i) {
+        const auto f = button_face(i);
+        if (f && x >= f->x && x < f->x + f->w && y >= f->y && y < f->y + f->h) return i;
     }
     return -1;
 }
@@ -47,8 +53,17 @@ ScreenRect calculator_rect() {
     return ScreenRect{left, top, right - left + 1, bottom - top + 1};
 }
 
+std::string button_label(int i) {
+    if (i < 0 || i >= kCalculatorButtons) return "";
+    const char* text = i < 27 ? ZQch[i] : ZQcf[i - 27];
+    const std::size_t room = i < 27 ? sizeof ZQch[i] : sizeof ZQcf[i - 27];
+    std::string label(text, strnlen(text, room));
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    return label;
+}
+
 std::optional<std::uint16_t> key_of_button(int i) {
-    if (i < 0 || i >= kButtons) return std::nullopt;
+    if (i < 0 || i >= kCalculatorButtons) return std::nullopt;
     const int code = ZQck[i];
     if (code <= 0 || code > 0xFFFF) return std::nullopt;  // a binding no key can match
     if (code >= 0x100) return static_cast<std::uint16_t>(code);

@@ -1,7 +1,8 @@
 // What a frontend reads from the running calculator and types into it for
-// the pointer and the clipboard: the button under the pointer (from the button
-// table and the window's place), the key a button is pressed with, the number
-// on the display, and the keys that type a pasted number.
+// the pointer and the clipboard: the buttons' faces (from the button table and
+// the window's place) and labels, the button under the pointer, the key a
+// button is pressed with, the number on the display, and the keys that type a
+// pasted number.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,24 @@
 
 namespace host {
 
+inline constexpr int kCalculatorButtons = 37;  // the calculator's button table
+
+// The rectangle of a button's face with its bevel, in machine pixels.
+struct ButtonFace {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The face of button i (0-36) where the window stands now; nullopt for a
+// slot the table leaves empty, or before the window is drawn.
+std::optional<ButtonFace> button_face(int i);
+
 // The calculator button (0-36) whose face, with its bevel, covers machine
 // pixel (x, y); -1 for none.
 int button_at(int x, int y);
+
+// The label the definition file gave button i, as the calculator keeps it
+// (Shift-JIS), blanks at its end dropped.
+std::string button_label(int i);
 
 // The key code that presses button i: the table's code, a character code
 // given with its key's scan code. nullopt when no key presses it.

@@ -63,8 +63,12 @@ RunPlace host_run_place() {
 }
 
 int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, WriteScreenshot write_screenshot) {
     // Everything that can be wrong with the input is found before the run.
+    if (options.screenshot && write_screenshot == nullptr) {
+        err << "zqcalc: this edition writes no screenshots\n";
+        return code_of(ExitStatus::Usage);
+    }
     RunInputs inputs;
     if (!load_run_inputs(options, err, inputs)) return code_of(ExitStatus::Usage);
 

@@ -5,6 +5,8 @@
 // bound; screenshot and state line are written at the snapshot (the state at
 // exit for a frontend that asks for it). From the frontend's making to the
 // end, SIGINT, SIGTERM and SIGHUP end the run as ESC does (host/stop_signals.h).
+// The web edition runs through it too, without a PNG writer: its page saves
+// pictures through the browser.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 
 #include "host/frontend.h"
 #include "host/options.h"
+#include "host/run_inputs.h"
 
 namespace host {
 
@@ -53,8 +56,12 @@ RunPlace host_run_place();
 // run here (the run then ends with ExitStatus::Usage).
 using MakeFrontend = std::function<std::unique_ptr<Frontend>(FrontendInputs inputs, std::ostream& err)>;
 
-// The run's exit status: ExitStatus or the program's own.
+// Writes the --screenshot file; false, after its message, when it cannot.
+using WriteScreenshot = bool (*)(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err);
+
+// The run's exit status: ExitStatus or the program's own. Without a
+// screenshot writer a --screenshot is refused (ExitStatus::Usage).
 int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, std::ostream& out,
-        std::ostream& err);
+        std::ostream& err, WriteScreenshot write_screenshot = host::write_screenshot);
 
 }  // namespace host

@@ -10,10 +10,7 @@
 #include <exception>
 #include <ostream>
 
-#include "host/composer.h"
 #include "host/host_to_dos.h"
-#include "host/png_writer.h"
-#include "pc98/machine.h"
 
 namespace host {
 
@@ -97,17 +94,6 @@ bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& input
             err << "zqcalc: " << *options.screen << ", " << e.what() << "\n";
             return false;
         }
-    }
-    return true;
-}
-
-bool write_screenshot(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err) {
-    Composer composer(font);
-    try {
-        write_png(file, composer.compose(screen_state(m.video())));
-    } catch (const std::exception& e) {
-        err << "zqcalc: " << e.what() << "\n";
-        return false;
     }
     return true;
 }

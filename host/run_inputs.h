@@ -31,7 +31,8 @@ struct RunInputs {
 // False, after a message on `err`, when the script or the screen text is bad.
 bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& inputs);
 
-// The screen as shown, as a PNG; false, after a message, when it cannot be written.
+// The screen as shown, as a PNG; false, after a message, when it cannot be
+// written (host/screenshot.cpp, with the PNG writer).
 bool write_screenshot(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err);
 
 }  // namespace host

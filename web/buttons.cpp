@@ -1,54 +1,28 @@
 #include "web/buttons.h"
 
-#include <cstring>
+#include <cstdio>
 
-#include "calculator/zqcal.h"
-#include "frame/zqa.h"
-#include "host/key_script.h"
+#include "host/iconv_codec.h"
+#include "host/pointer_and_clipboard.h"
 
 namespace web {
 
 namespace {
 
-constexpr int kBevel = 5;  // bevel margin around a button's face
-constexpr int kFaceHeight = 16;
-constexpr int kButtons = 37;
-
-// Face width of a button type; 0 for a type the table never holds.
-int face_width(int type) {
-    switch (type) {
-    case 1: case 2: case 3: case 4: return 16;
-    case 5: return 48;
-    case 6: return 32;
-    default: return 0;
-    }
-}
-
-// The key code of a binding: the table's code, a character code given with
-// its key's scan code; 0 when no key presses it.
-std::uint16_t key_of_binding(int code) {
-    if (code <= 0 || code > 0xFFFF) return 0;
-    if (code >= 0x100) return static_cast<std::uint16_t>(code);
-    const char* named = code == 0x0D ? "RET" : code == 0x09 ? "TAB" : code == 0x08 ? "BS" : code == 0x1B ? "ESC" : nullptr;
-    if (named != nullptr) return *host::key_of_name(named);
-    if (const auto key = host::key_of_character(static_cast<char>(code))) return *key;
-    return static_cast<std::uint16_t>(code);
-}
-
-std::string printable(const char* text, std::size_t size) {
-    std::string out;
-    for (std::size_t i = 0; i < size && text[i] != 0; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
-    }
-    return out;
-}
-
+// A string in JSON: quotes, backslashes and control characters escaped.
 std::string quoted(const std::string& s) {
     std::string out = "\"";
     for (const char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
@@ -56,19 +30,19 @@ std::string quoted(const std::string& s) {
 }  // namespace
 
 std::vector<Button> calculator_buttons() {
+    const host::IconvCodec labels("UTF-8", "CP932");
     std::vector<Button> out;
-    if (ZQd_gy_line <= 0) return out;
-    for (int i = 0; i < kButtons; ++i) {
-        const int width = face_width(ZQct[i]);
-        if (width == 0) continue;
+    for (int i = 0; i < host::kCalculatorButtons; ++i) {
+        const auto face = host::button_face(i);
+        if (!face) continue;
         Button b;
         b.index = i;
-        b.x = 8 * (lx + ZQcx[i] - 1) - kBevel;
-        b.y = ZQd_gy_line * (ly + ZQcy[i]) - kBevel;
-        b.w = width + 2 * kBevel + 1;
-        b.h = kFaceHeight + 2 * kBevel + 1;
-        b.key = key_of_binding(ZQck[i]);
-        b.label = i < 27 ? printable(ZQch[i], sizeof ZQch[i]) : printable(ZQcf[i - 27], sizeof ZQcf[i - 27]);
+        b.x = face->x;
+        b.y = face->y;
+        b.w = face->w;
+        b.h = face->h;
+        b.key = host::key_of_button(i).value_or(0);
+        b.label = labels.convert(host::button_label(i)).value_or("");
         out.push_back(b);
     }
     return out;

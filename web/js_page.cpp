@@ -12,6 +12,7 @@ EM_JS(void, page_beep, (const double* times, const int* ons, int count), {
     for (let i = 0; i < count; i++) events.push({time: HEAPF64[(times >> 3) + i], on: HEAP32[(ons >> 2) + i] != 0});
     Module.page.beep(events);
 });
+EM_JS(void, page_tape, (const char* utf8, int size), { Module.page.tape(UTF8ToString(utf8, size)); });
 EM_JS(void, page_waiting, (), { Module.page.waiting(); });
 EM_ASYNC_JS(void, page_sleep, (double ms), { await Module.page.sleep(ms); });
 EM_JS(double, page_now, (), { return performance.now(); });
@@ -33,6 +34,7 @@ void JsPage::beep(const std::vector<pc98::BeepEvent>& events) {
     page_beep(times.data(), ons.data(), static_cast<int>(events.size()));
 }
 
+void JsPage::tape(std::string_view line) { page_tape(line.data(), static_cast<int>(line.size())); }
 void JsPage::waiting() { page_waiting(); }
 void JsPage::sleep(double ms) { page_sleep(ms); }
 double JsPage::now_ms() { return page_now(); }

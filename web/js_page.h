@@ -11,6 +11,7 @@ class JsPage : public Page {
 public:
     void show(const std::uint8_t* rgba, int first, int count) override;
     void beep(const std::vector<pc98::BeepEvent>& events) override;
+    void tape(std::string_view line) override;
     void waiting() override;
     void sleep(double ms) override;
     double now_ms() override;

@@ -4,10 +4,6 @@
 
 namespace web {
 
-namespace {
-constexpr std::uint16_t kEsc = 0x001B;
-}
-
 void rgb_to_rgba(const std::uint8_t* rgb, std::uint8_t* rgba, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i) {
         rgba[4 * i] = rgb[3 * i];
@@ -17,22 +13,37 @@ void rgb_to_rgba(const std::uint8_t* rgb, std::uint8_t* rgba, std::size_t pixels
     }
 }
 
-WebFrontend::WebFrontend(host::Font& font, Page& page)
-    : font_(font), page_(page), rgba_(static_cast<std::size_t>(host::kWidth) * host::kHeight * 4) {}
+WebFrontend::WebFrontend(host::FrontendInputs inputs, Page& page, std::vector<std::uint8_t>& last_picture)
+    : font_(inputs.font),
+      snapshot_(std::move(inputs.snapshot)),
+      page_(page),
+      last_picture_(last_picture),
+      composer_(font_),
+      rgba_(static_cast<std::size_t>(host::kWidth) * host::kHeight * 4),
+      tape_([&page](std::string_view line) { page.tape(line); }) {
+    type(inputs.script);
+}
+
+void WebFrontend::start(pc98::Machine& m) {
+    machine_ = &m;
+    m.clock().use_virtual(pc98::Clock::host_local_time());
+    m.set_idle_slice(kIdleSlice);
+}
 
 void WebFrontend::type(const std::vector<host::ScriptStep>& steps) {
+    if (stopping()) return;
     for (const auto& s : steps) inputs_.push_back(Input{s, 0});
 }
 
 void WebFrontend::key(std::uint16_t code, std::uint8_t shift, bool repeat) {
-    if (repeat && !nothing_to_type()) return;
+    if (stopping() || (repeat && !nothing_to_type())) return;
     inputs_.push_back(Input{host::ScriptStep::key(code), shift});
 }
 
 void WebFrontend::end_run() {
     inputs_.clear();
     wait_left_ = 0;
-    ending_ = true;
+    if (machine_ != nullptr) machine_->request_stop();
 }
 
 void WebFrontend::follow_real_time(pc98::Machine& m) {
@@ -43,9 +54,8 @@ void WebFrontend::follow_real_time(pc98::Machine& m) {
 
 void WebFrontend::show(pc98::Machine& m) {
     const pc98::DirtyArea changed = m.video().take_dirty_area();
-    if (!composer_) begin_run();
-    const host::RowSet rows = composer_->update_spans(host::screen_state(m.video()), changed, m.clock().now());
-    const auto& rgb = composer_->image().rgb;
+    const host::RowSet rows = composer_.update_spans(host::screen_state(m.video()), changed, m.clock().now());
+    const auto& rgb = composer_.image().rgb;
     // Each run of changed rows goes to the canvas as one rectangle.
     for (int y = 0; y < host::kHeight;) {
         if (!rows.test(static_cast<std::size_t>(y))) {
@@ -68,12 +78,19 @@ void WebFrontend::play_sound(pc98::Machine& m) {
     beeper.clear_timeline();
 }
 
-std::vector<std::uint8_t> WebFrontend::picture(const pc98::Machine& m) const {
-    host::Composer composer(font_);
-    const host::Image& image = composer.compose(host::screen_state(m.video()));
+std::vector<std::uint8_t> WebFrontend::picture() const {
     std::vector<std::uint8_t> out(rgba_.size());
+    if (machine_ == nullptr) return out;
+    host::Composer composer(font_);
+    const host::Image& image = composer.compose(host::screen_state(machine_->video()));
     rgb_to_rgba(image.rgb.data(), out.data(), out.size() / 4);
     return out;
+}
+
+void WebFrontend::finish(pc98::Machine& m) {
+    show(m);
+    play_sound(m);
+    last_picture_ = picture();
 }
 
 void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
@@ -81,10 +98,10 @@ void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     follow_real_time(m);
     show(m);
     play_sound(m);
-
-    if (ending_) {
-        m.keyboard().push_key(kEsc);
-        return;
+    // The screen first: the tape's lines are no part of a key's latency.
+    if (handed_ && m.keyboard().pending() == 0) {
+        tape_.key_taken(*handed_, before_, host::calculator_state());
+        handed_.reset();
     }
 
     // A script's pause moves time on at once, up to the deadline of each poll.
@@ -100,13 +117,23 @@ void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     }
 
     if (!inputs_.empty()) {
-        m.keyboard().set_shift_state(inputs_.front().shift);
-        if (m.keyboard().push_key(inputs_.front().step.code)) inputs_.pop_front();
+        const Input& next = inputs_.front();
+        host::CalculatorState before = host::calculator_state();
+        m.keyboard().set_shift_state(next.shift);
+        if (m.keyboard().push_key(next.step.code)) {
+            handed_ = next.step.code;
+            before_ = std::move(before);
+            inputs_.pop_front();
+        }
         return;
     }
 
+    if (snapshot_) {
+        snapshot_(m);
+        snapshot_ = nullptr;
+    }
     page_.waiting();
-    if (!inputs_.empty() || ending_) return;  // typed while being told
+    if (!inputs_.empty() || stopping()) return;  // typed or stopped while being told
     page_.sleep(static_cast<double>(std::max<pc98::Micros>(deadline - clock.now(), 0)) / 1000.0);
     follow_real_time(m);
 }

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "host/headless.h"
 #include "host/key_script.h"
 #include "host/key_table.h"
+#include "host/pointer_and_clipboard.h"
+#include "host/run.h"
 #include "host/state_line.h"
 #include "web/buttons.h"
 #include "web/edition.h"
@@ -55,6 +58,22 @@ host::KeyModifiers modifiers_of(int bits) {
     return m;
 }
 
+// A key code in key-script notation: its character, {NAME} or {CODE XXXX}.
+std::string script_of(int code) {
+    static constexpr const char* kNames[] = {"ESC", "RET", "TAB", "BS", "UP", "DOWN", "LEFT", "RIGHT",
+                                             "ROLLUP", "ROLLDOWN", "INS", "DEL", "HOME", "HELP", "F1", "F2",
+                                             "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "LBRACE", "RBRACE"};
+    for (const char* name : kNames) {
+        if (host::key_of_name(name) == code) return std::string("{") + name + "}";
+    }
+    for (char c = 0x20; c < 0x7F; ++c) {
+        if (c != '{' && c != '}' && host::key_of_character(c) == code) return std::string(1, c);
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "{CODE %04X}", static_cast<unsigned>(code & 0xFFFF));
+    return hex;
+}
+
 }  // namespace
 
 extern "C" {
@@ -70,12 +89,14 @@ EMSCRIPTEN_KEEPALIVE int zq_run(const char* args) {
 
 EMSCRIPTEN_KEEPALIVE void zq_stop() { program().edition.stop(); }
 
-// A key script typed after what is still to be typed: "" when it was taken,
-// else what is wrong with it (then nothing of it is typed).
+// A key script typed after what is still to be typed: "" when it was taken
+// (with no run to type into, it is dropped), else what is wrong with it
+// (then nothing of it is typed).
 EMSCRIPTEN_KEEPALIVE const char* zq_type(const char* script) {
     Program& p = program();
     try {
-        p.edition.frontend().type(host::parse_key_script(script));
+        const auto steps = host::parse_key_script(script);
+        if (web::WebFrontend* f = p.edition.frontend()) f->type(steps);
         p.text.clear();
     } catch (const host::ScriptError& e) {
         p.text = e.what();
@@ -100,32 +121,42 @@ EMSCRIPTEN_KEEPALIVE int zq_key_of(const char* place, const char* key, int shift
 }
 
 EMSCRIPTEN_KEEPALIVE void zq_key(int code, int shift_bits, int repeat) {
-    program().edition.frontend().key(static_cast<std::uint16_t>(code), static_cast<std::uint8_t>(shift_bits),
-                                     repeat != 0);
+    if (web::WebFrontend* f = program().edition.frontend()) {
+        f->key(static_cast<std::uint16_t>(code), static_cast<std::uint8_t>(shift_bits), repeat != 0);
+    }
 }
 
-// A key code in key-script notation: its character, {NAME} or {CODE XXXX}.
+// A key code in key-script notation.
 EMSCRIPTEN_KEEPALIVE const char* zq_script_of(int code) {
-    static constexpr const char* kNames[] = {"ESC", "RET", "TAB", "BS", "UP", "DOWN", "LEFT", "RIGHT",
-                                             "ROLLUP", "ROLLDOWN", "INS", "DEL", "HOME", "HELP", "F1", "F2",
-                                             "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "LBRACE", "RBRACE"};
     Program& p = program();
-    for (const char* name : kNames) {
-        if (host::key_of_name(name) == code) return (p.text = std::string("{") + name + "}").c_str();
-    }
-    for (char c = 0x20; c < 0x7F; ++c) {
-        if (c != '{' && c != '}' && host::key_of_character(c) == code) return (p.text = std::string(1, c)).c_str();
-    }
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "{CODE %04X}", static_cast<unsigned>(code & 0xFFFF));
-    return (p.text = hex).c_str();
+    p.text = script_of(code);
+    return p.text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int zq_nothing_to_type() { return program().edition.frontend().nothing_to_type() ? 1 : 0; }
+// The keys a pasted text types (its digits, point and operators), as a key
+// script; "" when it types none.
+EMSCRIPTEN_KEEPALIVE const char* zq_pasted_script(const char* utf8) {
+    Program& p = program();
+    p.text.clear();
+    for (const std::uint16_t code : host::keys_of_pasted_text(utf8)) p.text += script_of(code);
+    return p.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int zq_nothing_to_type() {
+    const web::WebFrontend* f = program().edition.frontend();
+    return f == nullptr || f->nothing_to_type() ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE const char* zq_state() {
     Program& p = program();
     p.text = host::state_line(host::calculator_state());
+    return p.text.c_str();
+}
+
+// The number on the display as a plain number (what a copy gives).
+EMSCRIPTEN_KEEPALIVE const char* zq_display() {
+    Program& p = program();
+    p.text = host::display_number();
     return p.text.c_str();
 }
 
@@ -136,22 +167,19 @@ EMSCRIPTEN_KEEPALIVE const char* zq_buttons() {
 }
 
 // For the benchmark: a whole headless run of a key script on a machine of
-// its own (virtual time, no picture), as the native --headless run makes it;
-// the milliseconds it took. The page's own run is left as it is.
+// its own (virtual time, no picture) through the run sequence, as the native
+// --headless run makes it; the milliseconds it took. The page's own run is
+// left as it is.
 EMSCRIPTEN_KEEPALIVE double zq_bench_run(const char* script) {
     const double start = emscripten_get_now();
-    host::Session session;
-    pc98::Machine& m = session.machine();
-    m.clock().use_virtual(pc98::Clock::host_local_time());
-    host::HeadlessFrontend frontend(host::parse_key_script(script), nullptr);
-    session.prepare(web::Edition::kDriveA, {});
-    m.set_frontend(&frontend);
-    session.run_program({});
-    m.set_frontend(nullptr);
+    host::Options options;
+    options.headless = true;
+    options.keys = script;
+    host::run(options, host::RunPlace{web::Edition::kDriveA, {}}, host::make_headless_frontend, std::cout,
+              std::cerr, nullptr);
     return emscripten_get_now() - start;
 }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* zq_frame() { return program().edition.frontend().frame().data(); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* zq_picture() { return program().edition.picture().data(); }
 
 }  // extern "C"

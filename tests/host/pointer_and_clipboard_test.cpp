@@ -58,6 +58,38 @@ TEST_F(CalculatorTable, PointerFindsTheButtonUnderIt) {
     EXPECT_EQ(button_at(336, 216), -1);
 }
 
+// The faces the page lays its buttons over: the rectangle the pointer's
+// search covers, both bevel edges inside it; the labels as the table keeps them.
+TEST_F(CalculatorTable, FacesAndLabels) {
+    const struct {
+        int button, x, y, w, h;
+    } faces[] = {
+        {7, 323, 203, 27, 27},
+        {17, 256 - 5, 240 - 5, 48 + 11, 27},  // the wide "up" key
+        {27, 8 * 19 - 5, 16 * 11 - 5, 32 + 11, 27},  // formula key 1, column 3 of the window
+    };
+    for (const auto& f : faces) {
+        const auto face = button_face(f.button);
+        ASSERT_TRUE(face) << f.button;
+        EXPECT_EQ((std::vector<int>{face->x, face->y, face->w, face->h}), (std::vector<int>{f.x, f.y, f.w, f.h}))
+            << f.button;
+        EXPECT_EQ(button_at(face->x, face->y), f.button);
+        EXPECT_EQ(button_at(face->x + face->w - 1, face->y + face->h - 1), f.button);
+        EXPECT_EQ(button_at(face->x + face->w, face->y), -1);
+    }
+    EXPECT_EQ(button_face(-1), std::nullopt);
+    EXPECT_EQ(button_face(kCalculatorButtons), std::nullopt);
+    ZQct[3] = 0;  // a slot the table leaves empty
+    EXPECT_EQ(button_face(3), std::nullopt);
+
+    EXPECT_EQ(button_label(7), "\x82\x56");  // ７
+    EXPECT_EQ(button_label(11), "AC");
+    std::strcpy(ZQcf[0], "\x90\xc5 ");  // 税, a blank after it
+    EXPECT_EQ(button_label(27), "\x90\xc5");
+    EXPECT_EQ(button_label(28), "");
+    EXPECT_EQ(button_label(37), "");
+}
+
 TEST_F(CalculatorTable, ButtonsTypeTheirKeyWithItsScanCode) {
     EXPECT_EQ(key_of_button(7), 0x0737);
     EXPECT_EQ(key_of_button(10), 0x312E);  // the point

@@ -117,6 +117,14 @@ TEST(Run, NothingRunsWithoutAFrontendOrWithBadInputs) {
     // A bad key script is found before any frontend is made.
     EXPECT_EQ(run(with_keys("{NOPE}"), kPlace, refuse, out, err), code_of(ExitStatus::Usage));
     EXPECT_EQ(made, 1);
+
+    // So is a screenshot asked of an edition without a screenshot writer.
+    Options shot = with_keys("1");
+    shot.screenshot = "unwritten.png";
+    err.str("");
+    EXPECT_EQ(run(shot, kPlace, refuse, out, err, nullptr), code_of(ExitStatus::Usage));
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(err.str().find("writes no screenshots"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
 }
 

@@ -1,8 +1,9 @@
 // The page of the web edition: the program (program.js, WebAssembly) shows
 // its screen on the canvas and sleeps in its key wait; this module feeds it
 // keys, taps, pastes and key scripts, plays its beeper, mirrors its display
-// for screen readers, keeps the user's definition files, and offers the
-// global `zqcalc` API: state(), type(script), pixels().
+// for screen readers, shows the paper tape of the visit, keeps the user's
+// definition files, and offers the global `zqcalc` API: state(),
+// type(script), pixels(), tape(), link().
 import createProgram from './program.js';
 
 const W = 640, H = 400;
@@ -35,7 +36,11 @@ class Program {
     return this.withString(place, (pp) => this.withString(key, (kp) => this.m._zq_key_of(pp, kp, bits)));
   }
   scriptOf(code) { return this.text(this.m._zq_script_of(code)); }
+  // The key script of what a pasted text types.
+  pastedScript(text) { return this.withString(text, (p) => this.text(this.m._zq_pasted_script(p))); }
   state() { return JSON.parse(this.text(this.m._zq_state())); }
+  // The display as a plain number.
+  display() { return this.text(this.m._zq_display()); }
   buttons() { return JSON.parse(this.text(this.m._zq_buttons())); }
   picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.m._zq_picture(), W * H * 4).slice(); }
 }
@@ -122,6 +127,8 @@ class Page {
     this.liveText = '';
     this.kana = false;
     this.args = [];
+    this.tapeLines = [];    // the paper tape of this visit
+    this.tapeScroll = 0;
     this.drawn = null;      // resolves at the first picture
     this.firstDraw = new Promise((r) => { this.drawn = r; });
   }
@@ -133,6 +140,19 @@ class Page {
     if (this.drawn) { this.drawn(performance.now()); this.drawn = null; }
   }
   beep(events) { this.beeper.play(events); }
+  tape(line) {
+    this.tapeLines.push(line);
+    const tape = $('tape');
+    tape.append(line + '\n');
+    // Scrolled to the newest line once the frame is drawn: no layout now,
+    // while the program runs.
+    if (!this.tapeScroll) {
+      this.tapeScroll = requestAnimationFrame(() => {
+        this.tapeScroll = 0;
+        tape.scrollTop = tape.scrollHeight;
+      });
+    }
+  }
   waiting() {
     this.updateButtons();
     this.updateLive();
@@ -217,7 +237,7 @@ class Page {
     // the web, and a control keeps the keys that work it; the other keys
     // still go to the calculator.
     if (e.key === 'Tab' || e.isComposing) return;
-    if (e.target.closest && e.target.closest('#tools') && (e.key === 'Enter' || e.key === ' ')) return;
+    if (e.target.closest && e.target.closest('#tools, #tape-panel') && (e.key === 'Enter' || e.key === ' ')) return;
     this.beeper.wake();
     if (e.metaKey && !e.ctrlKey) {
       if (e.code === 'KeyC') this.copyDisplay(e);
@@ -250,7 +270,8 @@ class Page {
     }
   }
   copyDisplay(e) {
-    const text = plainNumber(this.p.state().display);
+    if (tapeSelected()) return '';  // the browser copies the selected lines of the tape
+    const text = this.p.display();
     if (e && e.clipboardData) {
       e.clipboardData.setData('text/plain', text);
       e.preventDefault();
@@ -260,7 +281,7 @@ class Page {
     return text;
   }
   paste(text) {
-    const script = pastedScript(text);
+    const script = this.p.pastedScript(text);
     if (!script) return Promise.resolve();
     if (!this.running) this.start();
     return this.type(script);
@@ -301,24 +322,49 @@ class Page {
   updateLive() {
     if (!this.running) return;
     const s = this.p.state();
-    const text = s.error ? `Error. Display ${plainNumber(s.display)}` : `Display ${plainNumber(s.display)}`;
+    const number = this.p.display();
+    const text = s.error ? `Error. Display ${number}` : `Display ${number}`;
     if (text === this.liveText) return;
     this.liveText = text;
     $('live').textContent = text;
   }
 
-  // The largest whole scale that fits (below 1 only where nothing else fits).
+  // The largest whole scale that fits with the tape beside the screen, else
+  // with the tape below it in sight; where neither fits, the tape goes below
+  // the page's tools and the screen takes the room (below 1 only where
+  // nothing else fits).
   fit() {
     const aspect = $('aspect').checked;
     const h = aspect ? 480 : 400;
     const area = $('stage-area').getBoundingClientRect();
-    const below = $('tools').getBoundingClientRect().height + 24;
-    const availW = Math.max(area.width, 100), availH = Math.max(window.innerHeight - area.top - below, 100);
-    let scale = Math.floor(Math.min(availW / W, availH / h));
+    const panel = $('tape-panel');
+    panel.style.height = '';
+    panel.classList.add('below');
+    const tapeW = panel.getBoundingClientRect().width + 12, tapeH = panel.getBoundingClientRect().height + 6;
+    const tools = $('tools').getBoundingClientRect().height + 24;
+    const availW = Math.max(area.width, 100), availH = Math.max(window.innerHeight - area.top - tools, 100);
+    const whole = (w, hh) => Math.floor(Math.min(w / W, hh / h));
+    const beside = whole(availW - tapeW, availH), under = whole(availW, availH - tapeH);
+    let scale = beside >= 1 ? beside : under;
+    if (scale < 1) scale = whole(availW, availH);
     if (scale < 1) scale = Math.min(availW / W, 1);
     const stage = $('stage');
     stage.style.width = `${W * scale}px`;
     stage.style.height = `${h * scale}px`;
+    if (beside >= 1) {
+      panel.classList.remove('below');
+      panel.style.height = `${h * scale}px`;
+      $('stage-area').append(panel);
+    } else {
+      panel.style.height = '';
+      if (under >= 1) $('stage-area').after(panel);
+      else $('tools').after(panel);
+    }
+  }
+  copyTape() {
+    const text = this.tapeLines.map((l) => l + '\n').join('');
+    if (navigator.clipboard) return navigator.clipboard.writeText(text).then(() => text, () => selectTape(text));
+    return Promise.resolve(selectTape(text));
   }
 
   link() {
@@ -367,26 +413,22 @@ class Page {
   }
 }
 
-// A register's text as a plain number: no blanks or group marks, no
-// trailing point.
-function plainNumber(text) {
-  let out = text.replace(/[ ,']/g, '');
-  if (out.endsWith('.')) out = out.slice(0, -1);
-  if (out === '' || out === '-') out += '0';
-  return out;
+// True when the user has selected text in the tape.
+function tapeSelected() {
+  const sel = window.getSelection && window.getSelection();
+  return !!sel && !sel.isCollapsed && $('tape-panel').contains(sel.anchorNode);
 }
 
-// Pasted text as a key script: digits, point and operators, with × ÷ −;
-// the rest is skipped.
-function pastedScript(text) {
-  let out = '';
-  for (const c of text) {
-    if (/[0-9.+\-*/=%~]/.test(c)) out += c;
-    else if (c === '×') out += '*';
-    else if (c === '÷') out += '/';
-    else if (c === '−') out += '-';
-  }
-  return out;
+// Without the clipboard API (a page not served securely): the whole tape
+// selected and copied the old way.
+function selectTape(text) {
+  const range = document.createRange();
+  range.selectNodeContents($('tape'));
+  const sel = window.getSelection();
+  sel.removeAllRanges();
+  sel.addRange(range);
+  document.execCommand('copy');
+  return text;
 }
 
 // ---- start
@@ -416,6 +458,10 @@ async function main() {
   $('mute').addEventListener('change', (e) => page.beeper.setMuted(e.target.checked));
   $('aspect').addEventListener('change', () => page.fit());
   $('save').addEventListener('click', () => page.savePicture());
+  $('copy-tape').addEventListener('click', () => {
+    page.copyTape();
+    $('live').textContent = 'The tape is copied.';
+  });
   $('copy-link').addEventListener('click', () => {
     const link = page.link();
     if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
@@ -440,6 +486,8 @@ async function main() {
       return page.type(script);
     },
     pixels: () => page.p.picture(),
+    // The paper tape's lines of this visit.
+    tape: () => page.tapeLines.slice(),
     link: () => page.link(),
     // For the benchmark: the first picture's time after navigation (ms), and
     // a headless run of a script in a machine of its own (ms it took).

@@ -313,3 +313,74 @@ test('an idle page keeps the main thread busy less than 1 % of the time', async 
   assert.ok(share < 0.01, `busy ${(share * 100).toFixed(2)} % of the time`);
   await page.close();
 });
+
+describe('the paper tape', () => {
+  // A line of the tape: the number right-aligned in 17 columns, a blank, the mark.
+  const L = (number, mark) => `${number.padStart(17)} ${mark}`;
+  const rule = (name) => `${'-'.repeat(17)} ${name}`;
+  // Each script on a fresh run of the calculator, and the lines it adds;
+  // the tape of the visit goes on across the runs.
+  const runs = [
+    ['12+3=*2=', [L('12', '+'), L('3', '='), L('15', '✱'), L('15', '×'), L('2', '='), L('30', '✱')]],
+    ['2+3===', [L('2', '+'), L('3', '='), L('5', '✱'), L('3', 'K+'), L('8', '✱'), L('3', 'K+'), L('11', '✱')]],
+    ['2+3{ROLLUP}1{ROLLDOWN}{INS}{DEL}', [L('2', '+'), L('3', '='), L('5', 'M+'), L('1', 'M−'), L('4', 'RM'), L('4', 'CM')]],
+    ['10{F4}2000{F3}{F5}', [L('10', 'T='), L('2000', '税額'), L('200', '✱'), L('10', 'T')]],
+    ['0-4~{HOME}', [L('0', '−'), L('4', '=√'), L('2', 'E'), rule('AC')]],
+    ['5.5{RIGHT}{DOWN}', []],
+  ];
+  const panelText = (page) => page.locator('#tape').textContent();
+
+  test('shows each calculation beside the screen, copies it whole, and is kept for the visit only', async () => {
+    const page = await browser.page();
+    const want = [];
+    for (const [script, lines] of runs) {
+      await page.evaluate((s) => window.zqcalc.type(s), script);
+      want.push(...lines);
+      assert.deepEqual(await page.evaluate(() => window.zqcalc.tape()), want, script);
+      await page.evaluate(() => window.zqcalc.type('{ESC}'));
+    }
+    // Keys typed on the keyboard and taps print too.
+    await page.keyboard.press('x');
+    await typeKeys(page, '7*6');
+    await page.getByRole('button', {name: 'equals', exact: true}).click();
+    await settle(page);
+    want.push(L('7', '×'), L('6', '='), L('42', '✱'));
+    assert.equal(await panelText(page), want.map((l) => l + '\n').join(''));
+
+    // Beside the canvas, as tall as it, scrolled to the newest line.
+    const screen = await page.locator('#screen').boundingBox();
+    const panel = await page.locator('#tape-panel').boundingBox();
+    assert.ok(panel.x >= screen.x + screen.width && panel.y === screen.y && panel.height === screen.height,
+      `the panel at ${JSON.stringify(panel)}, the screen at ${JSON.stringify(screen)}`);
+    await page.waitForFunction(() => {
+      const t = document.getElementById('tape');
+      return t.scrollHeight > t.clientHeight && t.scrollTop + t.clientHeight >= t.scrollHeight - 1;
+    });
+
+    // "Copy tape" copies every line; a selection of the tape copies as
+    // selected, not the display.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.click('#copy-tape');
+    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want.map((l) => l + '\n').join(''));
+    assert.notEqual(await page.evaluate(() => getComputedStyle(document.getElementById('tape')).userSelect), 'none');
+    await page.evaluate(() => {
+      const tape = document.getElementById('tape');
+      const range = document.createRange();
+      range.setStart(tape.firstChild, 0);
+      range.setEnd(tape.firstChild, tape.firstChild.length);
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+    });
+    await page.keyboard.press('Control+C');
+    await page.waitForFunction(async () => (await navigator.clipboard.readText()).startsWith(' '));
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want[0] + '\n');
+
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+    assert.deepEqual(await page.evaluate(() => window.zqcalc.tape()), []);
+    assert.equal(await panelText(page), '');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
