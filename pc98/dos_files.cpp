@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "pc98/dos_internal.h"
 #include "pc98/machine.h"
 
@@ -25,9 +27,12 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
            });
 }
 
-bool present(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
+// Whether a directory entry of that host path exists (a dangling link too).
+// lstat itself: of the many spellings a lookup may try, each would otherwise
+// be parsed into a path first, two thirds of a one-shot run's file lookups.
+bool present(const std::string& host_path) {
+    struct stat st;
+    return ::lstat(host_path.c_str(), &st) == 0;
 }
 
 // Up to this many spellings of a name are tried one by one; a name with more
@@ -39,8 +44,8 @@ constexpr unsigned kMostSpellings = 64;
 // The entry of `dir` named `name`: the exact name when it exists, else the
 // first (in name order) that differs only in case; empty when none.
 fs::path find_entry(const fs::path& dir, const std::string& name) {
-    const fs::path exact = dir / name;
-    if (present(exact)) return exact;
+    const std::string base = (dir / "").native();  // with its separator, as dir / name joins them
+    if (present(base + name)) return dir / name;
 
     std::vector<std::size_t> letters;  // where a capital and a small letter differ
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -59,7 +64,7 @@ fs::path find_entry(const fs::path& dir, const std::string& name) {
                 const bool small = (n >> (letters.size() - 1 - k)) & 1u;
                 spelling[letters[k]] = static_cast<char>(small ? std::tolower(c) : std::toupper(c));
             }
-            if (spelling != name && present(dir / spelling)) return dir / spelling;
+            if (spelling != name && present(base + spelling)) return dir / spelling;
         }
         return {};
     }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "pc98/memory_map.h"
+#include "pc98/zeroed_memory.h"
 
 namespace pc98 {
 
@@ -19,25 +20,44 @@ using Plane = std::array<std::uint8_t, kPlaneBytes>;
 // The four planes of a bank, each followed by a kilobyte of room. Planes
 // exactly 32 KB apart would put the same offset of every plane on the same
 // cache set and make a write to one plane hold up the read of the next; the
-// charger always works on all four at one offset.
+// charger always works on all four at one offset. The bank's memory is mapped
+// in as it is first touched, as conventional memory is: a one-shot run draws
+// on a part of one bank only, and zeroing both at power-on was a third of
+// the run's page faults.
 class PlaneBank {
 public:
-    Plane& operator[](int p) { return planes_[p].bytes; }
-    const Plane& operator[](int p) const { return planes_[p].bytes; }
+    PlaneBank() : memory_(sizeof(Padded) * kPlanes) {}
+
+    Plane& operator[](int p) {
+        zero_ = false;
+        return padded()[p].bytes;
+    }
+    const Plane& operator[](int p) const { return padded()[p].bytes; }
     // Whether n bytes at `data` lie within or across the bank's planes.
     bool overlaps(const std::uint8_t* data, std::size_t n) const;
+    // Every plane back to zeros; a bank never reached for writing is still.
+    void clear();
 
 private:
     struct Padded {
         Plane bytes;
         std::array<std::uint8_t, 1024> room;
     };
-    std::array<Padded, kPlanes> planes_{};
+    Padded* padded() { return reinterpret_cast<Padded*>(memory_.data()); }
+    const Padded* padded() const { return reinterpret_cast<const Padded*>(memory_.data()); }
+
+    ZeroedMemory memory_;
+    bool zero_ = true;  // no plane handed out for writing since the memory came
 };
 
 inline bool PlaneBank::overlaps(const std::uint8_t* data, std::size_t n) const {
     const std::less<const std::uint8_t*> before;
-    return before(data, planes_.back().bytes.data() + kPlaneBytes) && before(planes_.front().bytes.data(), data + n);
+    return before(data, padded()[kPlanes - 1].bytes.data() + kPlaneBytes) && before(padded()[0].bytes.data(), data + n);
+}
+
+inline void PlaneBank::clear() {
+    if (zero_) return;
+    for (int p = 0; p < kPlanes; ++p) padded()[p].bytes.fill(0);
 }
 
 }  // namespace pc98

@@ -34,6 +34,10 @@ void Machine::fill16(std::uint16_t seg, std::uint16_t off, std::uint16_t value, 
         }
         if (Video::claims(a)) {
             video_.fill16(a, value, words);
+        } else if ((value >> 8) == (value & 0xFF)) {
+            // Both bytes alike (the zeros of a program's fresh memory): one
+            // block fill rather than 64 KB byte by byte.
+            std::memset(ram_.data() + a, value & 0xFF, 2 * words);
         } else {
             for (std::uint32_t i = 0; i < words; ++i) {
                 ram_[a + 2 * i] = static_cast<std::uint8_t>(value);

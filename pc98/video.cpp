@@ -95,9 +95,7 @@ void Video::State::reset() {
         text[kTextAreaBytes + i] = kWhiteVisible;
         text[kTextAreaBytes + i + 1] = 0x00;
     }
-    for (auto& bank : banks) {
-        for (int p = 0; p < kPlanes; ++p) bank[p].fill(0);
-    }
+    for (auto& bank : banks) bank.clear();
     displayed_bank = 0;
     drawn_bank = 0;
     grcg.reset();
