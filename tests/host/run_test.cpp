@@ -108,7 +108,11 @@ TEST(Run, StateLineAndStatusFollowTheFrontend) {
 // idle calculator (no saver, no clock display): until a key, unless
 // something on the screen blinks.
 TEST(Run, AnIdleKeyWaitSleepsUntilAKeyOrTheNextBlink) {
+    struct Seen {
+        pc98::Micros until = 0, blinking = 0, phase = 0, steady = 0;
+    } seen;
     struct Sleeper : Frontend {
+        explicit Sleeper(Seen& seen) : seen(seen) {}
         void start(pc98::Machine& m) override { m.clock().use_virtual(pc98::DateTime{1995, 6, 1, 12, 0, 0}); }
         void idle(pc98::Machine& m, pc98::Micros deadline) override {
             if (polls++ > 0) {
@@ -116,32 +120,27 @@ TEST(Run, AnIdleKeyWaitSleepsUntilAKeyOrTheNextBlink) {
                 return;
             }
             const pc98::Micros now = m.clock().now();
-            until = wake_time(m, deadline);
+            seen.until = wake_time(m, deadline);
             pc98::Video& video = m.video();
             video.set_cursor_shown(true);
             video.set_cursor_form(0, 15, true);
-            blinking = wake_time(m, deadline) - now;
-            phase = now % Composer::kBlinkHalfPeriod;
+            seen.blinking = wake_time(m, deadline) - now;
+            seen.phase = now % Composer::kBlinkHalfPeriod;
             video.set_cursor_form(0, 15, false);
-            steady = wake_time(m, deadline);
+            seen.steady = wake_time(m, deadline);
             video.set_cursor_shown(false);
             m.keyboard().push_key(kEsc);
         }
-        int polls = 0;
         void finish(pc98::Machine&) override {}
-        pc98::Micros until = 0, blinking = 0, phase = 0, steady = 0;
+        Seen& seen;
+        int polls = 0;
     };
-    Sleeper* sleeper = nullptr;
-    const MakeFrontend make = [&](FrontendInputs, std::ostream&) {
-        auto made = std::make_unique<Sleeper>();
-        sleeper = made.get();
-        return made;
-    };
+    const MakeFrontend make = [&](FrontendInputs, std::ostream&) { return std::make_unique<Sleeper>(seen); };
     std::ostringstream out, err;
     ASSERT_EQ(run(Options{}, kPlace, make, out, err), 0) << err.str();
-    EXPECT_EQ(sleeper->until, kNoDeadline);
-    EXPECT_EQ(sleeper->blinking, Composer::kBlinkHalfPeriod - sleeper->phase);
-    EXPECT_EQ(sleeper->steady, kNoDeadline);
+    EXPECT_EQ(seen.until, kNoDeadline);
+    EXPECT_EQ(seen.blinking, Composer::kBlinkHalfPeriod - seen.phase);
+    EXPECT_EQ(seen.steady, kNoDeadline);
 }
 
 TEST(Run, NothingRunsWithoutAFrontendOrWithBadInputs) {
