@@ -41,6 +41,13 @@ ScreenState screen_state(const pc98::Video& video) {
     return s;
 }
 
+bool blinks(const ScreenState& s) {
+    if (s.cursor.shown && s.cursor.blink) return true;
+    for (int cell = 0; cell < s.rows * kColumns; ++cell)
+        if (s.attributes[cell * 2] & 0x02) return true;
+    return false;
+}
+
 Composer::Composer(Font& font) : font_(font) {}
 
 const Image& Composer::compose(const ScreenState& s) {

@@ -40,6 +40,10 @@ struct ScreenState {
 
 ScreenState screen_state(const pc98::Video& video);
 
+// Whether the picture changes with the blink phase: text with the blink
+// attribute on a shown row, or a blinking cursor shown.
+bool blinks(const ScreenState& s);
+
 struct Image {
     std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(kWidth * kHeight * 3);
     const std::uint8_t* pixel(int x, int y) const { return &rgb[static_cast<std::size_t>((y * kWidth + x) * 3)]; }

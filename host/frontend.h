@@ -29,6 +29,7 @@ struct FrontendInputs {
     Snapshot snapshot;
     Font& font;
     std::ostream* tape = nullptr;  // --tape: where the tape goes, for a frontend that writes one
+    int stop_notice = -1;  // readable once a stop signal is caught (StopSignals::notice_fd), or -1
 };
 
 class Frontend : public pc98::Frontend {

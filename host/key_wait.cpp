@@ -1,6 +1,9 @@
 #include "host/key_wait.h"
 
+#include <algorithm>
+
 #include "frame/zqa.h"
+#include "host/composer.h"
 #include "pc98/machine.h"
 
 namespace host {
@@ -13,6 +16,18 @@ std::optional<pc98::Micros> key_wait_deadline(const pc98::Machine& m) {
     // DOS time has hundredths: landing this far on reads the deadline's
     // first hundredth, as the slice that crosses it would.
     return static_cast<pc98::Micros>(left) * 10000;
+}
+
+pc98::Micros wake_time(const pc98::Machine& m, pc98::Micros deadline) {
+    const std::optional<pc98::Micros> left = key_wait_deadline(m);
+    if (!left) return deadline;
+    const pc98::Micros now = m.clock().now();
+    pc98::Micros until = *left == kNoDeadline ? kNoDeadline : now + *left;
+    if (blinks(screen_state(m.video()))) {
+        const pc98::Micros half = Composer::kBlinkHalfPeriod;
+        until = std::min(until, (now / half + 1) * half);
+    }
+    return until;
 }
 
 }  // namespace host

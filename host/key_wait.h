@@ -22,4 +22,11 @@ constexpr pc98::Micros kNoDeadline = std::numeric_limits<pc98::Micros>::max();
 // pass in slices, as the program may be timing something of its own).
 std::optional<pc98::Micros> key_wait_deadline(const pc98::Machine& m);
 
+// The machine time up to which a frontend that shows the screen may sleep at
+// a poll whose deadline is `deadline`: the key wait's deadline, or sooner the
+// next turn of the blink phase while anything on the screen blinks;
+// kNoDeadline when only a key can change anything. Outside the key wait,
+// `deadline` itself.
+pc98::Micros wake_time(const pc98::Machine& m, pc98::Micros deadline);
+
 }  // namespace host

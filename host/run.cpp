@@ -100,7 +100,7 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
         if (state_at_snapshot && !write_state_line(out, err)) snapshot_failed = true;
     };
     const std::unique_ptr<Frontend> frontend =
-        make_frontend(FrontendInputs{std::move(inputs.script), snapshot, font, tape}, err);
+        make_frontend(FrontendInputs{std::move(inputs.script), snapshot, font, tape, signals.notice_fd()}, err);
     if (!frontend) return code_of(ExitStatus::Usage);
     const bool state_at_exit = options.print_state && frontend->state_at_exit();
     if (state_at_exit) state_at_snapshot = false;

@@ -20,10 +20,15 @@ public:
 
     // The number of the first signal caught since construction, or 0.
     int caught() const;
+    // A descriptor that becomes readable when a signal is caught, for a
+    // frontend that sleeps on an event queue of its own; -1 if none could be
+    // made. Valid while the object lives.
+    int notice_fd() const { return notice_[0]; }
 
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
     struct sigaction before_[4] = {};
+    int notice_[2] = {-1, -1};  // a pipe: the handler writes a byte into its end
 };
 
 }  // namespace host

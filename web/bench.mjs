@@ -65,6 +65,20 @@ try {
   console.log(`key event to changed canvas: median ${fmt(median(lat))}, fastest ${fmt(best(lat))} ` +
     `(${lat.length} keys); goal 1 ms`);
 
+  // An idle page (no saver, no clock display): the program's sleeps in its
+  // key wait and the main thread's busy share over 5 s.
+  {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const sleeps = () => page.evaluate(() => window.zqcalc.sleeps());
+    const t0 = Date.now(), b0 = await busy(), s0 = await sleeps();
+    await new Promise((r) => setTimeout(r, 5000));
+    const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
+    console.log(`idle page over 5 s: ${await sleeps() - s0} wake-ups, main thread busy ${(share * 100).toFixed(2)} %; goal 1 %`);
+    await cdp.detach();
+  }
+
   // Cost per key, WebAssembly against native.
   const script = keys.repeat(2000);
   const n = script.length;

@@ -25,7 +25,8 @@ public:
     virtual void tape(std::string_view line) = 0;
     // The program waits for a key and every typed key and script is used up.
     virtual void waiting() = 0;
-    // Sleeps until a key or a stop arrives or `ms` have passed.
+    // Sleeps until a key or a stop arrives or `ms` have passed; a negative
+    // `ms`: until a key or a stop.
     virtual void sleep(double ms) = 0;
     // Milliseconds of a steady clock.
     virtual double now_ms() = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/key_wait.h"
+
 namespace web {
 
 void rgb_to_rgba(const std::uint8_t* rgb, std::uint8_t* rgba, std::size_t pixels) {
@@ -134,7 +136,9 @@ void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     }
     page_.waiting();
     if (!inputs_.empty() || stopping()) return;  // typed or stopped while being told
-    page_.sleep(static_cast<double>(std::max<pc98::Micros>(deadline - clock.now(), 0)) / 1000.0);
+    const pc98::Micros until = host::wake_time(m, deadline);
+    page_.sleep(until == host::kNoDeadline ? -1.0
+                                           : static_cast<double>(std::max<pc98::Micros>(until - clock.now(), 0)) / 1000.0);
     follow_real_time(m);
 }
 

@@ -5,8 +5,10 @@
 // that a script's {WAIT N} passes at once, as in a headless run, while the
 // clock keeps step with the user. Whenever the program polls an empty key
 // buffer with nothing left to type, the frontend shows what changed and
-// sleeps (the whole program suspended) until a key arrives or the poll's
-// deadline passes: an idle page costs next to nothing.
+// sleeps (the whole program suspended) until a key arrives or the program's
+// next deadline passes (the saver's moment, the clock display's next second,
+// the next blink of text or the cursor): an idle page without them does not
+// wake at all.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +27,7 @@ namespace web {
 
 class WebFrontend : public host::Frontend {
 public:
-    // Longest sleep per poll: bounds how late the clock display, the idle
-    // timer and blinking text are seen.
+    // Longest sleep per poll outside the program's key wait.
     static constexpr pc98::Micros kIdleSlice = 100000;
 
     // The run's inputs (its script is typed first); `last_picture` receives

@@ -52,6 +52,8 @@ public:
     void idle();
     // Lets what is queued play out (a second at most), at the end of a run.
     void drain();
+    // The device is open: idle() has yet to close it.
+    bool is_open() const { return device_ != 0; }
 
 private:
     bool open();

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "host/font.h"
+#include "host/key_wait.h"
 #include "host/window/icon.h"
 #include "host/window/keys.h"
 #include "host/window/window_state.h"
@@ -116,7 +117,8 @@ WindowLayout WindowFrontend::layout(int window_w, int window_h, int width, int h
 }
 
 WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
-    : font_(inputs.font),
+    : stop_notice_(inputs.stop_notice),
+      font_(inputs.font),
       composer_(inputs.font),
       settings_(std::move(settings)),
       compact_(settings_.compact),
@@ -316,11 +318,20 @@ void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     if (type_next_key(m)) return;
     if (in_a_row) present(m);
 
-    if (wait_end_ >= 0) deadline = std::min(deadline, wait_end_);
+    pc98::Micros until = wake_time(m, deadline);
+    if (wait_end_ >= 0) until = std::min(until, wait_end_);
+    // A tone still sounding is fed slice by slice, and the audio device is
+    // closed after its quiet while.
+    if (synth_.sounding() || audio_.is_open()) until = std::min(until, deadline);
     for (;;) {
-        const pc98::Micros left = deadline - m.clock().now();
         SDL_Event e;
-        const int got = left > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((left + 999) / 1000)) : SDL_PollEvent(&e);
+        int got = 0;
+        if (until == kNoDeadline) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            const pc98::Micros left = until - m.clock().now();
+            got = left > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((left + 999) / 1000)) : SDL_PollEvent(&e);
+        }
         if (got == 0) break;
         handle(m, e);
         if (closing_) {
@@ -346,6 +357,10 @@ void WindowFrontend::finish(pc98::Machine& m) {
 }
 
 void WindowFrontend::handle(pc98::Machine& m, const SDL_Event& e) {
+    if (stop_notice_.is(e)) {
+        closing_ = true;  // a stop signal: the run sequence gives its status
+        return;
+    }
     switch (e.type) {
     case SDL_QUIT:
         closing_ = true;

@@ -4,8 +4,10 @@
 // clicks typed as PC-9801 keys, the beeper through the host's audio. The
 // machine runs in real time; whenever the program polls an empty key buffer
 // the window reads its events, shows what changed, then sleeps on the event
-// queue until a key comes or the poll's deadline passes, so an idle
-// calculator costs next to nothing. Drawn by SDL's software renderer into
+// queue until an event comes or the program's next deadline passes (the
+// saver's moment, the clock display's next second; the blink of text or the
+// cursor, and a sound being played, wake it too), so an idle calculator
+// wakes only when something is to be shown. Drawn by SDL's software renderer into
 // the window's own surface: a 640 x 400 picture needs no 3D library.
 #pragma once
 
@@ -26,6 +28,7 @@
 #include "host/state_line.h"
 #include "host/tape.h"
 #include "host/window/sound.h"
+#include "host/window/stop_notice.h"
 #include "host/window/tape_panel.h"
 
 namespace host {
@@ -65,8 +68,8 @@ struct WindowLayout {
 
 class WindowFrontend : public Frontend {
 public:
-    // Longest sleep per poll of an empty key buffer: bounds how late the
-    // clock display, the idle timer and blinking text are seen.
+    // Longest sleep per poll of an empty key buffer outside the program's
+    // key wait, and while a sound plays.
     static constexpr pc98::Micros kIdleSlice = 100000;
     static constexpr std::uint16_t kEsc = 0x001B;
     // The most keys one paste types; the rest of a longer clipboard is cut.
@@ -82,7 +85,7 @@ public:
     WindowFrontend(const WindowFrontend&) = delete;
     WindowFrontend& operator=(const WindowFrontend&) = delete;
 
-    // Real time, with sleeps of at most kIdleSlice.
+    // Real time; the idle slice.
     void start(pc98::Machine& m) override;
     void idle(pc98::Machine& m, pc98::Micros deadline) override;
     // After the program has returned: the last beeps play out, the scale is kept.
@@ -129,6 +132,7 @@ private:
     void play_sound(pc98::Machine& m);
 
     SdlVideo video_;  // first in, last out
+    StopNotice stop_notice_;
     Font& font_;
     Composer composer_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;

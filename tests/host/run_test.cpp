@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "host/composer.h"
 #include "host/key_script.h"
+#include "host/key_wait.h"
 
 namespace host {
 namespace {
@@ -100,6 +102,45 @@ TEST(Run, StateLineAndStatusFollowTheFrontend) {
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+}
+
+// How long a frontend that shows the screen may sleep in the key wait of an
+// idle calculator (no saver, no clock display): until a key, unless
+// something on the screen blinks.
+TEST(Run, AnIdleKeyWaitSleepsUntilAKeyOrTheNextBlink) {
+    struct Seen {
+        pc98::Micros until = 0, blinking = 0, phase = 0, steady = 0;
+    } seen;
+    struct Sleeper : Frontend {
+        explicit Sleeper(Seen& seen) : seen(seen) {}
+        void start(pc98::Machine& m) override { m.clock().use_virtual(pc98::DateTime{1995, 6, 1, 12, 0, 0}); }
+        void idle(pc98::Machine& m, pc98::Micros deadline) override {
+            if (polls++ > 0) {
+                m.keyboard().push_key(kEsc);
+                return;
+            }
+            const pc98::Micros now = m.clock().now();
+            seen.until = wake_time(m, deadline);
+            pc98::Video& video = m.video();
+            video.set_cursor_shown(true);
+            video.set_cursor_form(0, 15, true);
+            seen.blinking = wake_time(m, deadline) - now;
+            seen.phase = now % Composer::kBlinkHalfPeriod;
+            video.set_cursor_form(0, 15, false);
+            seen.steady = wake_time(m, deadline);
+            video.set_cursor_shown(false);
+            m.keyboard().push_key(kEsc);
+        }
+        void finish(pc98::Machine&) override {}
+        Seen& seen;
+        int polls = 0;
+    };
+    const MakeFrontend make = [&](FrontendInputs, std::ostream&) { return std::make_unique<Sleeper>(seen); };
+    std::ostringstream out, err;
+    ASSERT_EQ(run(Options{}, kPlace, make, out, err), 0) << err.str();
+    EXPECT_EQ(seen.until, kNoDeadline);
+    EXPECT_EQ(seen.blinking, Composer::kBlinkHalfPeriod - seen.phase);
+    EXPECT_EQ(seen.steady, kNoDeadline);
 }
 
 TEST(Run, NothingRunsWithoutAFrontendOrWithBadInputs) {

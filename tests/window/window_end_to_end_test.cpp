@@ -102,15 +102,23 @@ TEST_F(WindowRun, TypedKeysComputeAndTheStateIsPrintedAtExit) {
 TEST_F(WindowRun, AQuitRequestTypesEscSoTheRunEndsTheNormalWay) {
     // SIGINT and SIGTERM end the run as ESC does, with the status of a run
     // ended by that signal (128 + its number), the state line and the
-    // screenshot written.
-    for (const int sig : {SIGINT, SIGTERM}) {
+    // screenshot written; also from a window long idle, asleep until an
+    // event with nothing to wake it (the key click's sound over, its audio
+    // device closed).
+    const struct {
+        int sig;
+        std::chrono::milliseconds idle;
+    } cases[] = {{SIGINT, 500ms}, {SIGTERM, 500ms}, {SIGTERM, 4s}};
+    for (const auto& [sig, idle] : cases) {
         SCOPED_TRACE(strsignal(sig));
         std::filesystem::remove(dir_ / "shot.png");
         start({"--print-state", "--screenshot", (dir_ / "shot.png").string()});
         xdotool("type 7");
-        std::this_thread::sleep_for(500ms);
+        std::this_thread::sleep_for(idle);
+        const auto sent = std::chrono::steady_clock::now();
         kill(zqcalc_.pid(), sig);
         EXPECT_EQ(zqcalc_.wait(60s), 128 + sig) << slurp(dir_ / "err");
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s) << "after " << idle.count() << " ms idle";
         EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"7.\""), std::string::npos);
         EXPECT_TRUE(host::testing::read_png(dir_ / "shot.png").has_value());
     }

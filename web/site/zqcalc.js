@@ -121,6 +121,7 @@ class Page {
     this.restartAfterEnd = false;
     this.sleepEnd = null;
     this.sleepTimer = 0;
+    this.sleeps = 0;        // the program's sleeps in its key wait, for the tests
     this.settled = [];      // resolvers of type() and idle promises
     this.record = '';       // the run's keys in key-script notation, for links
     this.buttonsKey = '';
@@ -158,10 +159,13 @@ class Page {
     this.updateLive();
     this.resolveSettled();
   }
+  // Until a key or a stop, or `ms` (none when negative); the timer's
+  // longest delay is some 24 days.
   sleep(ms) {
+    this.sleeps++;
     return new Promise((resolve) => {
       this.sleepEnd = resolve;
-      this.sleepTimer = setTimeout(() => this.wake(), ms);
+      this.sleepTimer = ms >= 0 ? setTimeout(() => this.wake(), Math.min(ms, 0x7fffffff)) : 0;
     });
   }
   ended(status) {
@@ -492,6 +496,8 @@ async function main() {
     // For the benchmark: the first picture's time after navigation (ms), and
     // a headless run of a script in a machine of its own (ms it took).
     firstDraw: page.firstDraw,
+    // For the tests: how often the program has gone to sleep in its key wait.
+    sleeps: () => page.sleeps,
     // Only while the page's program has ended: the runs share its module data.
     headlessRun: (script) => {
       if (page.running) throw new Error('the calculator is running: end it (ESC) first');
