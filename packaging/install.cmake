@@ -92,11 +92,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZQ_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The shared libraries come from dpkg-shlibdeps; the font only while the
-# program reads Unifont at run time rather than an image of its own.
-get_target_property(zq_host_definitions host INTERFACE_COMPILE_DEFINITIONS)
-if(zq_host_definitions MATCHES "ZQ_FONT_FILE=")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS unifont)
-endif()
+# The shared libraries come from dpkg-shlibdeps. Unifont is needed only to
+# build: the glyphs are installed as the character generator image.
 set(CPACK_GENERATOR DEB)
 include(CPack)
