@@ -123,6 +123,7 @@ class Page {
     this.sleepTimer = 0;
     this.sleeps = 0;        // the program's sleeps in its key wait, for the tests
     this.settled = [];      // resolvers of type() and idle promises
+    this.started = [];      // resolvers waiting for a new run to start
     this.record = '';       // the run's keys in key-script notation, for links
     this.buttonsKey = '';
     this.liveText = '';
@@ -189,6 +190,9 @@ class Page {
     if (end) end();
   }
   resolveSettled() {
+    // A run that is being ended for a new one settles nothing: what the
+    // caller waits for is the new run.
+    if (this.restartAfterEnd) return;
     if (this.running && !this.p.m._zq_nothing_to_type()) return;
     const all = this.settled;
     this.settled = [];
@@ -209,6 +213,9 @@ class Page {
     this.record = '';
     this.running = true;
     this.p.run(this.args);
+    const waiting = this.started;
+    this.started = [];
+    for (const r of waiting) r();
   }
   // Ends the run the way ESC ends it, and starts a new one.
   restart() {
@@ -219,6 +226,8 @@ class Page {
   }
 
   type(script) {
+    // Keys typed while a run is ended for a new one go to the new one.
+    if (this.restartAfterEnd) return new Promise((r) => this.started.push(r)).then(() => this.type(script));
     const error = this.p.type(script);
     if (error) return Promise.reject(new Error(error));
     if (!this.running) return Promise.resolve();
