@@ -9,7 +9,7 @@ import {execFileSync} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {native, openBrowser, site} from './tests/browser.mjs';
+import {idleCost, native, openBrowser, site} from './tests/browser.mjs';
 
 const runs = Number(process.argv[2] || 10);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -68,15 +68,8 @@ try {
   // An idle page (no saver, no clock display): the program's sleeps in its
   // key wait and the main thread's busy share over 5 s.
   {
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-    const sleeps = () => page.evaluate(() => window.zqcalc.sleeps());
-    const t0 = Date.now(), b0 = await busy(), s0 = await sleeps();
-    await new Promise((r) => setTimeout(r, 5000));
-    const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
-    console.log(`idle page over 5 s: ${await sleeps() - s0} wake-ups, main thread busy ${(share * 100).toFixed(2)} %; goal 1 %`);
-    await cdp.detach();
+    const {share, wakeUps} = await idleCost(page, 5000);
+    console.log(`idle page over 5 s: ${wakeUps} wake-ups, main thread busy ${(share * 100).toFixed(2)} %; goal 1 %`);
   }
 
   // Cost per key, WebAssembly against native.

@@ -73,3 +73,18 @@ export function nativeRun(script, {args = [], env = {}} = {}) {
     rmSync(dir, {recursive: true, force: true});
   }
 }
+
+// What an idle page costs over `ms`: the main thread's busy share, and how
+// often the program slept in its key wait (each sleep is a wake-up after it).
+export async function idleCost(page, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const sleeps = () => page.evaluate(() => window.zqcalc.sleeps());
+  const t0 = Date.now(), b0 = await busy(), s0 = await sleeps();
+  await new Promise((r) => setTimeout(r, ms));
+  const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
+  const wakeUps = await sleeps() - s0;
+  await cdp.detach();
+  return {share, wakeUps};
+}

@@ -5,7 +5,7 @@ import {mkdtempSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {nativeRun, openBrowser} from './browser.mjs';
+import {idleCost, nativeRun, openBrowser} from './browser.mjs';
 
 // The host keys that type the key script's named keys.
 const HOST_KEYS = {
@@ -304,15 +304,9 @@ describe('runs', () => {
 test('an idle page keeps the main thread busy less than 1 % of the time, and without a saver never wakes', async () => {
   const page = await browser.page();
   await typeKeys(page, '12+3=');
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const sleeps = () => page.evaluate(() => window.zqcalc.sleeps());
-  const t0 = Date.now(), b0 = await busy(), s0 = await sleeps();
-  await new Promise((r) => setTimeout(r, 5000));
-  const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
+  const {share, wakeUps} = await idleCost(page, 5000);
   assert.ok(share < 0.01, `busy ${(share * 100).toFixed(2)} % of the time`);
-  assert.equal(await sleeps() - s0, 0, 'the program woke in its key wait with no key and no deadline');
+  assert.equal(wakeUps, 0, 'the program woke in its key wait with no key and no deadline');
   await page.close();
 });
 
