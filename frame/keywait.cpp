@@ -24,10 +24,15 @@ constexpr unsigned kStepsPerDay = 14400;  // 6-second steps
 // Reads the clock into Svh, Svm, Svs and gives the time in 6-second steps
 // since midnight of the day the timer was armed: each time the count falls
 // below the one seen last, a midnight has passed and a day is added.
+unsigned steps_of(int h, int m, int s)
+{
+    return static_cast<unsigned>(h * 600 + m * 10 + s / 6);
+}
+
 unsigned read_steps(void)
 {
     zq_get_time(&Svh, &Svm, &Svs);
-    unsigned steps = static_cast<unsigned>(Svh * 600 + Svm * 10 + Svs / 6);
+    unsigned steps = steps_of(Svh, Svm, Svs);
     if (steps < Sv_last)
         Sv_days += kStepsPerDay;
     Sv_last = steps;
@@ -104,8 +109,8 @@ void ZQa_set_call_time(void)
 {
     zq_get_time(&Svh, &Svm, &Svs);
     Sv_days = 0;
-    Sv_last = static_cast<unsigned>(Svh * 600 + Svm * 10 + Svs / 6);
-    Sv_time = static_cast<unsigned>((ZQd_sys[ZQS_SAVER_TIME] + Svm) * 10 + Svh * 600 + Svs / 6);
+    Sv_last = steps_of(Svh, Svm, Svs);
+    Sv_time = steps_of(Svh, ZQd_sys[ZQS_SAVER_TIME] + Svm, Svs);
     Svf = Svh == 23 ? 1 : 0;
 }
 
@@ -118,7 +123,7 @@ int ZQa_next_deadline(int h, int m, int s, int hs)
         left = 100 - hs;  // redrawn when the second turns
     if (ZQd_sys[ZQS_SAVER_TIME] > 0 && Sv_poll != 0) {
         // As read_steps() will count it, a midnight not yet seen included.
-        const unsigned steps = static_cast<unsigned>(h * 600 + m * 10 + s / 6);
+        const unsigned steps = steps_of(h, m, s);
         const unsigned days = Sv_days + (steps < Sv_last ? kStepsPerDay : 0);
         long saver = 1;  // due already: at the next look
         if (steps + days < Sv_time) {
