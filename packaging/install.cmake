@@ -1,6 +1,6 @@
 # The installed program and its Debian package. The layout under any prefix:
 #   bin/zqcalc                          the program
-#   libexec/zqcalc/                     the window program (or window module)
+#   libexec/zqcalc/                     the window program
 #   share/zqcalc/                       the data folder, drive A:
 #   share/applications/zqcalc.desktop   the menu entry
 #   share/icons/hicolor/NxN/apps/       icons, rendered from the program's own picture
@@ -54,11 +54,7 @@ endforeach()
 add_custom_target(zqcalc_package_files ALL DEPENDS ${zq_icons} ${zq_docs})
 
 install(TARGETS zqcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET zqcalc-window)
-  install(TARGETS zqcalc-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zqcalc)
-elseif(TARGET zqcalc_window)
-  install(TARGETS zqcalc_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zqcalc)
-endif()
+install(TARGETS zqcalc-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zqcalc)
 install(FILES ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc)
 # The character-generator image, when the build makes one beside the program.
 install(FILES $<TARGET_FILE_DIR:zqcalc>/zqcalc.cg DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc OPTIONAL)
