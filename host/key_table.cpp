@@ -143,7 +143,6 @@ std::optional<std::uint8_t> scan_of_place(std::string_view place) {
 }
 
 std::optional<std::uint16_t> key_of_press(std::uint8_t scan, char letter, const KeyModifiers& mods) {
-    if (scan == 0x00) return 0x001B;  // ESC: character 1Bh, scan code 0
     for (const auto& k : kControlKeys) {
         if (k.scan == scan) return code_of(scan, k.ch);
     }

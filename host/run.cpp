@@ -92,7 +92,7 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     // From here a stop signal ends the run as ESC does (installed before the
     // window's libraries look for handlers of their own).
     const StopSignals signals;
-    Font font(ZQ_FONT_FILE, &err);
+    Font font(place.drive_a / ZQ_FONT_FILE, &err);  // the data folder the run already found
     bool snapshot_failed = false;
     bool state_at_snapshot = options.print_state;
     const Snapshot snapshot = [&](pc98::Machine& machine) {

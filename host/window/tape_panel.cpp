@@ -35,7 +35,8 @@ bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 &&
 
 }  // namespace
 
-TapePanel::TapePanel() : to_sjis_("SHIFT_JIS", "UTF-8") {}
+// CP932, as the tape reads the labels.
+TapePanel::TapePanel() : to_sjis_("CP932", "UTF-8") {}
 
 void TapePanel::add(std::string_view utf8_line) {
     lines_.emplace_back(utf8_line);
