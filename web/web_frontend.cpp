@@ -106,13 +106,15 @@ void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
         handed_.reset();
     }
 
-    // A script's pause moves time on at once, up to the deadline of each poll.
+    // A script's pause moves time on at once, up to the program's next
+    // deadline (the saver, the clock, a blink turn), as the headless run does.
     while (wait_left_ <= 0 && !inputs_.empty() && inputs_.front().step.kind == host::ScriptStep::Kind::Wait) {
         wait_left_ += inputs_.front().step.wait;
         inputs_.pop_front();
     }
     if (wait_left_ > 0) {
-        const pc98::Micros step = std::min(wait_left_, std::max<pc98::Micros>(deadline - clock.now(), 1));
+        const pc98::Micros step =
+            std::min(wait_left_, std::max<pc98::Micros>(host::wake_time(m, deadline) - clock.now(), 1));
         clock.advance(step);
         wait_left_ -= step;
         return;
