@@ -175,6 +175,19 @@ std::optional<std::uint16_t> key_of_typed_character(std::string_view utf8) {
     return std::nullopt;
 }
 
+std::vector<std::string_view> places_of_key(std::uint16_t code) {
+    std::vector<std::string_view> places;
+    const std::uint8_t ch = code & 0xFF;
+    for (const auto& p : kPlaces) {
+        const auto key = key_of_press(p.scan, 0, KeyModifiers{});
+        if (!key) continue;
+        if (ch != 0 ? (*key & 0xFF) == ch : *key == code) {
+            if (places.empty() || places.back() != p.name) places.push_back(p.name);
+        }
+    }
+    return places;
+}
+
 bool is_kana_toggle_place(std::string_view place) { return place == "ScrollLock" || place == "KanaMode"; }
 
 std::uint8_t kana_of_key(std::uint8_t scan, bool shift) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -41,6 +42,13 @@ bool is_kana_toggle_place(std::string_view place);
 // The JIS X 0201 katakana printed on a character key (scan 01h-33h) in kana
 // mode, with SHIFT the small kana and punctuation; 0 for keys without one.
 std::uint8_t kana_of_key(std::uint8_t scan, bool shift);
+
+// The host places whose press by itself (no modifier, no kana) types a key
+// the calculator takes as `code`: the same character for a character code
+// (Enter for 0Dh, the keypad's "+" for "+"), else the same key code; in the
+// order of the table. The keys that type a character through the host's
+// layout are not among them: their character names them.
+std::vector<std::string_view> places_of_key(std::uint16_t code);
 
 // The BIOS shift byte of the modifiers.
 std::uint8_t shift_bits(const KeyModifiers& mods);
