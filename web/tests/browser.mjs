@@ -1,63 +1,284 @@
-// The test's browser: Debian's chromium, headless, through playwright-core,
-// opening the built site served from 127.0.0.1.
+// The tests' browsers, each opening the built site served from 127.0.0.1:
+// Debian's chromium through playwright-core, and Debian's firefox-esr through
+// puppeteer-core's WebDriver BiDi. Neither downloads a browser of its own.
+//
+//   eachBrowser((browser) => { test('…', async () => { const page = await browser.page(); … }); });
+//
+// defines the tests once for each browser (ZQ_BROWSERS=chromium or =firefox
+// keeps one). A page has one small interface in both, named as
+// playwright-core names it (see Page); page.raw is the browser's own page.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
+import {after, before, describe} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 import {serve} from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
 export const site = process.env.ZQ_WEB_SITE || join(root, 'build-web/site');
 export const native = process.env.ZQ_NATIVE || join(root, 'build/zqcalc');
+export const BROWSERS = ['chromium', 'firefox'];
+const VIEWPORT = {width: 1400, height: 1000};
 
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
+export function browserNames() {
+  const only = process.env.ZQ_BROWSERS;
+  return only ? only.split(',').filter((n) => BROWSERS.includes(n)) : BROWSERS;
+}
+
+export function executable(names) {
+  for (const name of names) {
     try {
       return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
     } catch {}
   }
-  throw new Error('chromium is not on PATH (tools/setup installs it)');
+  throw new Error(`${names[0]} is not on PATH (tools/setup installs it)`);
 }
 
-// The browser with a fresh profile, and the site's server; close() ends both.
-export async function openBrowser() {
-  const server = await serve(site);
-  const profile = mkdtempSync(join(tmpdir(), 'zqcalc-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-    viewport: {width: 1400, height: 1000},
-    env: {...process.env, TZ: 'UTC'},
-    permissions: ['clipboard-read', 'clipboard-write'],
-  });
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  return {
-    context,
-    base,
-    // A page at the site (with `query`), once the program waits for its first key.
-    async page(query = '') {
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (e) => errors.push(e));
-      page.errors = errors;
-      if (process.env.ZQ_WEB_DEBUG) page.on('console', (m) => console.log('page:', m.text()));
-      if (process.env.ZQ_WEB_DEBUG) page.on('pageerror', (e) => console.log('page error:', e));
-      await page.goto(base + query);
-      await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
-      await page.evaluate(() => window.zqcalc.type(''));
-      return page;
-    },
-    async close() {
-      await context.close();
-      server.close();
-      rmSync(profile, {recursive: true, force: true});
-    },
-  };
+// Chromium's switches for a quiet, reproducible headless run.
+export const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+// Firefox's: touch events on (as on a phone), the clipboard readable by a
+// script without a click, no first-run pages or updates.
+const FIREFOX_PREFS = {
+  'dom.w3c_touch_events.enabled': 1,
+  'dom.events.testing.asyncClipboard': true,
+  'dom.events.asyncClipboard.readText': true,
+  'dom.events.asyncClipboard.clipboardItem': true,
+  'browser.shell.checkDefaultBrowser': false,
+  'app.update.enabled': false,
+  'datareporting.policy.dataSubmissionEnabled': false,
+};
+
+// Opens the site in the browser `name` (chromium or firefox).
+export async function openBrowser(name = 'chromium') {
+  const browser = new Browser(name);
+  await browser.open();
+  return browser;
+}
+
+// Defines the tests of body(browser, name) once for each browser, each set
+// in a describe(name) whose browser is opened before its tests and closed
+// after them.
+export function eachBrowser(body) {
+  for (const name of browserNames()) {
+    describe(name, () => {
+      const browser = new Browser(name);
+      before(() => browser.open());
+      after(() => browser.close());
+      body(browser, name);
+    });
+  }
+}
+
+// One browser with a fresh profile, and the site's server.
+export class Browser {
+  constructor(name) {
+    if (!BROWSERS.includes(name)) throw new Error(`no browser ${name}`);
+    this.name = name;
+  }
+
+  async open() {
+    this.server = await serve(site);
+    this.port = this.server.address().port;
+    this.base = `http://127.0.0.1:${this.port}/`;
+    this.profile = mkdtempSync(join(tmpdir(), `zqcalc-${this.name}-`));
+    if (this.name === 'chromium') {
+      this.browser = await chromium.launch({executablePath: executable(['chromium', 'chromium-browser']),
+        headless: true, args: CHROMIUM_ARGS, env: {...process.env, TZ: 'UTC'}});
+      this.context = await this.#newContext({});
+    } else {
+      this.browser = await puppeteer.launch({browser: 'firefox', protocol: 'webDriverBiDi',
+        executablePath: executable(['firefox-esr', 'firefox']), headless: true, userDataDir: this.profile,
+        extraPrefsFirefox: FIREFOX_PREFS, defaultViewport: VIEWPORT, env: {...process.env, TZ: 'UTC'}});
+    }
+  }
+
+  #newContext({touch = false, viewport = VIEWPORT}) {
+    return this.browser.newContext({viewport, hasTouch: touch, permissions: ['clipboard-read', 'clipboard-write']});
+  }
+
+  // A page not yet at the site. touch: a touch screen (playwright gives
+  // Chromium's a context of its own); width, height: the viewport.
+  async newPage({touch = false, width = VIEWPORT.width, height = VIEWPORT.height} = {}) {
+    const viewport = {width, height};
+    let raw, own = null;
+    if (this.name === 'chromium') {
+      const context = touch || width !== VIEWPORT.width || height !== VIEWPORT.height
+        ? (own = await this.#newContext({touch, viewport})) : this.context;
+      raw = await context.newPage();
+    } else {
+      raw = await this.browser.newPage();
+      await raw.setViewport({...viewport, hasTouch: touch});
+    }
+    return new Page(this, raw, own);
+  }
+
+  // A page at the site (with `query`), once the program waits for its first key.
+  async page(query = '', options = {}) {
+    const page = await this.newPage(options);
+    await page.goto(this.base + query);
+    await page.ready();
+    return page;
+  }
+
+  // The network off and on again: the server stops taking connections and
+  // comes back on the same port (the same origin).
+  async offline() {
+    const server = this.server;
+    this.server = null;
+    await new Promise((done) => { server.close(done); server.closeAllConnections(); });
+  }
+
+  async online() {
+    if (!this.server) this.server = await serve(site, this.port);
+  }
+
+  async close() {
+    await this.browser?.close();
+    this.server?.close();
+    this.server?.closeAllConnections();
+    if (this.profile) rmSync(this.profile, {recursive: true, force: true});
+  }
+}
+
+// A page with the same few methods in both browsers, named and taking
+// arguments as playwright-core's do. In Chromium every other playwright
+// method passes through; in Firefox another name is an error (use page.raw).
+export class Page {
+  constructor(browser, raw, context) {
+    this.browser = browser;
+    this.browserName = browser.name;
+    this.raw = raw;
+    this.ownContext = context;
+    this.errors = [];
+    raw.on('pageerror', (e) => this.errors.push(e));
+    if (process.env.ZQ_WEB_DEBUG) {
+      raw.on('console', (m) => console.log(`${browser.name} page:`, m.text()));
+      raw.on('pageerror', (e) => console.log(`${browser.name} page error:`, e));
+    }
+    const firefox = browser.name === 'firefox';
+    this.keyboard = {
+      press: (key) => (firefox ? chord(raw.keyboard, key) : raw.keyboard.press(key)),
+      type: (text) => raw.keyboard.type(text),
+      down: (key) => raw.keyboard.down(key),
+      up: (key) => raw.keyboard.up(key),
+    };
+    return new Proxy(this, {
+      get(page, prop, receiver) {
+        if (prop in page || typeof prop === 'symbol' || prop === 'then') return Reflect.get(page, prop, receiver);
+        if (firefox) throw new Error(`page.${prop} is not one of the pages' shared methods: use page.raw.${prop}`);
+        const value = raw[prop];
+        return typeof value === 'function' ? value.bind(raw) : value;
+      },
+    });
+  }
+
+  get isFirefox() { return this.browserName === 'firefox'; }
+
+  async goto(url) {
+    await this.raw.goto(url);
+  }
+
+  async reload() {
+    await this.raw.reload();
+  }
+
+  // Waits until the program waits for a key.
+  async ready() {
+    await this.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+    await this.evaluate(() => window.zqcalc.type(''));
+  }
+
+  evaluate(fn, arg) {
+    return this.raw.evaluate(fn, arg);
+  }
+
+  waitForFunction(fn, arg, {timeout = 30000} = {}) {
+    return this.isFirefox ? this.raw.waitForFunction(fn, {timeout, polling: 50}, arg)
+      : this.raw.waitForFunction(fn, arg, {timeout});
+  }
+
+  click(selector) {
+    return this.raw.click(selector);
+  }
+
+  // A tap by real touch events at the element's centre (the page must have
+  // been opened with touch: true).
+  async tap(selector) {
+    if (!this.isFirefox) return this.raw.tap(selector);
+    const box = await this.boundingBox(selector);
+    if (!box) throw new Error(`no visible ${selector} to tap`);
+    await this.raw.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }
+
+  // The element's box in CSS pixels of the viewport, or null when hidden.
+  async boundingBox(selector) {
+    if (!this.isFirefox) return this.raw.locator(selector).first().boundingBox();
+    const element = await this.raw.$(selector);
+    return element ? element.boundingBox() : null;
+  }
+
+  textContent(selector) {
+    return this.evaluate((s) => document.querySelector(s)?.textContent ?? null, selector);
+  }
+
+  isVisible(selector) {
+    return this.evaluate((s) => {
+      const e = document.querySelector(s);
+      return !!e && e.checkVisibility({visibilityProperty: true}) && e.getClientRects().length > 0;
+    }, selector);
+  }
+
+  isChecked(selector) {
+    return this.evaluate((s) => document.querySelector(s).checked, selector);
+  }
+
+  // Files for an <input type=file>: [{name, mimeType, buffer}].
+  async setInputFiles(selector, files) {
+    const list = Array.isArray(files) ? files : [files];
+    if (!this.isFirefox) return this.raw.setInputFiles(selector, list);
+    const dir = mkdtempSync(join(tmpdir(), 'zqcalc-upload-'));
+    try {
+      const paths = list.map((f) => {
+        const path = join(dir, f.name);
+        writeFileSync(path, f.buffer);
+        return path;
+      });
+      const input = await this.raw.$(selector);
+      await input.uploadFile(...paths);
+    } finally {
+      rmSync(dir, {recursive: true, force: true});
+    }
+  }
+
+  async setViewportSize({width, height}) {
+    if (!this.isFirefox) return this.raw.setViewportSize({width, height});
+    const now = this.raw.viewport() || {};
+    await this.raw.setViewport({...now, width, height});
+  }
+
+  screenshot(options) {
+    return this.raw.screenshot(options);
+  }
+
+  async close() {
+    await this.raw.close();
+    await this.ownContext?.close();
+  }
+}
+
+// Playwright's "Control+Shift+V" for puppeteer's keyboard.
+async function chord(keyboard, combo) {
+  const keys = combo === '+' ? ['+'] : combo.split('+');
+  const last = keys.pop();
+  for (const k of keys) await keyboard.down(k);
+  await keyboard.press(last);
+  for (const k of keys.reverse()) await keyboard.up(k);
 }
 
 // The native headless run of a script: its state line and its screenshot
@@ -74,13 +295,15 @@ export function nativeRun(script, {args = [], env = {}} = {}) {
   }
 }
 
-// What an idle page costs over `ms`: the main thread's busy share, and how
-// often the program slept in its key wait (each sleep is a wake-up after it).
+// What an idle page costs over `ms` (Chromium): the main thread's busy
+// share, and how often the program slept in its key wait (each sleep is a
+// wake-up after it).
 export async function idleCost(page, ms) {
-  const cdp = await page.context().newCDPSession(page);
+  const raw = page.raw || page;
+  const cdp = await raw.context().newCDPSession(raw);
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const sleeps = () => page.evaluate(() => window.zqcalc.sleeps());
+  const sleeps = () => raw.evaluate(() => window.zqcalc.sleeps());
   const t0 = Date.now(), b0 = await busy(), s0 = await sleeps();
   await new Promise((r) => setTimeout(r, ms));
   const share = (await busy() - b0) / ((Date.now() - t0) / 1000);

@@ -1,0 +1,40 @@
+// The page works alike in Chromium and Firefox: keys and touch taps give the
+// native program's state and picture.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+import {eachBrowser, nativeRun} from './browser.mjs';
+
+const settle = (page) => page.evaluate(() => window.zqcalc.type(''));
+
+eachBrowser((browser) => {
+  test('keys typed on the keyboard give the native state and picture', async () => {
+    const page = await browser.page();
+    for (const script of ['12+3=', '1/3=', '2000{F1}']) {
+      for (const m of script.matchAll(/\{(F\d+)\}|(.)/g)) {
+        if (m[1]) await page.keyboard.press(m[1]);
+        else await page.keyboard.type(m[2]);
+      }
+      await settle(page);
+      const want = nativeRun(script);
+      assert.deepEqual(await page.evaluate(() => window.zqcalc.state()), want.state, script);
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('x');
+      await settle(page);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('touch taps on the buttons type their keys', async () => {
+    const page = await browser.page('', {touch: true, width: 390, height: 844});
+    await page.evaluate(() => {
+      window.touches = 0;
+      document.addEventListener('touchstart', () => window.touches++, {capture: true});
+    });
+    for (const name of ['7', 'times', '6', 'equals']) await page.tap(`#buttons button[aria-label="${name}"]`);
+    await settle(page);
+    assert.equal((await page.evaluate(() => window.zqcalc.state())).display, '42.');
+    assert.equal(await page.evaluate(() => window.touches), 4, 'each tap is a touch event');
+    await page.close();
+  });
+});
