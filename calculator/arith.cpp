@@ -133,14 +133,14 @@ void ZQcal_comp(char* num)
     double a = ZQcal_atof(ZQcal_acc);
     double b = ZQcal_atof(num);
     switch (ZQcal_ope) {
-    case 0:
-    case 25:
+    case ZQO_NONE:
+    case ZQO_EQUALS:
         if (num != ZQcal_acc) std::snprintf(ZQcal_acc, sizeof ZQcal_acc, "%s", num);
         break;
-    case 21: set_result(a - b); break;
-    case 22: set_result(a + b); break;
-    case 23: set_result(a * b); break;
-    case 24:
+    case ZQO_MINUS: set_result(a - b); break;
+    case ZQO_PLUS: set_result(a + b); break;
+    case ZQO_TIMES: set_result(a * b); break;
+    case ZQO_DIVIDE:
         // No quotient: the error state with its indicator, the accumulator
         // keeping its value.
         if (b != 0.0) {
@@ -150,9 +150,9 @@ void ZQcal_comp(char* num)
             ZQcal_err_mark = 1;
         }
         break;
-    case 31: ZQcal_tax = tax_of(num); break;
-    case 32: std::snprintf(ZQcal_acc, sizeof ZQcal_acc, "%d", ZQcal_tax); break;
-    case 41:
+    case ZQO_TAX_SET: ZQcal_tax = tax_of(num); break;
+    case ZQO_TAX_SHOW: std::snprintf(ZQcal_acc, sizeof ZQcal_acc, "%d", ZQcal_tax); break;
+    case ZQO_ROOT:
         // No real root of a negative value: show the root of its size with
         // the error indicator, as pocket machines do.
         if (b < 0.0) {

@@ -81,5 +81,5 @@ void ZQcal_degit(void)
         for (int i = 0; i < fl; i++) put_digit(lx + 4 + 2 * (ds + dl + i), ly + 2, fdeg[i] - '0');
     }
 
-    if (ZQcal_ope >= 21 && ZQcal_ope <= 24) ZQcal_putf(lx + 23, ly, ZQcal_ope - 2);
+    if (ZQcal_ope >= ZQO_MINUS && ZQcal_ope <= ZQO_DIVIDE) ZQcal_putf(lx + 23, ly, ZQcal_ope - 2);
 }

@@ -177,25 +177,25 @@ int ZQcal_command(int n, char* nums)
         empty[0] = 0;
         if (s[1] == 'T' || s[1] == 't') {
             if (ZQcal_d_mode == 0) {
-                ZQcal_ope = 31;
+                ZQcal_ope = ZQO_TAX_SET;
                 ZQcal_comp(nums);
                 ZQcal_d_mode = 0;
             } else {
-                ZQcal_ope = 32;
+                ZQcal_ope = ZQO_TAX_SHOW;
                 ZQcal_comp(empty);
                 ZQcal_d_mode = 1;
             }
-            ZQcal_ope = 0;
+            ZQcal_ope = ZQO_NONE;
         } else if (s[1] == 'X' || s[1] == 'x') {
-            ZQcal_ope = 32;
+            ZQcal_ope = ZQO_TAX_SHOW;
             ZQcal_comp(empty);
             ZQcal_d_mode = 1;
-            ZQcal_ope = 0;
+            ZQcal_ope = ZQO_NONE;
         }
         return 0;
     }
-    if (s[0] == '%') return 42;
-    if (s[0] == '~') return 41;
+    if (s[0] == '%') return ZQO_PERCENT;
+    if (s[0] == '~') return ZQO_ROOT;
 
     ZQcal_d_mode = 1;
     set_token(s, obj);

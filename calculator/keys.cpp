@@ -83,7 +83,7 @@ void ZQcal_iniz(void)
     for (int i = 10; i < 37; i++) ZQck[i] = codes[i - 10];
     ZQd_sys[ZQS_TEXT_COLOR] = 0;
     ZQd_sys[ZQS_TEXT_ATTR] = 0;
-    ZQcal_ope = 0;
+    ZQcal_ope = ZQO_NONE;
 }
 
 int ZQcal_change_key(int key)
@@ -91,11 +91,11 @@ int ZQcal_change_key(int key)
     int ch = key & 0xFF;
     if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
     if (ch == 0) ch = key;
-    if (ch == '~') return 41;
-    if (ch == '%') return 42;
+    if (ch == '~') return ZQO_ROOT;
+    if (ch == '%') return ZQO_PERCENT;
     for (int i = 0; i < 37; i++)
         if (ZQck[i] == ch) return i;
-    return -1;
+    return ZQO_NO_KEY;
 }
 
 // The register on the display.
@@ -109,13 +109,13 @@ int ZQcal_keyin(int nkey)
     for (;;) {
         int ret = -1;
         unsigned key = ZQa_get_keys(0, 1);
-        if (n != -1 && n < 40) {
+        if (n != ZQO_NO_KEY && n <= ZQO_FORMULA_LAST) {
             ZQcal_show_button(n, 2);
-            n = -1;
+            n = ZQO_NO_KEY;
         }
-        if (key == 27) return 0;
+        if (key == 27) return ZQO_NONE;
         n = ZQcal_change_key(static_cast<int>(key));
-        if (n >= 0 && n <= 9) {
+        if (n >= ZQO_DIGIT_0 && n <= ZQO_DIGIT_9) {
             if (dl - df < 10) {
                 ZQcal_show_button(n, 1);
                 nums[dl] = ZQcn[n];
@@ -130,9 +130,9 @@ int ZQcal_keyin(int nkey)
                 std::strcpy(ZQcal_ent, nums);
                 ZQcal_degit();
             }
-        } else if (n == 10) {
+        } else if (n == ZQO_POINT) {
             if (df == 0) {
-                ZQcal_show_button(10, 1);
+                ZQcal_show_button(ZQO_POINT, 1);
                 if (dl == 0) dl = 1;
                 dl++;
                 df = 1;
@@ -140,26 +140,27 @@ int ZQcal_keyin(int nkey)
                 std::strcpy(ZQcal_ent, nums);
                 ZQcal_degit();
             }
-        } else if ((n >= 11 && n <= 16) || (n >= 27 && n <= 36) || n == 41 || n == 42) {
+        } else if ((n >= ZQO_ALL_CLEAR && n <= ZQO_MEMORY_SUBTRACT) || (n >= ZQO_FORMULA_FIRST && n <= ZQO_FORMULA_LAST) ||
+                   n == ZQO_ROOT || n == ZQO_PERCENT) {
             ret = n;
-        } else if (n >= 17 && n <= 20) {
+        } else if (n >= ZQO_UP && n <= ZQO_RIGHT) {
             if (ZQcal_dsw != 0) {
-                if (n == 17 && ly > 1) {
+                if (n == ZQO_UP && ly > 1) {
                     ly--;
                     disp_ZQcal();
-                } else if (n == 18 && ly < ly_lim) {
+                } else if (n == ZQO_DOWN && ly < ly_lim) {
                     ly++;
                     disp_ZQcal();
-                } else if (n == 19 && lx > 1) {
+                } else if (n == ZQO_LEFT && lx > 1) {
                     lx--;
                     disp_ZQcal();
-                } else if (n == 20 && lx < lx_lim) {
+                } else if (n == ZQO_RIGHT && lx < lx_lim) {
                     lx++;
                     disp_ZQcal();
                 }
             }
-        } else if (n >= 21 && n <= 24) {
-            if (n == 23) std::strcpy(ZQcal_bak, shown());
+        } else if (n >= ZQO_MINUS && n <= ZQO_DIVIDE) {
+            if (n == ZQO_TIMES) std::strcpy(ZQcal_bak, shown());
             if (dl != 0) {
                 ret = n;
             } else {
@@ -167,9 +168,9 @@ int ZQcal_keyin(int nkey)
                 ZQcal_show_button(n, 1);
                 ZQcal_ope = n;
             }
-        } else if (n == 25) {
-            if (ZQcal_ope != 25 && ZQcal_ope != 23) std::strcpy(ZQcal_bak, ZQcal_ent);
-            ret = 25;
+        } else if (n == ZQO_EQUALS) {
+            if (ZQcal_ope != ZQO_EQUALS && ZQcal_ope != ZQO_TIMES) std::strcpy(ZQcal_bak, ZQcal_ent);
+            ret = ZQO_EQUALS;
         }
         ZQcal_degit();
         if (ret != -1) return ret;

@@ -15,6 +15,39 @@ extern int ZQcal_err;
 extern int lx, ly;          // the window's place, in text cells
 extern int lx_lim, ly_lim;  // its furthest place
 
+// ---- operation codes: what ZQcal_keyin returns and ZQcal_ope holds. Codes
+// 0-36 are also indexes of the button table; the state line shows the
+// pending one as its number.
+enum {
+    ZQO_NONE = 0,             // ZQcal_ope: nothing pending; from ZQcal_keyin: ESC
+    ZQO_DIGIT_0 = 0,          // 0-9: the digit keys, read by ZQcal_keyin
+    ZQO_DIGIT_9 = 9,
+    ZQO_POINT = 10,
+    ZQO_ALL_CLEAR = 11,
+    ZQO_CLEAR_ENTRY = 12,
+    ZQO_RECALL = 13,          // RM
+    ZQO_CLEAR_MEMORY = 14,    // CM
+    ZQO_MEMORY_ADD = 15,      // M+
+    ZQO_MEMORY_SUBTRACT = 16, // M-
+    ZQO_UP = 17,              // 17-20: the window moved by one text cell
+    ZQO_DOWN = 18,
+    ZQO_LEFT = 19,
+    ZQO_RIGHT = 20,
+    ZQO_MINUS = 21,           // 21-24: the four operations
+    ZQO_PLUS = 22,
+    ZQO_TIMES = 23,
+    ZQO_DIVIDE = 24,
+    ZQO_EQUALS = 25,          // ZQcal_ope after "=" or the root: the next "=" repeats
+    ZQO_RETURN = 26,          // the Re button: nothing
+    ZQO_FORMULA_FIRST = 27,   // 27-36: formula slots 0-9
+    ZQO_FORMULA_LAST = 36,
+    ZQO_TAX_SET = 31,         // ZQcal_ope for one ZQcal_comp only: the tax rate from the operand,
+    ZQO_TAX_SHOW = 32,        // the tax rate into the accumulator,
+    ZQO_ROOT = 41,            // and the square root; also the "~" key
+    ZQO_PERCENT = 42,         // the "%" key: no calculation
+    ZQO_NO_KEY = -1,          // a key without a button
+};
+
 // ---- button table
 extern int ZQck[37];
 extern int ZQct[37];

@@ -16,7 +16,7 @@ int ZQcal_redisp(void)
 
 static void all_clear(void)
 {
-    ZQcal_ope = 0;
+    ZQcal_ope = ZQO_NONE;
     ZQcal_d_mode = 1;
     std::strcpy(ZQcal_acc, "0.");
     std::strcpy(ZQcal_mem, "0.");
@@ -30,7 +30,7 @@ static void clear_entry(void)
     ZQcal_d_mode = 0;
     std::strcpy(ZQcal_ent, "0.");
     if (ZQcal_err != 0) {
-        ZQcal_ope = 0;
+        ZQcal_ope = ZQO_NONE;
         std::strcpy(ZQcal_acc, "0.");
     }
     ZQcal_err = 0;
@@ -45,11 +45,11 @@ static void memory_add(int n)
     if (ZQcal_d_mode == 0) ZQcal_comp(ZQcal_ent);
     std::strcpy(tmps, ZQcal_acc);
     std::strcpy(ZQcal_acc, ZQcal_mem);
-    ZQcal_ope = (n == 15) ? 22 : 21;
+    ZQcal_ope = (n == ZQO_MEMORY_ADD) ? ZQO_PLUS : ZQO_MINUS;
     ZQcal_comp(tmps);
     std::strcpy(ZQcal_mem, ZQcal_acc);
     std::strcpy(ZQcal_acc, tmps);
-    ZQcal_ope = 0;
+    ZQcal_ope = ZQO_NONE;
     if (!std::strchr(ZQcal_mem, '.')) {
         size_t len = std::strlen(ZQcal_mem);
         if (len < sizeof ZQcal_mem - 1) {
@@ -68,51 +68,51 @@ int ZQcal_main(void)
     std::strcpy(ZQcal_ent, "0.");
     std::strcpy(ZQcal_acc, "0.");
     std::strcpy(ZQcal_mem, "0.");
-    int n = -1;
+    int n = ZQO_NO_KEY;
     ZQcal_d_mode = 1;
 
     for (;;) {
         ZQcal_degit();
         n = ZQcal_keyin(n);
-        if (n == 0) return 27;
-        if (ZQcal_err == 1 || n == 11 || n == 12) {
-            if (n == 11) all_clear();
-            else if (n == 12) clear_entry();
+        if (n == ZQO_NONE) return 27;
+        if (ZQcal_err == 1 || n == ZQO_ALL_CLEAR || n == ZQO_CLEAR_ENTRY) {
+            if (n == ZQO_ALL_CLEAR) all_clear();
+            else if (n == ZQO_CLEAR_ENTRY) clear_entry();
             continue;
         }
-        if (n == -1) continue;
-        if ((n >= 27 && n <= 36) || n > 40) {
+        if (n == ZQO_NO_KEY) continue;
+        if ((n >= ZQO_FORMULA_FIRST && n <= ZQO_FORMULA_LAST) || n >= ZQO_ROOT) {
             int r = n;
-            if (n < 40) {
+            if (n <= ZQO_FORMULA_LAST) {
                 std::strcpy(tmps, ZQcal_d_mode ? ZQcal_acc : ZQcal_ent);
-                r = ZQcal_command(n - 27, tmps);
+                r = ZQcal_command(n - ZQO_FORMULA_FIRST, tmps);
             }
-            if (r == 41) {
+            if (r == ZQO_ROOT) {
                 if (ZQcal_d_mode == 0) ZQcal_comp(ZQcal_ent);
-                ZQcal_ope = 41;
+                ZQcal_ope = ZQO_ROOT;
                 ZQcal_comp(ZQcal_acc);
-                ZQcal_ope = 25;
+                ZQcal_ope = ZQO_EQUALS;
             }
             continue;
         }
         switch (n) {
-        case 13:
-            ZQcal_show_button(13, 1);
+        case ZQO_RECALL:
+            ZQcal_show_button(ZQO_RECALL, 1);
             std::strcpy(ZQcal_ent, ZQcal_mem);
             break;
-        case 14:
-            ZQcal_show_button(14, 1);
+        case ZQO_CLEAR_MEMORY:
+            ZQcal_show_button(ZQO_CLEAR_MEMORY, 1);
             std::strcpy(ZQcal_mem, "0.");
-            if (ZQcal_ope == 25) std::strcpy(ZQcal_ent, ZQcal_acc);
+            if (ZQcal_ope == ZQO_EQUALS) std::strcpy(ZQcal_ent, ZQcal_acc);
             break;
-        case 15:
-        case 16:
+        case ZQO_MEMORY_ADD:
+        case ZQO_MEMORY_SUBTRACT:
             memory_add(n);
             break;
-        case 21:
-        case 22:
-        case 23:
-        case 24: {
+        case ZQO_MINUS:
+        case ZQO_PLUS:
+        case ZQO_TIMES:
+        case ZQO_DIVIDE: {
             const int x0 = (lx + 20) * 8 + 1, x1 = (lx + 21) * 8 + 4;
             const int x2 = (lx + 22) * 8 + 1, x3 = (lx + 23) * 8 + 4;
             const int y0 = ZQd_gy_line * ly, y1 = ZQd_gy_line * ly + 15;
@@ -124,24 +124,24 @@ int ZQcal_main(void)
             ZQcal_ope = n;
             break;
         }
-        case 25:
-            ZQcal_show_button(25, 1);
-            if (ZQcal_ope == 25) {
+        case ZQO_EQUALS:
+            ZQcal_show_button(ZQO_EQUALS, 1);
+            if (ZQcal_ope == ZQO_EQUALS) {
                 ZQcal_ope = sope;
                 if (ZQcal_d_mode == 0) {
-                    if (sope == 23) {
+                    if (sope == ZQO_TIMES) {
                         std::strcpy(ZQcal_acc, ZQcal_bak);
                     } else {
                         std::strcpy(ZQcal_acc, ZQcal_ent);
                         std::strcpy(ZQcal_ent, ZQcal_bak);
                     }
-                } else if (sope == 23) {
+                } else if (sope == ZQO_TIMES) {
                     std::strcpy(ZQcal_ent, ZQcal_bak);
                 }
             }
             sope = ZQcal_ope;
             ZQcal_comp(ZQcal_ent);
-            ZQcal_ope = 25;
+            ZQcal_ope = ZQO_EQUALS;
             break;
         default:
             break;

@@ -10,32 +10,28 @@ namespace host {
 
 namespace {
 
-// The calculator's operation codes.
-constexpr int kAllClear = 11, kClearEntry = 12, kRecall = 13, kClearMemory = 14, kMemoryAdd = 15,
-              kMemorySubtract = 16, kMinus = 21, kPlus = 22, kTimes = 23, kDivide = 24, kEquals = 25,
-              kFirstFormula = 27, kLastFormula = 36, kRoot = 41, kPercent = 42;
 constexpr int kNoEquals = -1;  // before the first "=" of the run
 
 constexpr std::string_view kResult = "\u2731", kError = "E";
 
-bool is_operator(int ope) { return ope >= kMinus && ope <= kDivide; }
+bool is_operator(int ope) { return ope >= ZQO_MINUS && ope <= ZQO_DIVIDE; }
 
 std::string_view operator_mark(int ope) {
     switch (ope) {
-    case kMinus: return "\u2212";
-    case kPlus: return "+";
-    case kTimes: return "\u00d7";
-    case kDivide: return "\u00f7";
+    case ZQO_MINUS: return "\u2212";
+    case ZQO_PLUS: return "+";
+    case ZQO_TIMES: return "\u00d7";
+    case ZQO_DIVIDE: return "\u00f7";
     default: return "";
     }
 }
 
 std::string_view constant_mark(int ope) {
     switch (ope) {
-    case kMinus: return "K\u2212";
-    case kPlus: return "K+";
-    case kTimes: return "K\u00d7";
-    case kDivide: return "K\u00f7";
+    case ZQO_MINUS: return "K\u2212";
+    case ZQO_PLUS: return "K+";
+    case ZQO_TIMES: return "K\u00d7";
+    case ZQO_DIVIDE: return "K\u00f7";
     default: return "";
     }
 }
@@ -89,8 +85,8 @@ Tape::Tape(std::ostream& out)
 TapeKey Tape::key_of(std::uint16_t code) {
     TapeKey key;
     key.button = ZQcal_change_key(code);
-    if (key.button < kFirstFormula || key.button > kLastFormula) return key;
-    const int slot = key.button - kFirstFormula;
+    if (key.button < ZQO_FORMULA_FIRST || key.button > ZQO_FORMULA_LAST) return key;
+    const int slot = key.button - ZQO_FORMULA_FIRST;
     key.formula = kind_of(ZQcp[slot]);
 
     const std::string_view bytes(ZQcf[slot], strnlen(ZQcf[slot], sizeof ZQcf[slot]));
@@ -111,18 +107,18 @@ void Tape::key_taken(std::uint16_t code, const CalculatorState& before, const Ca
 void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const CalculatorState& after) {
     count_ = 0;
     int n = key.button;
-    if (n == kAllClear || n == kClearEntry) {
-        write(Entry{"", n == kAllClear ? "AC" : "CE", true});
+    if (n == ZQO_ALL_CLEAR || n == ZQO_CLEAR_ENTRY) {
+        write(Entry{"", n == ZQO_ALL_CLEAR ? "AC" : "CE", true});
         return;
     }
     // A locked calculator takes AC and CE only.
     if (before.error != 0) return;
 
-    if (n >= kFirstFormula && n <= kLastFormula) {
+    if (n >= ZQO_FORMULA_FIRST && n <= ZQO_FORMULA_LAST) {
         switch (key.formula) {
         case FormulaKind::None: return;
-        case FormulaKind::Root: n = kRoot; break;
-        case FormulaKind::Percent: n = kPercent; break;
+        case FormulaKind::Root: n = ZQO_ROOT; break;
+        case FormulaKind::Percent: n = ZQO_PERCENT; break;
         case FormulaKind::TaxSet:
         case FormulaKind::TaxShow:
             if (key.formula == FormulaKind::TaxSet && typed(before)) {
@@ -143,17 +139,17 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
     // that operation out first: the typed number is its operand.
     const bool completes = typed(before) && is_operator(before.operation);
     switch (n) {
-    case kRecall: add(after.entry, "RM"); break;
-    case kClearMemory: add(before.memory, "CM"); break;
-    case kMemoryAdd:
-    case kMemorySubtract:
+    case ZQO_RECALL: add(after.entry, "RM"); break;
+    case ZQO_CLEAR_MEMORY: add(before.memory, "CM"); break;
+    case ZQO_MEMORY_ADD:
+    case ZQO_MEMORY_SUBTRACT:
         if (completes) add(before.entry, "=");
-        add(after.accumulator, n == kMemoryAdd ? "M+" : "M\u2212");
+        add(after.accumulator, n == ZQO_MEMORY_ADD ? "M+" : "M\u2212");
         break;
-    case kMinus:
-    case kPlus:
-    case kTimes:
-    case kDivide:
+    case ZQO_MINUS:
+    case ZQO_PLUS:
+    case ZQO_TIMES:
+    case ZQO_DIVIDE:
         if (typed(before) && !typed(after)) {
             if (completes) add(before.entry, "=");
             add(after.accumulator, operator_mark(n));
@@ -163,14 +159,14 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
             add(after.accumulator, operator_mark(n));
         }
         break;
-    case kEquals:
-        if (before.operation != kEquals) {
+    case ZQO_EQUALS:
+        if (before.operation != ZQO_EQUALS) {
             last_equals_ = before.operation;
             add(before.entry, "=");
-        } else if (last_equals_ == kTimes) {
+        } else if (last_equals_ == ZQO_TIMES) {
             // The constant factor is the first operand; a typed number the second.
             if (typed(before)) add(before.entry, "=");
-            add(after.saved, constant_mark(kTimes));
+            add(after.saved, constant_mark(ZQO_TIMES));
         } else {
             // The constant is the second operand; a typed number the first.
             if (typed(before)) add(before.entry, "=");
@@ -178,11 +174,11 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
         }
         add(after.accumulator, kResult);
         break;
-    case kRoot:
+    case ZQO_ROOT:
         add(before.display, completes ? "=\u221a" : "\u221a");
         add(after.accumulator, kResult);
         break;
-    case kPercent: add(before.display, "%"); break;
+    case ZQO_PERCENT: add(before.display, "%"); break;
     default: break;
     }
     if (count_ == 0) return;
