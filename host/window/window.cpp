@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <ostream>
+#include <string_view>
 
 #include "host/font.h"
 #include "host/key_wait.h"
@@ -20,7 +21,7 @@ namespace host {
 
 namespace {
 
-constexpr int kTitleBarAllowance = 48;  // pixels of the usable area left for the window's frame
+constexpr int kTitleBarAllowance = ViewScales::kTitleBarAllowance;
 constexpr int kIconSize = 64;
 constexpr const char* kTitle = "zqcalc";
 
@@ -30,13 +31,34 @@ int stretched(int height, bool aspect) { return aspect ? height * 6 / 5 : height
 SDL_Rect rect_of(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 // SDL's Wayland start-up crashes on some compositors (weston's headless
-// backend among them). Where Wayland is the only display, SDL is first
-// started in a child process: if that crashes, the window is unavailable
-// instead of the run crashing with it.
+// backend among them). Whenever SDL may choose Wayland (asked for by
+// SDL_VIDEODRIVER, or no X server answers at DISPLAY, which it tries
+// first), SDL is first started in a child process: if that crashes, the
+// window is unavailable instead of the run crashing with it.
+bool is_set(const char* value) { return value != nullptr && *value != '\0'; }
+
+bool sdl_may_choose_wayland() {
+    if (!is_set(SDL_getenv("WAYLAND_DISPLAY"))) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (is_set(asked)) return std::string_view(asked).find("wayland") != std::string_view::npos;
+    return !x_server_answers(SDL_getenv("DISPLAY"));
+}
+
+// The display variables that are set, as "DISPLAY=:0", for a message.
+std::string displays_set() {
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (!is_set(value)) continue;
+        if (!names.empty()) names += " or ";
+        names += std::string(name) + "=" + value;
+    }
+    return names.empty() ? "no display variable" : names;
+}
+
 void check_wayland_start() {
-    const char* display = SDL_getenv("DISPLAY");
+    if (!sdl_may_choose_wayland()) return;
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    if ((display != nullptr && *display != '\0') || wayland == nullptr || *wayland == '\0') return;
     const pid_t child = fork();
     if (child < 0) return;
     if (child == 0) {
@@ -78,8 +100,7 @@ SdlVideo::SdlVideo() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
         SDL_Quit();
-        const char* display = SDL_getenv("DISPLAY");
-        throw WindowUnavailable(std::string("no display answers at DISPLAY=") + (display ? display : ""));
+        throw WindowUnavailable("no display answers at " + displays_set());
     }
     // X11 gives the window a surface of its own (shared memory); SDL would
     // otherwise draw that surface through an OpenGL texture, and map a
@@ -90,12 +111,11 @@ SdlVideo::SdlVideo() {
 SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 int WindowFrontend::fitting_scale(int area_w, int area_h, int width, int height) {
-    const int s = std::min(area_w / width, (area_h - kTitleBarAllowance) / height);
-    return std::max(s, 1);
+    return ViewScales::fitting(area_w, area_h, width, height);
 }
 
 int WindowFrontend::default_scale(int area_w, int area_h, int width, int height) {
-    return std::max(std::min(area_w / 2 / width, area_h / 2 / height), 1);
+    return ViewScales::first(area_w, area_h, width, height);
 }
 
 SDL_Point WindowFrontend::content_size(int width, int height, bool aspect, bool panel, int scale) {
@@ -121,20 +141,14 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
       font_(inputs.font),
       composer_(inputs.font),
       settings_(std::move(settings)),
+      scales_(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
+              settings_.scale > 0 ? 1 : desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi())),
       compact_(settings_.compact),
       script_(std::move(inputs.script)),
       script_done_(std::move(inputs.snapshot)),
       tape_([this](std::string_view line) { panel_.add(line); }) {
     const ScreenRect shown = source();
-    SDL_Rect usable{0, 0, kWidth, kHeight + kTitleBarAllowance};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight + kTitleBarAllowance};
-    const int full_h = stretched(kHeight, settings_.aspect);
-    scale_ = settings_.scale;
-    if (scale_ <= 0) {
-        const auto kept = load_window_scale(settings_.state_file);
-        scale_ = kept ? std::min(*kept, fitting_scale(usable.w, usable.h, kWidth, full_h))
-                      : default_scale(usable.w, usable.h, kWidth, full_h);
-    }
+    scale_ = view_scale();
 
     const SDL_Point size = content_size(shown.w, shown.h, settings_.aspect, false, scale_);
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
@@ -171,6 +185,14 @@ ScreenRect WindowFrontend::source() const {
     return compact_ ? calculator_rect() : ScreenRect{0, 0, kWidth, kHeight};
 }
 
+int WindowFrontend::view_scale() const {
+    SDL_Rect usable{0, 0, kWidth, kHeight + kTitleBarAllowance};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight + kTitleBarAllowance};
+    const ScreenRect shown = source();
+    return scales_.shown(compact_, usable.w, usable.h, shown.w + (panel_shown_ ? TapePanel::kWidth : 0),
+                         stretched(shown.h, settings_.aspect));
+}
+
 void WindowFrontend::fit_window_to_view() {
     const ScreenRect shown = source();
     const SDL_Point least = content_size(shown.w, shown.h, settings_.aspect, panel_shown_, 1);
@@ -182,15 +204,40 @@ void WindowFrontend::fit_window_to_view() {
     expose_ = true;
 }
 
+namespace {
+
+// A place for the window at which it and its frame lie inside the work area
+// of its display (as near `want` as that allows).
+SDL_Point within_work_area(SDL_Window* window, SDL_Point want) {
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0) return want;
+    int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+    const auto clamp = [](int v, int lo, int hi) { return hi < lo ? lo : std::clamp(v, lo, hi); };
+    return SDL_Point{clamp(want.x, area.x + left, area.x + area.w - right - w),
+                     clamp(want.y, area.y + top, area.y + area.h - bottom - h)};
+}
+
+}  // namespace
+
+bool WindowFrontend::movable() const { return std::string_view(SDL_GetCurrentVideoDriver()) != "wayland"; }
+
 void WindowFrontend::follow_calculator() {
     const ScreenRect r = calculator_rect();
     const SDL_Point now{r.x, r.y};
     if (origin_ && compact_ && !fullscreen_ && (now.x != origin_->x || now.y != origin_->y)) {
-        // The calculator moved on the screen: the window moves on the desktop instead.
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(window_.get(), &x, &y);
-        SDL_SetWindowPosition(window_.get(), x + (now.x - origin_->x) * scale_,
-                              y + stretched(now.y - origin_->y, settings_.aspect) * scale_);
+        // The calculator moved on the screen: the window moves on the desktop
+        // instead, up to the work area's edge. Where the desktop places
+        // windows itself (Wayland) the window stays and the view follows.
+        if (movable()) {
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window_.get(), &x, &y);
+            const SDL_Point to = within_work_area(window_.get(), SDL_Point{x + (now.x - origin_->x) * scale_,
+                                                  y + stretched(now.y - origin_->y, settings_.aspect) * scale_});
+            SDL_SetWindowPosition(window_.get(), to.x, to.y);
+        }
         expose_ = true;
     }
     origin_ = now;
@@ -352,7 +399,7 @@ void WindowFrontend::start(pc98::Machine& m) {
 
 void WindowFrontend::finish(pc98::Machine& m) {
     play_sound(m);
-    if (!fullscreen_) save_window_scale(settings_.state_file, scale_);
+    save_window_scales(settings_.state_file, scales_.kept());
     audio_.drain();
 }
 
@@ -376,7 +423,9 @@ void WindowFrontend::handle(pc98::Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (!fullscreen_) {
                 const ScreenRect shown = source();
-                scale_ = layout(e.window.data1, e.window.data2, shown.w, shown.h, settings_.aspect, panel_shown_).scale;
+                const int s = layout(e.window.data1, e.window.data2, shown.w, shown.h, settings_.aspect, panel_shown_).scale;
+                if (s != scale_) scales_.choose(compact_, s);  // the user resized it
+                scale_ = s;
             }
             expose_ = true;
             break;
@@ -415,9 +464,19 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
     const bool first = k.repeat == 0;
     if (alt && !ctrl && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
         if (first) {
+            // Back from full screen, the window takes the size it had.
+            if (!fullscreen_) {
+                SDL_Point size{};
+                SDL_GetWindowSize(window_.get(), &size.x, &size.y);
+                windowed_size_ = size;
+            }
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            if (!fullscreen_) fit_window_to_view();
+            if (!fullscreen_ && windowed_size_) {
+                SDL_SetWindowSize(window_.get(), windowed_size_->x, windowed_size_->y);
+            } else if (!fullscreen_) {
+                fit_window_to_view();
+            }
             expose_ = true;
         }
         return true;
@@ -425,6 +484,7 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
     if (!ctrl && !alt && sym == SDLK_F12) {
         if (first) {
             panel_shown_ = !panel_shown_;
+            windowed_size_.reset();
             fit_window_to_view();
         }
         return true;
@@ -435,12 +495,17 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
             const ScreenRect r = calculator_rect();
             int x = 0, y = 0;
             SDL_GetWindowPosition(window_.get(), &x, &y);
-            const int sign = compact_ ? -1 : 1;
+            const int to_compact = compact_ ? 0 : scale_;
             compact_ = !compact_;
+            windowed_size_.reset();  // each view has its own size
+            scale_ = view_scale();
             fit_window_to_view();
-            if (!fullscreen_) {
-                SDL_SetWindowPosition(window_.get(), x + sign * r.x * scale_,
-                                      y + sign * stretched(r.y, settings_.aspect) * scale_);
+            // The calculator at the place it had, at the scale of the full view.
+            const int full_scale = compact_ ? to_compact : scale_;
+            if (!fullscreen_ && movable()) {
+                const int sign = compact_ ? 1 : -1;
+                SDL_SetWindowPosition(window_.get(), x + sign * r.x * full_scale,
+                                      y + sign * stretched(r.y, settings_.aspect) * full_scale);
             }
         }
         return true;

@@ -30,6 +30,7 @@
 #include "host/window/sound.h"
 #include "host/window/stop_notice.h"
 #include "host/window/tape_panel.h"
+#include "host/window/window_state.h"
 
 namespace host {
 
@@ -128,6 +129,8 @@ private:
     void present(pc98::Machine& m);
     void follow_calculator();
     void fit_window_to_view();
+    int view_scale() const;  // the scale the current view opens at
+    bool movable() const;    // the desktop lets the window be placed (not native Wayland)
     void set_icon();
     void play_sound(pc98::Machine& m);
 
@@ -140,7 +143,9 @@ private:
     std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> panel_texture_;
     WindowSettings settings_;
+    ViewScales scales_;
     int scale_ = 1;
+    std::optional<SDL_Point> windowed_size_;  // the size before full screen
     bool fullscreen_ = false;
     bool compact_ = false;
     bool panel_shown_ = false;

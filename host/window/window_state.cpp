@@ -1,43 +1,122 @@
 #include "host/window/window_state.h"
 
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <string>
+#include <memory>
+#include <ostream>
+#include <sstream>
 #include <system_error>
 
 namespace host {
 
-std::filesystem::path window_state_file() {
-    std::filesystem::path base;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-        base = state;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        base = std::filesystem::path(home) / ".local" / "state";
-    } else {
-        return {};
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) close(fd_);
     }
-    return base / "zqcalc" / "window";
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::optional<int> scale_of(std::string_view text) {
+    int n = 0;
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > 16) return std::nullopt;
+    return n;
 }
 
-std::optional<int> load_window_scale(const std::filesystem::path& file) {
+}  // namespace
+
+std::filesystem::path window_state_folder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
+        return std::filesystem::path(state) / "zqcalc";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return std::filesystem::path(home) / ".local" / "state" / "zqcalc";
+    }
+    return {};
+}
+
+std::filesystem::path window_state_file() {
+    const auto folder = window_state_folder();
+    return folder.empty() ? folder : folder / "window";
+}
+
+std::optional<std::string> read_kept_file(const std::filesystem::path& file, std::size_t limit, bool tail,
+                                          std::ostream* warn) {
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file);
-    std::string key;
-    int scale = 0;
-    if (!(in >> key >> scale) || key != "scale" || scale < 1 || scale > 16) return std::nullopt;
-    return scale;
+    // Without O_NONBLOCK a FIFO would hold the open until a writer came.
+    const Fd fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return std::nullopt;
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        if (warn != nullptr) *warn << "zqcalc: " << file.string() << " is not a regular file; it is ignored\n";
+        return std::nullopt;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (tail && size > limit && lseek(fd.get(), static_cast<off_t>(size - limit), SEEK_SET) < 0) return std::nullopt;
+    std::string text(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = read(fd.get(), text.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return text;
 }
 
-void save_window_scale(const std::filesystem::path& file, int scale) {
-    if (file.empty()) return;
+bool writable_kept_file(const std::filesystem::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+KeptScales load_window_scales(const std::filesystem::path& file, std::ostream* warn) {
+    KeptScales kept;
+    const auto text = read_kept_file(file, kWindowFileLimit, false, warn);
+    if (!text) return kept;
+    std::istringstream lines(*text);
+    std::string key, value;
+    while (lines >> key >> value) {
+        if (key == "scale") kept.full = scale_of(value);
+        else if (key == "compact") kept.compact = scale_of(value);
+    }
+    return kept;
+}
+
+void save_window_scales(const std::filesystem::path& file, const KeptScales& scales) {
+    if (file.empty() || (!scales.full && !scales.compact)) return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
+    if (!writable_kept_file(file)) return;
     const std::filesystem::path temporary = file.string() + "." + std::to_string(getpid());
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << "scale " << scale << "\n";
+        if (scales.full) out << "scale " << *scales.full << "\n";
+        if (scales.compact) out << "compact " << *scales.compact << "\n";
         out.flush();
         if (!out) {
             out.close();
@@ -47,6 +126,79 @@ void save_window_scale(const std::filesystem::path& file, int scale) {
     }
     std::filesystem::rename(temporary, file, ec);
     if (ec) std::filesystem::remove(temporary, ec);
+}
+
+ViewScales::ViewScales(const KeptScales& kept, int given, int desktop_factor)
+    : full_(kept.full), compact_(kept.compact), factor_(std::max(desktop_factor, 1)) {
+    if (given > 0) {
+        full_ = compact_ = given;
+        given_full_ = given_compact_ = true;
+    }
+}
+
+void ViewScales::choose(bool compact, int scale) {
+    (compact ? compact_ : full_) = scale;
+    (compact ? given_compact_ : given_full_) = false;
+}
+
+int ViewScales::shown(bool compact, int area_w, int area_h, int w, int h) const {
+    const std::optional<int>& chosen = compact ? compact_ : full_;
+    if (compact ? given_compact_ : given_full_) return *chosen;
+    const int limit = fitting(area_w, area_h, w, h);
+    if (chosen) return std::min(*chosen, limit);
+    return std::min(std::max(first(area_w, area_h, w, h), factor_), limit);
+}
+
+int ViewScales::fitting(int area_w, int area_h, int w, int h) {
+    return std::max(std::min(area_w / w, (area_h - kTitleBarAllowance) / h), 1);
+}
+
+int ViewScales::first(int area_w, int area_h, int w, int h) {
+    return std::max(std::min(area_w / 2 / w, area_h / 2 / h), 1);
+}
+
+int desktop_factor(const char* gdk_scale, std::optional<double> xft_dpi) {
+    if (gdk_scale != nullptr) {
+        if (const auto s = scale_of(gdk_scale)) return *s;
+    }
+    if (xft_dpi && *xft_dpi > 0 && *xft_dpi < 96.0 * 16) {
+        return std::max(1, static_cast<int>(std::lround(*xft_dpi / 96.0)));
+    }
+    return 1;
+}
+
+std::optional<double> xft_dpi_of(std::string_view resources) {
+    constexpr std::string_view kName = "Xft.dpi:";
+    for (std::size_t at = 0; at < resources.size();) {
+        const std::size_t end = std::min(resources.find('\n', at), resources.size());
+        std::string_view line = resources.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(kName)) continue;
+        line.remove_prefix(kName.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        const std::string value(line);
+        char* rest = nullptr;
+        const double dpi = std::strtod(value.c_str(), &rest);
+        if (rest != value.c_str() && dpi > 0) return dpi;
+    }
+    return std::nullopt;
+}
+
+bool x_server_answers(const char* display) {
+    if (display == nullptr || *display == '\0') return false;
+    Display* x = XOpenDisplay(display);
+    if (x == nullptr) return false;
+    XCloseDisplay(x);
+    return true;
+}
+
+std::optional<double> x_server_dpi() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') return std::nullopt;
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(name), XCloseDisplay);
+    if (!display) return std::nullopt;
+    const char* resources = XResourceManagerString(display.get());
+    return resources != nullptr ? xft_dpi_of(resources) : std::nullopt;
 }
 
 }  // namespace host

@@ -1,19 +1,90 @@
-// What the window keeps from one run to the next: the scale it was last
-// shown at, in $XDG_STATE_HOME/zqcalc/window (~/.local/state/zqcalc/window
-// when XDG_STATE_HOME is unset or not absolute). A missing or unreadable
-// file is no fault: the window then takes its default.
+// What the window keeps from one run to the next, in $XDG_STATE_HOME/zqcalc/
+// (~/.local/state/zqcalc/ when XDG_STATE_HOME is unset or not absolute): the
+// scale each view was last shown at (the file "window") and the tape roll
+// (host/window/tape_roll.h). A missing or unreadable file is no fault: the
+// window then takes its default. These files are read without blocking and
+// only when they are regular files: a FIFO or a device put there is ignored
+// with one warning line, and only their first bytes are read.
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace host {
 
-// The file, or empty without XDG_STATE_HOME and HOME.
+// The folder, or empty without XDG_STATE_HOME and HOME.
+std::filesystem::path window_state_folder();
+// Its file "window".
 std::filesystem::path window_state_file();
 
-std::optional<int> load_window_scale(const std::filesystem::path& file);
-// Written whole or not at all (a temporary file renamed over the old one).
-void save_window_scale(const std::filesystem::path& file, int scale);
+// The contents of a kept file: at most `limit` bytes (a longer file gives its
+// last `limit` bytes when `tail`, else its first). None for a missing or
+// unreadable file; none after a warning on `warn` (when given) naming `file`
+// for one that is no regular file.
+std::optional<std::string> read_kept_file(const std::filesystem::path& file, std::size_t limit, bool tail,
+                                          std::ostream* warn);
+
+// True when `file` may be written over: it is missing or a regular file.
+bool writable_kept_file(const std::filesystem::path& file);
+
+// The scale each view was last shown at: the full view's as "scale N" (the
+// form earlier runs kept), the compact view's as "compact N"; 1-16.
+struct KeptScales {
+    std::optional<int> full;
+    std::optional<int> compact;
+    bool operator==(const KeptScales&) const = default;
+};
+
+inline constexpr std::size_t kWindowFileLimit = 256;  // a few lines: the rest of a longer file is not read
+
+KeptScales load_window_scales(const std::filesystem::path& file, std::ostream* warn = nullptr);
+// Written whole or not at all (a temporary file renamed over the old one);
+// nothing is written over a file that is no regular file.
+void save_window_scales(const std::filesystem::path& file, const KeptScales& scales);
+
+// The scale of each view (the full screen, the compact calculator): the one
+// the user chose (--scale, a resize, or a kept one), limited by the usable
+// area; without a choice, the first run's: the view at about half the
+// area's height and width, at least the desktop's own factor.
+class ViewScales {
+public:
+    static constexpr int kTitleBarAllowance = 48;  // pixels of the usable area left for the window's frame
+
+    // `given`: --scale (0: none), for both views as asked, until the user
+    // resizes one.
+    ViewScales(const KeptScales& kept, int given, int desktop_factor);
+
+    // The scale to show a view of `w` x `h` machine pixels at, on a usable
+    // area of `area_w` x `area_h`.
+    int shown(bool compact, int area_w, int area_h, int w, int h) const;
+    // The user resized the view to `scale`.
+    void choose(bool compact, int scale);
+    // What the next run takes: the choices, never the limits of this screen.
+    KeptScales kept() const { return KeptScales{full_, compact_}; }
+
+    // The largest whole scale at which `w` x `h` fits the area (with room for
+    // a title bar), at least 1.
+    static int fitting(int area_w, int area_h, int w, int h);
+    // About half the area's height and width, at least 1.
+    static int first(int area_w, int area_h, int w, int h);
+
+private:
+    std::optional<int> full_, compact_;
+    int factor_;
+    bool given_full_ = false, given_compact_ = false;
+};
+
+// The desktop's own scale factor: GDK_SCALE when it is a whole number 1-16,
+// else the X resource Xft.dpi over 96 (rounded, at least 1), else 1.
+int desktop_factor(const char* gdk_scale, std::optional<double> xft_dpi);
+// Xft.dpi in an X resource string (the root window's RESOURCE_MANAGER).
+std::optional<double> xft_dpi_of(std::string_view resources);
+// Xft.dpi of the X server at DISPLAY, when one answers.
+std::optional<double> x_server_dpi();
+// True when an X server answers at `display`.
+bool x_server_answers(const char* display);
 
 }  // namespace host

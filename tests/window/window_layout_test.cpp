@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <sstream>
 
 #include "host/window/window.h"
 #include "host/window/window_state.h"
@@ -52,17 +55,95 @@ TEST(WindowLayout, WholeScaleCentredWithThePanelBeside) {
     }
 }
 
-TEST(WindowState, TheScaleIsKeptAndABadFileIsNoFault) {
+TEST(WindowState, EachViewKeepsItsScaleAndABadFileIsNoFault) {
     window_test::TempDir dir;
     const auto file = dir / "zqcalc/window";
-    EXPECT_EQ(load_window_scale(file), std::nullopt);  // a first run
-    save_window_scale(file, 3);
-    EXPECT_EQ(load_window_scale(file), 3);
-    for (const char* text : {"scale 0\n", "scale 17\n", "size 2\n", "scale x\n", ""}) {
-        std::ofstream(file) << text;
-        EXPECT_EQ(load_window_scale(file), std::nullopt) << text;
+    EXPECT_EQ(load_window_scales(file), KeptScales{});  // a first run
+    save_window_scales(file, {2, 3});
+    EXPECT_EQ(window_test::slurp(file), "scale 2\ncompact 3\n");
+    EXPECT_EQ(load_window_scales(file), (KeptScales{2, 3}));
+    const struct {
+        const char* text;
+        KeptScales kept;
+    } cases[] = {
+        {"scale 2\n", {2, {}}},  // an earlier run's file: the full view's
+        {"compact 4\n", {{}, 4}},
+        {"scale 0\ncompact 17\n", {}},
+        {"size 2\n", {}},
+        {"scale x\n", {}},
+        {"scale 3", {3, {}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.text;
+        EXPECT_EQ(load_window_scales(file), c.kept) << c.text;
     }
-    EXPECT_EQ(load_window_scale({}), std::nullopt);
+    EXPECT_EQ(load_window_scales({}), KeptScales{});
+}
+
+TEST(WindowState, AFileThatIsNoRegularFileIsIgnoredWithOneWarningAndNeverBlocks) {
+    // A FIFO with no writer would block a plain open; a device would be read
+    // for ever; a long file is read only as far as a few lines go.
+    window_test::TempDir dir;
+    const auto fifo = dir / "fifo", link = dir / "zero", long_file = dir / "long";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", link);
+    std::ofstream(long_file) << "compact 2\n" << std::string(1 << 20, ' ') << "\nscale 5\n";
+    for (const auto& file : {fifo, link}) {
+        std::ostringstream warn;
+        EXPECT_EQ(load_window_scales(file, &warn), KeptScales{}) << file;
+        EXPECT_EQ(warn.str(), "zqcalc: " + file.string() + " is not a regular file; it is ignored\n");
+        save_window_scales(file, {2, 2});  // not written over either
+    }
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(load_window_scales(long_file), (KeptScales{{}, 2}));
+    EXPECT_EQ(read_kept_file(long_file, 8, true, nullptr), "scale 5\n");
+}
+
+TEST(ViewScales, EachViewLimitedByItsOwnSizeAndTheFirstByTheDesktop) {
+    const struct {
+        KeptScales kept;
+        bool compact;
+        int given, factor, area_w, area_h;
+        int shown;
+        const char* what;
+    } cases[] = {
+        {{{}, 3}, true, 0, 1, 1920, 1080, 3, "a kept compact 3 fits 1080 lines"},
+        {{{}, 3}, true, 0, 1, 1366, 768, 2, "on 768 lines 2 is the most that fits"},
+        {{1, {}}, true, 0, 1, 1920, 1080, 2, "the full view's scale is not the compact one's"},
+        {{}, true, 0, 1, 1920, 1080, 2, "first run compact on 1080p: 678 x 518"},
+        {{}, false, 0, 1, 1920, 1080, 1, "first run full"},
+        {{}, false, 0, 2, 1920, 1080, 2, "the desktop's factor 2"},
+        {{}, false, 0, 4, 1920, 1080, 2, "but no more than fits"},
+        {{2, {}}, false, 5, 1, 1280, 1024, 5, "--scale as asked"},
+        {{2, 2}, true, 5, 1, 1280, 1024, 5, "in either view"},
+    };
+    for (const auto& c : cases) {
+        const ViewScales scales(c.kept, c.given, c.factor);
+        const int w = c.compact ? 339 : 640, h = c.compact ? 259 : 400;
+        EXPECT_EQ(scales.shown(c.compact, c.area_w, c.area_h, w, h), c.shown) << c.what;
+    }
+    // A choice is kept as chosen, never cut down to this screen's limit.
+    ViewScales scales({{}, 3}, 0, 1);
+    EXPECT_EQ(scales.shown(true, 1366, 768, 339, 259), 2);
+    EXPECT_EQ(scales.kept(), (KeptScales{{}, 3}));
+    scales.choose(false, 2);
+    EXPECT_EQ(scales.kept(), (KeptScales{2, 3}));
+}
+
+TEST(DesktopFactor, FromGdkScaleOrXftDpi) {
+    EXPECT_EQ(desktop_factor(nullptr, std::nullopt), 1);
+    EXPECT_EQ(desktop_factor("2", std::nullopt), 2);
+    EXPECT_EQ(desktop_factor("2", 96.0), 2);
+    EXPECT_EQ(desktop_factor("x", 192.0), 2);
+    EXPECT_EQ(desktop_factor(nullptr, 144.0), 2);  // 1.5 rounds up
+    EXPECT_EQ(desktop_factor(nullptr, 120.0), 1);
+    EXPECT_EQ(desktop_factor(nullptr, -5.0), 1);
+    EXPECT_EQ(xft_dpi_of("Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n"), 192.0);
+    EXPECT_EQ(xft_dpi_of("Xft.dpi: 96.5"), 96.5);
+    EXPECT_EQ(xft_dpi_of("Xcursor.size: 24\n"), std::nullopt);
+    EXPECT_EQ(xft_dpi_of("Xft.dpi: none\n"), std::nullopt);
 }
 
 }  // namespace
