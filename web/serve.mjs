@@ -1,41 +1,152 @@
 // A small static server for the built site, on 127.0.0.1 only:
 //   node web/serve.mjs DIR [PORT]
+// GET and HEAD only; a path is taken component by component and must end
+// inside DIR also after its links are followed; text, scripts and the
+// program go out gzip-compressed when the browser takes it; every answer is
+// revalidated (ETag), the service worker's copy being what makes a second
+// visit fast and offline.
+import {createHash} from 'node:crypto';
+import {realpathSync} from 'node:fs';
+import {readFile, realpath, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
-import {readFile, stat} from 'node:fs/promises';
-import {extname, join, normalize, resolve} from 'node:path';
+import {extname, join, sep} from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png', '.def': 'text/plain',
-  '.json': 'application/json', '.bin': 'application/octet-stream', '.data': 'application/octet-stream',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png', '.ico': 'image/x-icon',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
+  '.def': 'text/plain; charset=utf-8', '.txt': 'text/plain; charset=utf-8',
+  '.bin': 'application/octet-stream', '.data': 'application/octet-stream',
+};
+// Already compressed: sent as they are.
+const PACKED = new Set(['.png']);
+export const MAX_URL = 65536;
+
+const COMMON = {
+  // Isolated from other origins, so that the page's clock is fine-grained.
+  'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp',
+  'X-Content-Type-Options': 'nosniff',
 };
 
-export function serve(dir, port = 0, host = '127.0.0.1') {
-  const root = resolve(dir);
-  const server = createServer(async (req, res) => {
+class Refusal extends Error {
+  constructor(status, text, headers = {}) {
+    super(text);
+    this.status = status;
+    this.headers = headers;
+  }
+}
+
+// The file a URL's path names inside `root` (a real path), or a Refusal.
+// Each component is decoded alone, so an encoded "/" or ".." cannot join
+// or climb components; the real path of the result must lie in root.
+async function resolveFile(root, pathname) {
+  const parts = [];
+  for (const raw of pathname.split('/').slice(1)) {
+    let part;
     try {
-      let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-      path = normalize(join(root, path));
-      if (!path.startsWith(root)) throw new Error('outside');
-      if ((await stat(path)).isDirectory()) path = join(path, 'index.html');
-      const body = await readFile(path);
-      // Isolated from other origins, so that the page's clock is fine-grained.
-      res.writeHead(200, {'Content-Type': TYPES[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-        'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'});
-      res.end(body);
+      part = decodeURIComponent(raw);
     } catch {
-      res.writeHead(404, {'Content-Type': 'text/plain'});
-      res.end('not found\n');
+      throw new Refusal(400, 'bad request');
+    }
+    if (part === '.' || part === '..' || /[/\\\0]/.test(part)) throw new Refusal(404, 'not found');
+    parts.push(part);
+  }
+  const wantsFolder = parts.length === 0 || parts.at(-1) === '';
+  let path = join(root, ...parts.filter((p) => p !== ''));
+  let real;
+  try {
+    real = await realpath(path);
+  } catch {
+    throw new Refusal(404, 'not found');
+  }
+  if (real !== root && !real.startsWith(root + sep)) throw new Refusal(404, 'not found');
+  const info = await stat(real);
+  if (info.isDirectory()) {
+    if (!wantsFolder) throw new Refusal(301, 'moved', {Location: `${pathname}/`});
+    return resolveFile(root, `${pathname}index.html`);
+  }
+  if (!info.isFile()) throw new Refusal(404, 'not found');
+  return {path: real, info};
+}
+
+// Files as sent: bytes, gzip bytes and ETag, kept while size and time match.
+class FileCache {
+  #entries = new Map();
+
+  async get(path, info) {
+    const key = `${info.size}:${info.mtimeMs}`;
+    const hit = this.#entries.get(path);
+    if (hit?.key === key) return hit;
+    const body = await readFile(path);
+    const ext = extname(path);
+    const entry = {
+      key, body, type: TYPES[ext] || 'application/octet-stream',
+      etag: `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`,
+      gzip: PACKED.has(ext) || body.length < 256 ? null : gzipSync(body, {level: 9}),
+    };
+    this.#entries.set(path, entry);
+    return entry;
+  }
+}
+
+export function serve(dir, port = 0, host = '127.0.0.1') {
+  const root = realpathSync(dir);
+  const files = new FileCache();
+  // Node takes the request line within its header limit: room for a 64 KB URL.
+  const server = createServer({maxHeaderSize: MAX_URL + 16384}, async (req, res) => {
+    try {
+      if (req.method !== 'GET' && req.method !== 'HEAD') throw new Refusal(405, 'only GET and HEAD', {Allow: 'GET, HEAD'});
+      if (req.url.length > MAX_URL) throw new Refusal(414, 'URL longer than 64 KB');
+      if (!req.url.startsWith('/')) throw new Refusal(400, 'bad request');
+      const {path, info} = await resolveFile(root, new URL(req.url, 'http://x').pathname);
+      const file = await files.get(path, info);
+      const gzip = file.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      const body = gzip ? file.gzip : file.body;
+      const headers = {...COMMON, 'Content-Type': file.type, 'Cache-Control': 'no-cache', ETag: file.etag,
+        Vary: 'Accept-Encoding'};
+      if (gzip) headers['Content-Encoding'] = 'gzip';
+      if (req.headers['if-none-match'] === file.etag) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch (e) {
+      const status = e instanceof Refusal ? e.status : 404;
+      res.writeHead(status, {...COMMON, ...(e.headers || {}), 'Content-Type': 'text/plain; charset=utf-8'});
+      res.end(req.method === 'HEAD' ? undefined : `${e instanceof Refusal ? e.message : 'not found'}\n`);
     }
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
-    server.listen(port, host, () => ok(server));
+    server.listen(port, host, () => {
+      server.off('error', fail);
+      ok(server);
+    });
   });
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
-  const [dir, port = '8000'] = process.argv.slice(2);
-  const server = await serve(dir, Number(port));
+// The command: a bad port or one that cannot be had is one line and status 2.
+async function main([dir, portText = '8000', ...rest]) {
+  const fail = (text) => {
+    console.error(`zqcalc web: ${text}`);
+    process.exit(2);
+  };
+  if (!dir || rest.length) fail('usage: node web/serve.mjs DIR [PORT]');
+  if (!/^\d{1,5}$/.test(portText) || Number(portText) > 65535) fail(`the port must be a number 0-65535, not '${portText}'`);
+  let server;
+  try {
+    server = await serve(dir, Number(portText));
+  } catch (e) {
+    if (e.code === 'EADDRINUSE') fail(`port ${portText} is taken (another server runs there): choose another with --port N`);
+    if (e.code === 'EACCES') fail(`port ${portText} needs privileges this user lacks: choose one above 1023 with --port N`);
+    if (e.code === 'ENOENT' || e.code === 'ENOTDIR') fail(`no site folder ${dir} (web/build makes it)`);
+    fail(e.message);
+  }
   console.log(`zqcalc web edition: http://127.0.0.1:${server.address().port}/  (Ctrl+C ends)`);
 }
+
+if (import.meta.url === `file://${process.argv[1]}`) await main(process.argv.slice(2));

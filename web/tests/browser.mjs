@@ -118,6 +118,19 @@ export class Browser {
     return new Page(this, raw, own);
   }
 
+  // Chromium: a page in a context with a profile on disk, as a user's
+  // browser has (the default context is a private one, and Chromium
+  // installs no site from a private window).
+  async profilePage(query = '') {
+    const context = await chromium.launchPersistentContext(this.profile, {
+      executablePath: executable(['chromium', 'chromium-browser']), headless: true, args: CHROMIUM_ARGS,
+      viewport: VIEWPORT, env: {...process.env, TZ: 'UTC'}});
+    const page = new Page(this, context.pages()[0] || await context.newPage(), context);
+    await page.goto(this.base + query);
+    await page.ready();
+    return page;
+  }
+
   // A page at the site (with `query`), once the program waits for its first key.
   async page(query = '', options = {}) {
     const page = await this.newPage(options);
@@ -134,8 +147,11 @@ export class Browser {
     await new Promise((done) => { server.close(done); server.closeAllConnections(); });
   }
 
-  async online() {
-    if (!this.server) this.server = await serve(site, this.port);
+  // dir: another site to serve from now on (on the same origin).
+  async online(dir = null) {
+    if (dir && this.server) await this.offline();
+    if (!this.server) this.server = await serve(dir || this.dir || site, this.port);
+    if (dir) this.dir = dir;
   }
 
   async close() {

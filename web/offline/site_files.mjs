@@ -1,0 +1,67 @@
+// Finishes the built site: the icons rendered by the native build, a
+// favicon.ico holding the small ones, and the service worker sw.js listing
+// every file of the site with its hash.
+//   node web/offline/site_files.mjs SITE ICONS   (ICONS: the folder of NxN/zqcalc.png)
+import {createHash} from 'node:crypto';
+import {copyFileSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
+import {dirname, join, relative} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const ICON_SIZES = [16, 32, 180, 192, 256];
+const FAVICON_SIZES = [16, 32];
+const WORKER = 'sw.js';
+
+export function copyIcons(site, icons) {
+  for (const size of ICON_SIZES) copyFileSync(join(icons, `${size}x${size}`, 'zqcalc.png'), join(site, `icon-${size}.png`));
+}
+
+// An ICO file of PNG pictures (one directory entry of 16 bytes each).
+export function writeFavicon(site) {
+  const pngs = FAVICON_SIZES.map((size) => [size, readFileSync(join(site, `icon-${size}.png`))]);
+  const head = Buffer.alloc(6 + 16 * pngs.length);
+  head.writeUInt16LE(0, 0);
+  head.writeUInt16LE(1, 2);  // an icon
+  head.writeUInt16LE(pngs.length, 4);
+  let offset = head.length;
+  pngs.forEach(([size, png], i) => {
+    const e = 6 + 16 * i;
+    head.writeUInt8(size % 256, e);
+    head.writeUInt8(size % 256, e + 1);
+    head.writeUInt16LE(1, e + 4);    // colour planes
+    head.writeUInt16LE(32, e + 6);   // bits per pixel
+    head.writeUInt32LE(png.length, e + 8);
+    head.writeUInt32LE(offset, e + 12);
+    offset += png.length;
+  });
+  writeFileSync(join(site, 'favicon.ico'), Buffer.concat([head, ...pngs.map(([, png]) => png)]));
+}
+
+function siteFiles(dir, top = dir) {
+  return readdirSync(dir).sort().flatMap((name) => {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) return siteFiles(path, top);
+    const file = relative(top, path).split('\\').join('/');
+    return file === WORKER ? [] : [file];
+  });
+}
+
+// sw.js: the worker's code after BUILD and FILES of the site as it is now.
+export function writeServiceWorker(site) {
+  const files = {};
+  const build = createHash('sha256');
+  for (const name of siteFiles(site)) {
+    files[name] = createHash('sha256').update(readFileSync(join(site, name))).digest('base64');
+    build.update(`${name} ${files[name]}\n`);
+  }
+  const code = readFileSync(join(here, 'worker.js'), 'utf8');
+  writeFileSync(join(site, WORKER), `const BUILD = '${build.digest('hex').slice(0, 16)}';\n` +
+    `const FILES = ${JSON.stringify(files, null, 1)};\n\n${code}`);
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [site, icons] = process.argv.slice(2);
+  copyIcons(site, icons);
+  writeFavicon(site);
+  writeServiceWorker(site);
+}

@@ -1,0 +1,106 @@
+// The site kept by its service worker: after one visit the page starts with
+// the network off; a new build is taken whole at a later load, never mixed
+// with the old; Chromium finds the site installable.
+import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {test} from 'node:test';
+import {writeServiceWorker} from '../offline/site_files.mjs';
+import {eachBrowser, nativeRun, site} from './browser.mjs';
+
+const kept = (page) => page.waitForFunction(() => document.documentElement.dataset.offline === 'kept' &&
+  navigator.serviceWorker.controller !== null);
+
+// A copy of the site as another build: a mark in its page and its style sheet.
+function otherBuild(mark) {
+  const dir = mkdtempSync(join(tmpdir(), 'zqcalc-build-'));
+  cpSync(site, dir, {recursive: true});
+  const html = join(dir, 'index.html');
+  writeFileSync(html, readFileSync(html, 'utf8').replace('</head>', `<meta name="build" content="${mark}">\n</head>`));
+  writeFileSync(join(dir, 'style.css'), `${readFileSync(join(dir, 'style.css'), 'utf8')}\n:root { --build: "${mark}"; }\n`);
+  writeServiceWorker(dir);
+  return dir;
+}
+
+// The build a page runs, by its page's mark and its style sheet's.
+const builds = (page) => page.evaluate(() => [document.querySelector('meta[name=build]')?.content ?? '',
+  getComputedStyle(document.documentElement).getPropertyValue('--build').trim().replaceAll('"', '')]);
+
+// Loads the page again until it runs build `mark`: each load runs one build
+// whole; a load that finds a new build runs the old one, and a later one the new.
+async function untilBuild(page, mark) {
+  const seen = [];
+  for (let i = 0; i < 5; i++) {
+    await page.reload();
+    await page.ready();
+    const [html, style] = await builds(page);
+    seen.push(`${html}/${style}`);
+    assert.equal(html, style, `a load of mixed builds: ${seen}`);
+    if (html === mark) return seen;
+    await page.waitForFunction(() => document.documentElement.dataset.offline === 'new-build');
+  }
+  assert.fail(`build ${mark} never taken: ${seen}`);
+}
+
+eachBrowser((browser) => {
+  test('after one visit the page starts and computes with the network off', async () => {
+    const page = await browser.page();
+    await kept(page);
+    await browser.offline();
+    try {
+      await page.reload();
+      await page.ready();
+      await page.evaluate(() => window.zqcalc.type('12*3='));
+      assert.deepEqual(await page.evaluate(() => window.zqcalc.state()), nativeRun('12*3=').state);
+      // A link with keys, in a page of its own, also offline.
+      const again = await browser.page(`?keys=${encodeURIComponent('7+8=')}`);
+      assert.equal((await again.evaluate(() => window.zqcalc.state())).display, '15.');
+      await again.close();
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await browser.online();
+    }
+    await page.close();
+  });
+
+  test('a new build is taken whole at a later load, and never mixed with the old', async () => {
+    const dirs = [otherBuild('one'), otherBuild('two')];
+    try {
+      await browser.online(dirs[0]);
+      const page = await browser.page();
+      await untilBuild(page, 'one');
+      await kept(page);
+      await browser.online(dirs[1]);
+      const seen = await untilBuild(page, 'two');
+      assert.ok(seen.length >= 2, `the load that found the new build ran it: ${seen}`);
+      // Only the new build is kept, and it starts offline.
+      await kept(page);
+      assert.equal((await page.evaluate(() => caches.keys())).length, 1);
+      await browser.offline();
+      await page.reload();
+      await page.ready();
+      assert.deepEqual(await builds(page), ['two', 'two']);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    } finally {
+      await browser.online(site);
+      for (const dir of dirs) rmSync(dir, {recursive: true, force: true});
+    }
+  });
+
+  if (browser.name === 'chromium') {
+    test('Chromium finds the site installable, with its manifest and icons', async () => {
+      const page = await browser.profilePage();
+      await kept(page);
+      const cdp = await page.raw.context().newCDPSession(page.raw);
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, []);
+      assert.equal(JSON.parse(manifest.data).name, 'zqcalc desk calculator');
+      await cdp.detach();
+      await page.close();
+    });
+  }
+});

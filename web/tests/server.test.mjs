@@ -1,0 +1,168 @@
+// The site's server (web/serve.mjs): what it refuses, how it answers, and
+// its command's one-line failures.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
+import {request} from 'node:http';
+import {createServer} from 'node:net';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {gunzipSync} from 'node:zlib';
+import {serve} from '../serve.mjs';
+import {eachBrowser, root, site} from './browser.mjs';
+
+// A copy of the site beside a folder "site-secret", with links inside it
+// that lead out of it and one that stays in.
+function siteWithNeighbours() {
+  const top = mkdtempSync(join(tmpdir(), 'zqcalc-serve-'));
+  const dir = join(top, 'site');
+  cpSync(site, dir, {recursive: true});
+  mkdirSync(join(top, 'site-secret'));
+  writeFileSync(join(top, 'site-secret', 'secret.txt'), 'secret\n');
+  writeFileSync(join(top, 'outside.txt'), 'outside\n');
+  mkdirSync(join(dir, 'sub'));
+  writeFileSync(join(dir, 'sub', 'inner.txt'), 'inner\n');
+  symlinkSync(join(top, 'outside.txt'), join(dir, 'out-link.txt'));
+  symlinkSync(join(top, 'site-secret'), join(dir, 'out-dir'));
+  symlinkSync(join(dir, 'sub', 'inner.txt'), join(dir, 'in-link.txt'));
+  return {top, dir};
+}
+
+// A raw request: the path goes out exactly as written.
+function fetchRaw(port, path, {method = 'GET', headers = {}} = {}) {
+  return new Promise((ok, fail) => {
+    const req = request({host: '127.0.0.1', port, path, method, headers}, (res) => {
+      const parts = [];
+      res.on('data', (p) => parts.push(p));
+      res.on('end', () => ok({status: res.statusCode, headers: res.headers, body: Buffer.concat(parts)}));
+    });
+    req.on('error', fail);
+    req.end();
+  });
+}
+
+// Paths that reach beyond the site folder, as a client may write them.
+const ESCAPES = ['/..%2fsite-secret/secret.txt', '/../site-secret/secret.txt', '/%2e%2e/site-secret/secret.txt',
+  '/sub/..%2f..%2fsite-secret/secret.txt', '/sub/%2e%2e%2f%2e%2e%2foutside.txt', '/..%5coutside.txt',
+  '/out-link.txt', '/out-dir/secret.txt', '/index.html%00.txt', '/%E0%A4%A'];
+
+describe('the server', () => {
+  let tree, server, port;
+  before(async () => {
+    tree = siteWithNeighbours();
+    server = await serve(tree.dir);
+    port = server.address().port;
+  });
+  after(() => {
+    server.close();
+    rmSync(tree.top, {recursive: true, force: true});
+  });
+
+  test('serves nothing outside the site folder, by encoded climbs or by links', async () => {
+    for (const path of ESCAPES) {
+      const res = await fetchRaw(port, path);
+      assert.ok(res.status === 404 || res.status === 400, `${path}: ${res.status}`);
+      assert.doesNotMatch(res.body.toString(), /secret|outside/, path);
+    }
+    assert.equal((await fetchRaw(port, '/in-link.txt')).body.toString(), 'inner\n', 'a link within the folder');
+    assert.equal((await fetchRaw(port, '/sub/inner.txt')).body.toString(), 'inner\n');
+    const folder = await fetchRaw(port, '/sub');
+    assert.equal(folder.status, 301);
+    assert.equal(folder.headers.location, '/sub/');
+  });
+
+  test('takes GET and HEAD only', async () => {
+    for (const method of ['POST', 'PUT', 'DELETE', 'PATCH', 'OPTIONS']) {
+      const res = await fetchRaw(port, '/index.html', {method});
+      assert.equal(res.status, 405, method);
+      assert.equal(res.headers.allow, 'GET, HEAD');
+    }
+    const head = await fetchRaw(port, '/index.html', {method: 'HEAD'});
+    assert.equal(head.status, 200);
+    assert.equal(head.body.length, 0);
+    assert.equal(Number(head.headers['content-length']), readFileSync(join(tree.dir, 'index.html')).length);
+  });
+
+  test('takes URLs up to 64 KB', async () => {
+    const link = (n) => `/?keys=${'1'.repeat(n - '/?keys='.length)}`;
+    assert.equal((await fetchRaw(port, link(65536))).status, 200);
+    assert.equal((await fetchRaw(port, link(65537))).status, 414);
+  });
+
+  test('compresses what gzip makes smaller, with each file type and revalidation', async () => {
+    const cases = [['/', 'text/html; charset=utf-8', true], ['/zqcalc.js', 'text/javascript; charset=utf-8', true],
+      ['/program.wasm', 'application/wasm', true], ['/style.css', 'text/css; charset=utf-8', true],
+      ['/manifest.webmanifest', 'application/manifest+json', true], ['/favicon.ico', 'image/x-icon', true],
+      ['/icon-192.png', 'image/png', false]];
+    for (const [path, type, packed] of cases) {
+      const file = readFileSync(join(tree.dir, path === '/' ? 'index.html' : path.slice(1)));
+      const res = await fetchRaw(port, path, {headers: {'Accept-Encoding': 'gzip, deflate, br'}});
+      assert.equal(res.status, 200, path);
+      assert.equal(res.headers['content-type'], type, path);
+      assert.equal(res.headers['cache-control'], 'no-cache', path);
+      assert.equal(res.headers['content-encoding'], packed ? 'gzip' : undefined, path);
+      assert.deepEqual(packed ? gunzipSync(res.body) : res.body, file, path);
+      const plain = await fetchRaw(port, path);
+      assert.equal(plain.headers['content-encoding'], undefined, path);
+      assert.deepEqual(plain.body, file, path);
+      const again = await fetchRaw(port, path, {headers: {'If-None-Match': res.headers.etag}});
+      assert.equal(again.status, 304, path);
+    }
+  });
+});
+
+describe('the server command', () => {
+  const serveCommand = (...args) => spawnSync(process.execPath, [join(root, 'web/serve.mjs'), ...args],
+    {encoding: 'utf8', timeout: 20000});
+  const oneLine = (r) => assert.equal(r.stderr.trim().split('\n').length, 1, r.stderr);
+
+  test('says in one line that a port is taken or bad, with status 2', async () => {
+    const taken = createServer();
+    await new Promise((ok) => taken.listen(0, '127.0.0.1', ok));
+    try {
+      const r = serveCommand(site, String(taken.address().port));
+      assert.equal(r.status, 2);
+      oneLine(r);
+      assert.match(r.stderr, /port \d+ is taken/);
+    } finally {
+      taken.close();
+    }
+    for (const port of ['abc', '70000', '-1', '8000x']) {
+      const r = serveCommand(site, port);
+      assert.equal(r.status, 2, port);
+      oneLine(r);
+    }
+    for (const args of [['--port', 'abc'], ['--port=99999'], ['--port']]) {
+      const r = spawnSync(join(root, 'run'), ['--web', ...args], {encoding: 'utf8', timeout: 20000});
+      assert.equal(r.status, 2, args.join(' '));
+      oneLine(r);
+    }
+  });
+});
+
+eachBrowser((browser) => {
+  test("the server's refusals as the page's own requests meet them", async () => {
+    const tree = siteWithNeighbours();
+    try {
+      await browser.online(tree.dir);
+      const page = await browser.page();
+      const answers = await page.evaluate(async (paths) => {
+        const out = [];
+        for (const path of paths) out.push((await fetch(path)).status);
+        out.push((await fetch('index.html', {method: 'POST', body: 'x'})).status);
+        return out;
+      }, ESCAPES.filter((p) => !p.includes('/../')));
+      assert.ok(answers.slice(0, -1).every((s) => s === 404 || s === 400), JSON.stringify(answers));
+      assert.equal(answers.at(-1), 405);
+      await page.close();
+      // A link of 64 KB opens the page.
+      const long = await browser.page(`?pad=${'x'.repeat(65536 - '/?pad='.length)}`);
+      assert.equal(await long.evaluate(() => location.href.length - location.origin.length), 65536);
+      await long.close();
+    } finally {
+      await browser.online(site);
+      rmSync(tree.top, {recursive: true, force: true});
+    }
+  });
+});
