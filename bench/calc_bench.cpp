@@ -42,7 +42,7 @@ struct Step {
 // every key wait and returns the key to type (ESC ends the run).
 void run_program(const std::function<std::uint16_t(pc98::Machine&)>& on_idle)
 {
-    class Frontend : public pc98::Frontend {
+    class Frontend : public pc98::Host {
     public:
         explicit Frontend(const std::function<std::uint16_t(pc98::Machine&)>& f) : f_(f) {}
         void idle(pc98::Machine& m, pc98::Micros deadline) override
@@ -62,9 +62,9 @@ void run_program(const std::function<std::uint16_t(pc98::Machine&)>& on_idle)
     Frontend frontend(on_idle);
     session.machine().clock().use_virtual(pc98::DateTime{1995, 4, 1, 10, 0, 0});
     session.prepare(ZQ_BINARY_DIR, {"PATH=A:\\"});
-    session.machine().set_frontend(&frontend);
+    session.machine().set_host(&frontend);
     session.run_program({});
-    session.machine().set_frontend(nullptr);
+    session.machine().set_host(nullptr);
 }
 
 // Types `cycle` over and over; each timed step is one iteration, timed from

@@ -2,7 +2,8 @@
 // frontend answers the machine's idle call (the program polls an empty key
 // buffer) by showing what changed, typing the next key and letting time pass
 // up to the poll's deadline, in virtual time, by sleeping on the host's event
-// queue, or by sleeping in a browser until its next event. It never unwinds
+// queue, or by sleeping in a browser until its next event. What every
+// frontend does alike is its core's (host/frontend_core.h). It never unwinds
 // the program: to end a run it types ESC, as the user would.
 //
 // The frontends reach the machine through this header only (its clock, key
@@ -19,6 +20,7 @@
 namespace host {
 
 class Font;
+class FrontendCore;
 
 // Called once, when the script is used up and the program waits for a key.
 using Snapshot = std::function<void(pc98::Machine&)>;
@@ -32,8 +34,10 @@ struct FrontendInputs {
     int stop_notice = -1;  // readable once a stop signal is caught (StopSignals::notice_fd), or -1
 };
 
-class Frontend : public pc98::Frontend {
+class Frontend : public pc98::Host {
 public:
+    // What it does alike with the others (none: a test's own frontend).
+    virtual FrontendCore* core() { return nullptr; }
     // The clock and idle slice the frontend runs the machine with; called on
     // the fresh machine before anything runs.
     virtual void start(pc98::Machine& m) = 0;
@@ -49,8 +53,8 @@ public:
 // The frontend bound to the machine for the lifetime of the object.
 class BoundFrontend {
 public:
-    BoundFrontend(pc98::Machine& m, pc98::Frontend& frontend) : m_(m) { m_.set_frontend(&frontend); }
-    ~BoundFrontend() { m_.set_frontend(nullptr); }
+    BoundFrontend(pc98::Machine& m, pc98::Host& host) : m_(m) { m_.set_host(&host); }
+    ~BoundFrontend() { m_.set_host(nullptr); }
     BoundFrontend(const BoundFrontend&) = delete;
     BoundFrontend& operator=(const BoundFrontend&) = delete;
 

@@ -45,8 +45,8 @@ std::string place_name(std::string_view place) {
     if (place.starts_with(kKeypad)) {
         const std::string_view rest = place.substr(kKeypad.size());
         if (rest.size() == 1 || rest == "Enter") return "keypad " + std::string(rest);
-        const auto scan = scan_of_place(place);
-        const auto key = scan ? key_of_press(*scan, 0, KeyModifiers{}) : std::nullopt;
+        const auto at = place_of_name(place);
+        const auto key = at ? key_of_press(scan_of_place(*at), 0, KeyModifiers{}) : std::nullopt;
         if (key && (*key & 0xFF) >= 0x20) return "keypad " + std::string(1, static_cast<char>(*key & 0xFF));
         return "keypad " + std::string(rest);
     }

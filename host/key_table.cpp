@@ -9,48 +9,6 @@ namespace host {
 
 namespace {
 
-struct Place {
-    std::string_view name;
-    std::uint8_t scan;
-};
-
-// Host key places and the PC-9801 keys there. The key right of "0" is "-",
-// then "^" and the yen key; right of "P" are "@" and "["; right of "L" are
-// ";", ":" and "]"; the key right of "/" is "_".
-constexpr auto kPlaces = std::to_array<Place>({
-    {"Escape", 0x00},
-    {"Digit1", 0x01}, {"Digit2", 0x02}, {"Digit3", 0x03}, {"Digit4", 0x04}, {"Digit5", 0x05},
-    {"Digit6", 0x06}, {"Digit7", 0x07}, {"Digit8", 0x08}, {"Digit9", 0x09}, {"Digit0", 0x0A},
-    {"Minus", 0x0B}, {"Equal", 0x0C}, {"IntlYen", 0x0D}, {"Backspace", 0x0E}, {"Tab", 0x0F},
-    {"KeyQ", 0x10}, {"KeyW", 0x11}, {"KeyE", 0x12}, {"KeyR", 0x13}, {"KeyT", 0x14}, {"KeyY", 0x15},
-    {"KeyU", 0x16}, {"KeyI", 0x17}, {"KeyO", 0x18}, {"KeyP", 0x19}, {"BracketLeft", 0x1A},
-    {"BracketRight", 0x1B}, {"Enter", 0x1C},
-    {"KeyA", 0x1D}, {"KeyS", 0x1E}, {"KeyD", 0x1F}, {"KeyF", 0x20}, {"KeyG", 0x21}, {"KeyH", 0x22},
-    {"KeyJ", 0x23}, {"KeyK", 0x24}, {"KeyL", 0x25}, {"Semicolon", 0x26}, {"Quote", 0x27},
-    {"Backslash", 0x28},
-    {"KeyZ", 0x29}, {"KeyX", 0x2A}, {"KeyC", 0x2B}, {"KeyV", 0x2C}, {"KeyB", 0x2D}, {"KeyN", 0x2E},
-    {"KeyM", 0x2F}, {"Comma", 0x30}, {"Period", 0x31}, {"Slash", 0x32}, {"IntlRo", 0x33},
-    {"Space", 0x34},
-    // ROLL UP moves the text up, on to what follows: Page Down. ROLL DOWN: Page Up.
-    {"PageDown", 0x36}, {"PageUp", 0x37}, {"Insert", 0x38}, {"Delete", 0x39},
-    {"ArrowUp", 0x3A}, {"ArrowLeft", 0x3B}, {"ArrowRight", 0x3C}, {"ArrowDown", 0x3D},
-    {"Home", 0x3E},  // HOME/CLR
-    {"End", 0x3F},   // HELP, beside HOME/CLR as on the PC-9801
-    {"NumpadSubtract", 0x40}, {"NumpadDivide", 0x41},
-    {"Numpad7", 0x42}, {"Numpad8", 0x43}, {"Numpad9", 0x44}, {"NumpadMultiply", 0x45},
-    {"Numpad4", 0x46}, {"Numpad5", 0x47}, {"Numpad6", 0x48}, {"NumpadAdd", 0x49},
-    {"Numpad1", 0x4A}, {"Numpad2", 0x4B}, {"Numpad3", 0x4C},
-    {"NumpadEqual", 0x4D}, {"NumpadEnter", 0x4D},  // the keypad's "=" sits where Enter is
-    {"Numpad0", 0x4E}, {"NumpadComma", 0x4F}, {"NumpadDecimal", 0x50},
-    {"F11", 0x52}, {"F12", 0x53},  // vf.1, vf.2
-    {"F1", 0x62}, {"F2", 0x63}, {"F3", 0x64}, {"F4", 0x65}, {"F5", 0x66},
-    {"F6", 0x67}, {"F7", 0x68}, {"F8", 0x69}, {"F9", 0x6A}, {"F10", 0x6B},
-    {"ShiftLeft", 0x70}, {"ShiftRight", 0x70}, {"CapsLock", 0x71},
-    {"ScrollLock", 0x72}, {"KanaMode", 0x72},  // kana
-    {"AltLeft", 0x73}, {"AltRight", 0x73},     // GRPH
-    {"ControlLeft", 0x74}, {"ControlRight", 0x74},
-});
-
 // Characters of the keypad keys, 40h to 50h.
 constexpr std::string_view kKeypadCharacters = "-/789*456+123=0,.";
 
@@ -133,14 +91,30 @@ bool is_plain_key(std::uint8_t scan) {
     return (scan >= 0x36 && scan <= 0x3F) || scan == 0x52 || scan == 0x53 || (scan >= 0x62 && scan <= 0x6B);
 }
 
+constexpr std::array<std::string_view, kKeyPlaces> kPlaceNames = {
+#define ZQ_PLACE_NAME(name, scan) #name,
+    ZQ_KEY_PLACES(ZQ_PLACE_NAME)
+#undef ZQ_PLACE_NAME
+};
+
+constexpr std::array<std::uint8_t, kKeyPlaces> kPlaceScans = {
+#define ZQ_PLACE_SCAN(name, scan) scan,
+    ZQ_KEY_PLACES(ZQ_PLACE_SCAN)
+#undef ZQ_PLACE_SCAN
+};
+
 }  // namespace
 
-std::optional<std::uint8_t> scan_of_place(std::string_view place) {
-    for (const auto& p : kPlaces) {
-        if (p.name == place) return p.scan;
+std::optional<KeyPlace> place_of_name(std::string_view name) {
+    for (std::size_t i = 0; i < kPlaceNames.size(); ++i) {
+        if (kPlaceNames[i] == name) return static_cast<KeyPlace>(i);
     }
     return std::nullopt;
 }
+
+std::string_view name_of_place(KeyPlace place) { return kPlaceNames[static_cast<std::size_t>(place)]; }
+
+std::uint8_t scan_of_place(KeyPlace place) { return kPlaceScans[static_cast<std::size_t>(place)]; }
 
 std::optional<std::uint16_t> key_of_press(std::uint8_t scan, char letter, const KeyModifiers& mods) {
     for (const auto& k : kControlKeys) {
@@ -178,17 +152,17 @@ std::optional<std::uint16_t> key_of_typed_character(std::string_view utf8) {
 std::vector<std::string_view> places_of_key(std::uint16_t code) {
     std::vector<std::string_view> places;
     const std::uint8_t ch = code & 0xFF;
-    for (const auto& p : kPlaces) {
-        const auto key = key_of_press(p.scan, 0, KeyModifiers{});
+    for (std::size_t i = 0; i < kKeyPlaces; ++i) {
+        const auto key = key_of_press(kPlaceScans[i], 0, KeyModifiers{});
         if (!key) continue;
         if (ch != 0 ? (*key & 0xFF) == ch : *key == code) {
-            if (places.empty() || places.back() != p.name) places.push_back(p.name);
+            if (places.empty() || places.back() != kPlaceNames[i]) places.push_back(kPlaceNames[i]);
         }
     }
     return places;
 }
 
-bool is_kana_toggle_place(std::string_view place) { return place == "ScrollLock" || place == "KanaMode"; }
+bool is_kana_toggle_place(KeyPlace place) { return place == KeyPlace::ScrollLock || place == KeyPlace::KanaMode; }
 
 std::uint8_t kana_of_key(std::uint8_t scan, bool shift) {
     for (const auto& k : kKanaKeys) {
@@ -205,6 +179,27 @@ std::uint8_t shift_bits(const KeyModifiers& mods) {
     if (mods.grph) bits |= pc98::shift::kGrph;
     if (mods.ctrl) bits |= pc98::shift::kCtrl;
     return bits;
+}
+
+HostKey host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods) {
+    HostKey out;
+    if (place && is_kana_toggle_place(*place)) {
+        out.kana_toggle = true;
+        mods.kana = !mods.kana;
+        out.shift = shift_bits(mods);
+        return out;
+    }
+    out.shift = shift_bits(mods);
+    // CTRL combinations go by the layout's letter, wherever its key lies.
+    const char letter = typed.size() == 1 && ((typed[0] >= 'a' && typed[0] <= 'z') || (typed[0] >= 'A' && typed[0] <= 'Z'))
+                            ? static_cast<char>(typed[0] | 0x20)
+                            : 0;
+    if (place) {
+        out.code = key_of_press(scan_of_place(*place), letter, mods);
+        if (out.code || mods.ctrl) return out;
+    }
+    out.code = key_of_typed_character(typed);
+    return out;
 }
 
 }  // namespace host

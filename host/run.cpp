@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "host/font.h"
+#include "host/frontend_core.h"
 #include "host/host_to_dos.h"
 #include "host/program_files.h"
 #include "host/run_inputs.h"
@@ -32,11 +33,13 @@ bool write_state_line(std::ostream& out, std::ostream& err) {
 }
 
 // Hands every idle call to the run's frontend until a stop signal is caught,
-// then has the machine type ESC the way the user would.
-class StoppedBySignal : public pc98::Frontend {
+// then has the machine type ESC the way the user would. The key taken last
+// goes on the tape first, whatever comes.
+class StoppedBySignal : public pc98::Host {
 public:
-    StoppedBySignal(pc98::Frontend& frontend, const StopSignals& signals) : frontend_(frontend), signals_(signals) {}
+    StoppedBySignal(Frontend& frontend, const StopSignals& signals) : frontend_(frontend), signals_(signals) {}
     void idle(pc98::Machine& m, pc98::Micros deadline) override {
+        if (FrontendCore* core = frontend_.core()) core->key_wait(m);
         if (signals_.caught() != 0) {
             m.request_stop();
             return;
@@ -45,7 +48,7 @@ public:
     }
 
 private:
-    pc98::Frontend& frontend_;
+    Frontend& frontend_;
     const StopSignals& signals_;
 };
 

@@ -72,6 +72,9 @@ private:
     std::string line_;  // the line being written, its room kept
 };
 
+// A sink that writes each line to `out` in UTF-8, ended by '\n' and flushed.
+Tape::Sink tape_file_sink(std::ostream& out);
+
 // A register text as the tape prints it: the "." after a whole number
 // dropped ("12." is "12", "0.5" stays).
 std::string_view tape_number(std::string_view reg);

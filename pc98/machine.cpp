@@ -117,7 +117,7 @@ namespace {
 constexpr std::uint16_t kEscapeKey = 0x001B;  // scan 00h, character 1Bh
 }
 
-void Machine::set_frontend(Frontend* frontend) { frontend_ = frontend; }
+void Machine::set_host(Host* host) { host_ = host; }
 void Machine::set_idle_slice(Micros slice) { idle_slice_ = slice; }
 
 void Machine::request_stop() { stop_requested_ = true; }
@@ -130,8 +130,8 @@ void Machine::poll_empty() {
         return;
     }
     const Micros deadline = clock_.now() + idle_slice_;
-    if (frontend_ != nullptr) {
-        frontend_->idle(*this, deadline);
+    if (host_ != nullptr) {
+        host_->idle(*this, deadline);
     } else {
         clock_.advance(idle_slice_);
     }

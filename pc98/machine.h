@@ -28,12 +28,13 @@
 
 namespace pc98 {
 
-// What drives the machine from outside: called when the program polls an empty
-// key buffer, so that it may wait for input (real time) or move time on and
-// type the next scripted key (virtual time) instead of letting the program spin.
-class Frontend {
+// What drives the machine from outside (a host frontend): called when the
+// program polls an empty key buffer, so that it may wait for input (real
+// time) or move time on and type the next scripted key (virtual time)
+// instead of letting the program spin.
+class Host {
 public:
-    virtual ~Frontend() = default;
+    virtual ~Host() = default;
     virtual void idle(Machine& m, Micros deadline) = 0;
 };
 
@@ -96,11 +97,11 @@ public:
     void delay_loop(std::uint32_t iterations);
 
     // Host side.
-    void set_frontend(Frontend* frontend);  // null: virtual time advances by the slice
+    void set_host(Host* host);  // null: virtual time advances by the slice
     void set_idle_slice(Micros slice);      // longest wait per empty poll (default 20 ms)
     void poll_empty();                      // called by the keyboard BIOS on an empty buffer
     // Ends the run without unwinding the program: from now on every poll of
-    // an empty buffer finds ESC typed, without asking the frontend, so the
+    // an empty buffer finds ESC typed, without asking the host, so the
     // program takes the exit the user's ESC takes (a closed window, a signal,
     // a program that did not end after the final ESC). A flush of the buffer
     // still empties it.
@@ -139,7 +140,7 @@ private:
     PortMap ports_;
     Trace trace_;
     std::vector<std::pair<std::uint8_t, Resident>> residents_;
-    Frontend* frontend_ = nullptr;
+    Host* host_ = nullptr;
     Micros idle_slice_ = 20000;
     bool interrupt_flag_ = true;
     bool stop_requested_ = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/key_wait.h"
+#include "host/deadlines.h"
 
 namespace web {
 

@@ -107,17 +107,7 @@ EMSCRIPTEN_KEEPALIVE const char* zq_type(const char* script) {
 // The key code a host key press types (place and key as the browser names
 // them, modifiers as BIOS shift bits), or 0 when it types none.
 EMSCRIPTEN_KEEPALIVE int zq_key_of(const char* place, const char* key, int shift_bits) {
-    const host::KeyModifiers mods = modifiers_of(shift_bits);
-    const std::string_view k(key);
-    const char letter = k.size() == 1 && ((k[0] >= 'a' && k[0] <= 'z') || (k[0] >= 'A' && k[0] <= 'Z'))
-                            ? static_cast<char>(k[0] | 0x20)
-                            : 0;
-    if (const auto scan = host::scan_of_place(place)) {
-        if (const auto code = host::key_of_press(*scan, letter, mods)) return *code;
-        if (mods.ctrl) return 0;
-    }
-    if (const auto code = host::key_of_typed_character(k)) return *code;
-    return 0;
+    return host::host_key(host::place_of_name(place), key, modifiers_of(shift_bits)).code.value_or(0);
 }
 
 EMSCRIPTEN_KEEPALIVE void zq_key(int code, int shift_bits, int repeat) {

@@ -11,10 +11,10 @@
 #include <ostream>
 #include <string_view>
 
+#include "host/deadlines.h"
 #include "host/font.h"
-#include "host/key_wait.h"
 #include "host/window/icon.h"
-#include "host/window/keys.h"
+#include "host/window/sdl_places.h"
 #include "host/window/window_state.h"
 
 namespace host {
@@ -29,6 +29,14 @@ constexpr const char* kTitle = "zqcalc";
 int stretched(int height, bool aspect) { return aspect ? height * 6 / 5 : height; }
 
 SDL_Rect rect_of(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// The length of the UTF-8 sequence that starts with byte `c` (1 for a stray byte).
+std::size_t utf8_sequence_length(unsigned char c) {
+    if (c >= 0xF0 && c < 0xF8) return 4;
+    if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
 
 // SDL's Wayland start-up crashes on some compositors (weston's headless
 // backend among them). Whenever SDL may choose Wayland (asked for by
@@ -139,14 +147,12 @@ WindowLayout WindowFrontend::layout(int window_w, int window_h, int width, int h
 WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     : stop_notice_(inputs.stop_notice),
       font_(inputs.font),
-      composer_(inputs.font),
       settings_(std::move(settings)),
       scales_(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
               settings_.scale > 0 ? 1 : desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi())),
       compact_(settings_.compact),
-      script_(std::move(inputs.script)),
-      script_done_(std::move(inputs.snapshot)),
-      tape_([this](std::string_view line) { panel_.add(line); }) {
+      core_(std::move(inputs), FrontendCore::Settings{.esc_after_script = false,
+                                                      .tape_panel = [this](std::string_view line) { panel_.add(line); }}) {
     const ScreenRect shown = source();
     scale_ = view_scale();
 
@@ -244,21 +250,11 @@ void WindowFrontend::follow_calculator() {
 }
 
 void WindowFrontend::present(pc98::Machine& m) {
-    const pc98::DirtyArea changed = m.video().take_dirty_area();
-    const RowSet rows = composer_.update_spans(screen_state(m.video()), changed, m.clock().now());
-    const auto& rgb = composer_.image().rgb;
-    // Upload each run of changed rows as one rectangle.
-    for (int y = 0; y < kHeight;) {
-        if (!rows.test(static_cast<std::size_t>(y))) {
-            ++y;
-            continue;
-        }
-        int end = y;
-        while (end < kHeight && rows.test(static_cast<std::size_t>(end))) ++end;
-        const SDL_Rect area{0, y, kWidth, end - y};
-        SDL_UpdateTexture(texture_.get(), &area, &rgb[static_cast<std::size_t>(y) * kWidth * 3], kWidth * 3);
-        y = end;
-    }
+    const bool changed = core_.present(m, [this](int first, int count) {
+        const SDL_Rect area{0, first, kWidth, count};
+        const auto& rgb = core_.image().rgb;
+        SDL_UpdateTexture(texture_.get(), &area, &rgb[static_cast<std::size_t>(first) * kWidth * 3], kWidth * 3);
+    });
     follow_calculator();
     const ScreenRect shown = source();
     bool panel_changed = false;
@@ -267,7 +263,7 @@ void WindowFrontend::present(pc98::Machine& m) {
         SDL_UpdateTexture(panel_texture_.get(), &area, panel_rgb_.data(), TapePanel::kWidth * 3);
         panel_changed = true;
     }
-    if (rows.none() && !expose_ && !panel_changed) return;
+    if (!changed && !expose_ && !panel_changed) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     const WindowLayout l = layout(w, h, shown.w, shown.h, settings_.aspect, panel_shown_);
@@ -285,7 +281,7 @@ void WindowFrontend::present(pc98::Machine& m) {
 
 void WindowFrontend::set_icon() {
     icon_set_ = true;
-    std::vector<std::uint8_t> pixels = icon_pixels(composer_.image(), calculator_rect(), kIconSize);
+    std::vector<std::uint8_t> pixels = icon_pixels(core_.image(), calculator_rect(), kIconSize);
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) return;
@@ -294,79 +290,39 @@ void WindowFrontend::set_icon() {
 }
 
 void WindowFrontend::play_sound(pc98::Machine& m) {
-    pc98::Beeper& beeper = m.beeper();
-    if (!beeper.timeline().empty() || synth_.sounding()) {
-        audio_.play(synth_.take(beeper.timeline(), m.clock().now()));
-        beeper.clear_timeline();
-    }
+    const std::vector<pc98::BeepEvent>& changes = core_.take_sound(m);
+    if (!changes.empty() || synth_.sounding()) audio_.play(synth_.take(changes, m.clock().now()));
     audio_.idle();
 }
 
-bool WindowFrontend::push(pc98::Machine& m, std::uint16_t code) {
-    const CalculatorState before = calculator_state();
-    if (!m.keyboard().push_key(code)) return false;
-    taken_ = code;
-    before_ = before;
-    return true;
+bool WindowFrontend::type_next_key(pc98::Machine& m, pc98::Micros deadline) {
+    // The script's waits pass in real time: the window sleeps through them.
+    const bool typed = core_.poll(m, deadline).kind == FrontendCore::Poll::Kind::Typed;
+    show_paste_state();
+    return typed;
 }
 
-void WindowFrontend::record_tape() {
-    // Called at a poll of the empty buffer: the key handed over has been taken.
-    if (!taken_) return;
-    tape_.key_taken(*taken_, before_, calculator_state());
-    taken_.reset();
-}
-
-bool WindowFrontend::type_next_key(pc98::Machine& m) {
-    const pc98::Micros now = m.clock().now();
-    while (next_ < script_.size()) {
-        const ScriptStep& step = script_[next_];
-        if (step.kind == ScriptStep::Kind::Wait) {
-            if (wait_end_ < 0) wait_end_ = now + step.wait;
-            if (now < wait_end_) return false;
-            wait_end_ = -1;
-            ++next_;
-            continue;
-        }
-        if (!push(m, step.code)) return false;
-        ++next_;
-        return true;
-    }
-    if (!script_done_called_) {
-        script_done_called_ = true;
-        if (script_done_) script_done_(m);
-    }
-    std::deque<std::uint16_t>& from = !keys_.empty() ? keys_ : paste_;
-    if (from.empty()) return false;
-    if (!push(m, from.front())) return false;
-    from.pop_front();
-    if (&from == &paste_ && paste_.empty()) end_paste();
-    return true;
-}
-
-void WindowFrontend::read_events(pc98::Machine& m) {
+void WindowFrontend::read_events() {
     SDL_Event e;
-    while (!closing_ && SDL_PollEvent(&e) == 1) handle(m, e);
+    while (!closing_ && SDL_PollEvent(&e) == 1) handle(e);
 }
 
 void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     // Events first, also while keys are typed in a row (a long paste): a
     // close or a signal ends the run at once, through the machine's stop.
-    read_events(m);
+    read_events();
     if (closing_) {
         m.request_stop();
         return;
     }
-    record_tape();
     play_sound(m);
-    const bool in_a_row = !keys_.empty() || !paste_.empty();
+    const bool in_a_row = core_.typing_in_a_row();
     if (!in_a_row || SDL_GetTicks64() - last_frame_ms_ >= kFrameMs) present(m);
     if (!icon_set_) set_icon();
-    if (type_next_key(m)) return;
+    if (type_next_key(m, deadline)) return;
     if (in_a_row) present(m);
 
-    pc98::Micros until = wake_time(m, deadline);
-    if (wait_end_ >= 0) until = std::min(until, wait_end_);
+    pc98::Micros until = core_.sleep_until(m, deadline);
     // A tone still sounding is fed slice by slice, and the audio device is
     // closed after its quiet while.
     if (synth_.sounding() || audio_.is_open()) until = std::min(until, deadline);
@@ -380,13 +336,13 @@ void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
             got = left > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((left + 999) / 1000)) : SDL_PollEvent(&e);
         }
         if (got == 0) break;
-        handle(m, e);
+        handle(e);
         if (closing_) {
             m.request_stop();
             return;
         }
-        if (!keys_.empty() || !paste_.empty() || expose_) {
-            if (type_next_key(m)) return;
+        if (core_.typing_in_a_row() || expose_) {
+            if (type_next_key(m, deadline)) return;
             if (expose_) present(m);
         }
     }
@@ -398,12 +354,13 @@ void WindowFrontend::start(pc98::Machine& m) {
 }
 
 void WindowFrontend::finish(pc98::Machine& m) {
+    core_.finish(m);
     play_sound(m);
     save_window_scales(settings_.state_file, scales_.kept());
     audio_.drain();
 }
 
-void WindowFrontend::handle(pc98::Machine& m, const SDL_Event& e) {
+void WindowFrontend::handle(const SDL_Event& e) {
     if (stop_notice_.is(e)) {
         closing_ = true;  // a stop signal: the run sequence gives its status
         return;
@@ -416,9 +373,6 @@ void WindowFrontend::handle(pc98::Machine& m, const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             closing_ = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            m.keyboard().set_shift_state(shift_state_of(KMOD_NONE, kana_));
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (!fullscreen_) {
@@ -439,14 +393,10 @@ void WindowFrontend::handle(pc98::Machine& m, const SDL_Event& e) {
         }
         break;
     case SDL_KEYDOWN:
-        key_down(m, e.key);
-        break;
-    case SDL_KEYUP:
-        if (const auto scan = pc98_scan_of(e.key.keysym.scancode)) m.keyboard().set_key_down(*scan, false);
-        m.keyboard().set_shift_state(shift_state_of(static_cast<SDL_Keymod>(e.key.keysym.mod), kana_));
+        key_down(e.key);
         break;
     case SDL_TEXTINPUT:
-        for (const std::uint16_t code : keys_of_text(e.text.text)) keys_.push_back(code);
+        type_text(e.text.text);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) click(e.button.x, e.button.y);
@@ -510,9 +460,8 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
         }
         return true;
     }
-    if (sym == SDLK_ESCAPE && !paste_.empty()) {
-        paste_.clear();  // the rest of the paste, not the calculator
-        end_paste();
+    if (sym == SDLK_ESCAPE && core_.cancel_paste()) {
+        show_paste_state();  // the rest of the paste, not the calculator
         return true;
     }
     if (ctrl && !alt && (sym == SDLK_c || sym == SDLK_v)) {
@@ -530,47 +479,42 @@ void WindowFrontend::paste() {
     if (!SDL_HasClipboardText()) return;
     char* text = SDL_GetClipboardText();
     if (text == nullptr) return;
-    std::vector<std::uint16_t> keys = keys_of_pasted_text(text);
+    const std::size_t keys = core_.paste(text);
     SDL_free(text);
-    if (keys.size() > kPasteLimit) {
-        if (settings_.messages != nullptr) {
-            *settings_.messages << "zqcalc: the clipboard holds " << keys.size() << " keys; only the first "
-                                << kPasteLimit << " are typed\n";
-        }
-        keys.resize(kPasteLimit);
-        paste_cut_ = true;
-        SDL_SetWindowTitle(window_.get(), "zqcalc (paste cut to its first 10000 keys; ESC stops it)");
+    if (keys > FrontendCore::kPasteLimit && settings_.messages != nullptr) {
+        *settings_.messages << "zqcalc: the clipboard holds " << keys << " keys; only the first "
+                            << FrontendCore::kPasteLimit << " are typed\n";
     }
-    paste_.insert(paste_.end(), keys.begin(), keys.end());
+    show_paste_state();
 }
 
-void WindowFrontend::end_paste() {
-    if (!paste_cut_) return;
-    paste_cut_ = false;
-    SDL_SetWindowTitle(window_.get(), kTitle);
+void WindowFrontend::show_paste_state() {
+    if (core_.paste_cut() == title_cut_) return;
+    title_cut_ = core_.paste_cut();
+    SDL_SetWindowTitle(window_.get(), title_cut_ ? "zqcalc (paste cut to its first 10000 keys; ESC stops it)" : kTitle);
 }
 
-void WindowFrontend::key_down(pc98::Machine& m, const SDL_KeyboardEvent& k) {
-    const SDL_Scancode sc = k.keysym.scancode;
-    const auto mods = static_cast<SDL_Keymod>(k.keysym.mod);
+void WindowFrontend::key_down(const SDL_KeyboardEvent& k) {
     if (window_key(k)) {
         drop_following_text();
         return;
     }
-    if (is_kana_toggle(sc) && k.repeat == 0) kana_ = !kana_;
-    m.keyboard().set_shift_state(shift_state_of(mods, kana_));
-    if (const auto scan = pc98_scan_of(sc)) m.keyboard().set_key_down(*scan, true);
-
-    // An auto-repeat that comes while the program has not yet taken the last
-    // key is dropped, as the key wait drops type-ahead on the original.
-    if (k.repeat != 0 && !keys_.empty()) {
-        drop_following_text();
-        return;
-    }
-    const HostModifiers host_mods{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0, kana_};
-    if (const auto code = key_of_host_key(sc, k.keysym.sym, host_mods)) {
-        keys_.push_back(*code);
+    // Under CTRL no text comes: the layout's letter of the key stands for it.
+    const SDL_Keymod mods = static_cast<SDL_Keymod>(k.keysym.mod);
+    const SDL_Keycode sym = k.keysym.sym;
+    const char letter = (mods & KMOD_CTRL) != 0 && sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
+    const std::string_view typed = letter != 0 ? std::string_view(&letter, 1) : std::string_view();
+    if (core_.host_key(place_of_scancode(k.keysym.scancode), typed, modifiers_of(mods), k.repeat != 0)) {
         drop_following_text();  // the keypad's digits, a kana key's letter
+    }
+}
+
+void WindowFrontend::type_text(std::string_view utf8) {
+    const KeyModifiers mods = modifiers_of(SDL_GetModState());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = std::min(utf8_sequence_length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        core_.host_key(std::nullopt, utf8.substr(i, n), mods, false);
+        i += n;
     }
 }
 
@@ -589,7 +533,7 @@ void WindowFrontend::click(int x, int y) {
     if (x < l.picture.x || y < l.picture.y || x >= l.picture.x + l.picture.w || y >= l.picture.y + l.picture.h) return;
     const int button = button_at(shown.x + (x - l.picture.x) * shown.w / l.picture.w,
                                  shown.y + (y - l.picture.y) * shown.h / l.picture.h);
-    if (const auto code = key_of_button(button)) keys_.push_back(*code);
+    if (const auto code = key_of_button(button)) core_.press(*code);
 }
 
 }  // namespace host

@@ -13,7 +13,6 @@
 
 #include <SDL.h>
 
-#include <deque>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -24,9 +23,8 @@
 
 #include "host/composer.h"
 #include "host/frontend.h"
+#include "host/frontend_core.h"
 #include "host/pointer_and_clipboard.h"
-#include "host/state_line.h"
-#include "host/tape.h"
 #include "host/window/sound.h"
 #include "host/window/stop_notice.h"
 #include "host/window/tape_panel.h"
@@ -69,12 +67,6 @@ struct WindowLayout {
 
 class WindowFrontend : public Frontend {
 public:
-    // Longest sleep per poll of an empty key buffer outside the program's
-    // key wait, and while a sound plays.
-    static constexpr pc98::Micros kIdleSlice = 100000;
-    static constexpr std::uint16_t kEsc = 0x001B;
-    // The most keys one paste types; the rest of a longer clipboard is cut.
-    static constexpr std::size_t kPasteLimit = 10000;
     // While keys are typed in a row the picture is shown at most this often.
     static constexpr std::uint64_t kFrameMs = 16;
 
@@ -86,7 +78,8 @@ public:
     WindowFrontend(const WindowFrontend&) = delete;
     WindowFrontend& operator=(const WindowFrontend&) = delete;
 
-    // Real time; the idle slice.
+    FrontendCore* core() override { return &core_; }
+    // Real time; the idle slice (also the longest sleep while a sound plays).
     void start(pc98::Machine& m) override;
     void idle(pc98::Machine& m, pc98::Micros deadline) override;
     // After the program has returned: the last beeps play out, the scale is kept.
@@ -115,15 +108,14 @@ private:
     };
 
     ScreenRect source() const;  // the part of the screen the window shows
-    bool push(pc98::Machine& m, std::uint16_t code);
-    bool type_next_key(pc98::Machine& m);
-    void record_tape();
-    void read_events(pc98::Machine& m);
-    void handle(pc98::Machine& m, const SDL_Event& e);
-    void key_down(pc98::Machine& m, const SDL_KeyboardEvent& k);
+    bool type_next_key(pc98::Machine& m, pc98::Micros deadline);
+    void read_events();
+    void handle(const SDL_Event& e);
+    void key_down(const SDL_KeyboardEvent& k);
+    void type_text(std::string_view utf8);
     bool window_key(const SDL_KeyboardEvent& k);
     void paste();
-    void end_paste();
+    void show_paste_state();
     void click(int x, int y);
     void drop_following_text();
     void present(pc98::Machine& m);
@@ -137,7 +129,6 @@ private:
     SdlVideo video_;  // first in, last out
     StopNotice stop_notice_;
     Font& font_;
-    Composer composer_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
@@ -154,23 +145,12 @@ private:
     std::optional<SDL_Point> origin_;  // the calculator's place at the last picture
     std::uint64_t last_frame_ms_ = 0;
 
-    std::vector<ScriptStep> script_;
-    std::size_t next_ = 0;
-    pc98::Micros wait_end_ = -1;  // end of the script's current wait, -1: none started
-    Snapshot script_done_;
-    bool script_done_called_ = false;
-
-    std::deque<std::uint16_t> keys_;   // typed on the host, one per poll
-    std::deque<std::uint16_t> paste_;  // a paste's keys, after keys_
-    bool paste_cut_ = false;
-    bool kana_ = false;
     bool closing_ = false;
+    bool title_cut_ = false;  // the title says a paste was cut
 
     TapePanel panel_;
-    Tape tape_;
-    std::optional<std::uint16_t> taken_;  // the key handed over at the last poll
-    CalculatorState before_;              // the registers when it was handed over
     std::vector<std::uint8_t> panel_rgb_;
+    FrontendCore core_;  // after the panel its tape writes into
 
     BeepSynth synth_;
     AudioOut audio_;

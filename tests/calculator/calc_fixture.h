@@ -68,7 +68,7 @@ struct Snapshot {
     std::array<pc98::Rgb4, 16> palette{};
 };
 
-class ScriptFrontend : public pc98::Frontend {
+class ScriptFrontend : public pc98::Host {
 public:
     std::deque<std::uint16_t> keys;
     Snapshot snap;
@@ -154,7 +154,7 @@ public:
         // (ZQ_TRACE=ports,int names what it did not).
         EXPECT_EQ(m.unanswered().calls, 0) << "interrupt functions nobody answered";
         EXPECT_EQ(m.unanswered().ports, 0) << "port accesses nobody answered";
-        m.set_frontend(nullptr);
+        m.set_host(nullptr);
         pc98::set_machine(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
@@ -176,7 +176,7 @@ public:
     {
         m.dos().start_program("A:\\zqcalc", {});
         for (std::uint16_t k : key_codes(script)) front.keys.push_back(k);
-        m.set_frontend(&front);
+        m.set_host(&front);
         args.insert(args.begin(), "A:\\zqcalc");
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

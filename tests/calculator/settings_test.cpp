@@ -254,7 +254,7 @@ TEST(Settings, WindowStaysPutWithoutASavedBackground)
     disp_ZQcal();
     ASSERT_EQ(ZQcal_dsw, 0);
     for (std::uint16_t k : key_codes("RIGHT DOWN AC")) r.front.keys.push_back(k);
-    r.m.set_frontend(&r.front);
+    r.m.set_host(&r.front);
     EXPECT_EQ(ZQcal_keyin(-1), 11);
     EXPECT_EQ(lx, 17);
     EXPECT_EQ(ly, 6);

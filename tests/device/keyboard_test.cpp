@@ -103,7 +103,7 @@ TEST_F(Keys, CriticalErrorHandler)
 }
 
 // A host that records when the machine hands it the wait of an empty poll.
-class RecordingFrontend : public pc98::Frontend {
+class RecordingFrontend : public pc98::Host {
 public:
     void idle(pc98::Machine& mach, pc98::Micros deadline) override
     {
@@ -118,7 +118,7 @@ TEST_F(Keys, EmptyPollHandsTheWaitToTheHost)
 {
     RecordingFrontend host;
     host.key_on_call = 3;
-    m.set_frontend(&host);
+    m.set_host(&host);
     m.set_idle_slice(15000);
 
     // a polling loop: every empty poll is one wait with a deadline ahead
@@ -136,7 +136,7 @@ TEST_F(Keys, EmptyPollHandsTheWaitToTheHost)
     EXPECT_EQ(host.calls.size(), 3u);
 
     // headless, no host: virtual time moves on by the slice instead
-    m.set_frontend(nullptr);
+    m.set_host(nullptr);
     const pc98::Micros before = m.clock().now();
     EXPECT_EQ(zq_get_key(), 0u);
     EXPECT_EQ(m.clock().now(), before + 15000);

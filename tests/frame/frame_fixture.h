@@ -28,7 +28,7 @@ inline std::string def_text(const std::vector<std::string>& lines, const std::st
 
 // Drives the machine while the program polls an empty key buffer: moves time
 // on by `step` and types the next queued key once its time has come.
-class ScriptFrontend : public pc98::Frontend {
+class ScriptFrontend : public pc98::Host {
 public:
     explicit ScriptFrontend(pc98::Micros step) : step_(step) {}
 

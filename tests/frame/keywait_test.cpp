@@ -28,7 +28,7 @@ TEST_P(Deadline, IdleTimeEndsAtTheDeadline)
     m.clock().use_virtual(pc98::DateTime{1995, 2, 1, c.hour, c.minute, c.second});
     ScriptFrontend fe(kSecond);
     fe.key_at(m.clock().now() + 4 * 3600 * kSecond, 0x001B);  // ends a wait that never expires
-    m.set_frontend(&fe);
+    m.set_host(&fe);
     ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.saver_minutes);
 
     EXPECT_EQ(ZQa_get_keys(0, 2), 0x73u);
@@ -37,7 +37,7 @@ TEST_P(Deadline, IdleTimeEndsAtTheDeadline)
 
 // Lets time pass straight to the key wait's next deadline, as a headless
 // host does; a key comes at its time.
-class JumpFrontend : public pc98::Frontend {
+class JumpFrontend : public pc98::Host {
 public:
     JumpFrontend(pc98::Micros key_at, std::uint16_t key) : key_at_(key_at), key_(key) {}
     int idles() const { return idles_; }
@@ -65,7 +65,7 @@ TEST_P(Deadline, JumpingToTheNextDeadlineMeetsItExactly)
     const DeadlineCase& c = GetParam();
     m.clock().use_virtual(pc98::DateTime{1995, 2, 1, c.hour, c.minute, c.second});
     JumpFrontend fe(m.clock().now() + 4 * 3600 * kSecond, 0x001B);
-    m.set_frontend(&fe);
+    m.set_host(&fe);
     ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.saver_minutes);
 
     EXPECT_EQ(ZQa_get_keys(0, 2), 0x73u);
@@ -110,7 +110,7 @@ TEST_F(FrameTest, NextDeadlineOfTheKeyWait)
         ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.saver_minutes);
         ZQd_sys[ZQS_TIME_ON] = c.clock_shown ? 1 : 0;
         ZQd_sys[ZQS_DATE_ON] = c.date_shown ? 1 : 0;
-        struct Recorder : pc98::Frontend {
+        struct Recorder : pc98::Host {
             int told = -2;
             void idle(pc98::Machine& mm, pc98::Micros) override
             {
@@ -119,11 +119,11 @@ TEST_F(FrameTest, NextDeadlineOfTheKeyWait)
                 mm.keyboard().push_key(0x001B);
             }
         } fe;
-        m.set_frontend(&fe);
+        m.set_host(&fe);
         EXPECT_EQ(ZQa_get_keys(0, c.svf), 0x001Bu);
         EXPECT_EQ(fe.told, c.expect);
         EXPECT_EQ(ZQa_next_deadline(c.hour, c.minute, c.second, 0), -1);  // no wait polls now
-        m.set_frontend(nullptr);
+        m.set_host(nullptr);
     }
 }
 
@@ -145,10 +145,10 @@ TEST_F(FrameTest, NoSaverWithoutIdleLimit)
         SCOPED_TRACE(::testing::Message() << c.minutes << " svf " << c.svf);
         ScriptFrontend fe(60 * kSecond);
         fe.key_at(m.clock().now() + 3 * 3600 * kSecond, 0x001B);
-        m.set_frontend(&fe);
+        m.set_host(&fe);
         ZQd_sys[ZQS_SAVER_TIME] = static_cast<signed char>(c.minutes);
         EXPECT_EQ(ZQa_get_keys(0, c.svf), 0x001Bu);
-        m.set_frontend(nullptr);
+        m.set_host(nullptr);
     }
 }
 
@@ -186,11 +186,11 @@ TEST_F(FrameTest, SaverRunsAndTheWaitGoesOn)
         g_redraw_result = c.redraw_result;
         ScriptFrontend fe(kSecond);
         fe.key_at(m.clock().now() + 150 * kSecond, 0x001B);
-        m.set_frontend(&fe);
+        m.set_host(&fe);
         EXPECT_EQ(ZQa_get_keys(0, 1), c.result);
         EXPECT_EQ(g_in_saver, c.in_saver);
         EXPECT_EQ(g_redraws, c.redraws);
-        m.set_frontend(nullptr);
+        m.set_host(nullptr);
     }
 }
 
@@ -258,9 +258,9 @@ TEST_F(FrameTest, YesNoAnswers)
         ScriptFrontend fe(kSecond);
         for (std::uint16_t k : c.keys)
             fe.key_at(0, k);
-        m.set_frontend(&fe);
+        m.set_host(&fe);
         EXPECT_EQ(ZQa_get_keys(1, 0), c.answer);
-        m.set_frontend(nullptr);
+        m.set_host(nullptr);
     }
 }
 

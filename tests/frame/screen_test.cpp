@@ -254,9 +254,9 @@ TEST_P(RoundTrip, EverythingTakenOverIsGivenBack)
     g_redraws = 0;
     ScriptFrontend fe(kSecond);
     fe.key_at(m.clock().now() + 150 * kSecond, 0x001B);
-    m.set_frontend(&fe);
+    m.set_host(&fe);
     EXPECT_EQ(ZQa_get_keys(0, 1), 0x001Bu);
-    m.set_frontend(nullptr);
+    m.set_host(nullptr);
     const int cycles = c.saver == Saver::none ? 0 : 2;
     EXPECT_EQ(g_redraws, c.saver == Saver::external ? 2 * cycles : cycles);
     EXPECT_EQ(saver_runs, c.saver == Saver::external ? cycles : 0);

@@ -19,9 +19,9 @@ struct PressCase {
 };
 
 std::optional<std::uint16_t> press(std::string_view place, char letter, const KeyModifiers& mods) {
-    const auto scan = scan_of_place(place);
-    if (!scan) return std::nullopt;
-    return key_of_press(*scan, letter, mods);
+    const auto at = place_of_name(place);
+    if (!at) return std::nullopt;
+    return key_of_press(scan_of_place(*at), letter, mods);
 }
 
 TEST(KeyTable, PressesTypeThePc98KeyInTheirPlace) {
@@ -95,9 +95,53 @@ TEST(KeyTable, ShiftByteAndKanaToggles) {
     EXPECT_EQ(shift_bits({.grph = true}), 0x08);
     EXPECT_EQ(shift_bits({.ctrl = true}), 0x10);
     EXPECT_EQ(shift_bits({true, true, true, true, true}), 0x1F);
-    EXPECT_TRUE(is_kana_toggle_place("ScrollLock"));
-    EXPECT_TRUE(is_kana_toggle_place("KanaMode"));
-    EXPECT_FALSE(is_kana_toggle_place("CapsLock"));
+    EXPECT_TRUE(is_kana_toggle_place(KeyPlace::ScrollLock));
+    EXPECT_TRUE(is_kana_toggle_place(KeyPlace::KanaMode));
+    EXPECT_FALSE(is_kana_toggle_place(KeyPlace::CapsLock));
+}
+
+TEST(KeyTable, EveryPlaceHasItsOwnName) {
+    for (std::size_t i = 0; i < kKeyPlaces; ++i) {
+        const auto place = static_cast<KeyPlace>(i);
+        EXPECT_EQ(place_of_name(name_of_place(place)), place) << name_of_place(place);
+    }
+    EXPECT_EQ(place_of_name("ContextMenu"), std::nullopt);
+}
+
+// The one host-key path, as every frontend's key events take it: the place
+// (none: text without a key), what the layout typed, the modifiers.
+TEST(KeyTable, HostKeysGiveTheirCodeKanaToggleAndShiftByte) {
+    const KeyModifiers none{}, shift{.shift = true}, ctrl{.ctrl = true}, kana{.kana = true};
+    const struct {
+        const char* what;
+        std::optional<KeyPlace> place;
+        std::string_view typed;
+        KeyModifiers mods;
+        std::optional<std::uint16_t> code;
+        bool toggle;
+        std::uint8_t shift;
+    } cases[] = {
+        {"a named key by its place", KeyPlace::Enter, "Enter", none, 0x1C0D, false, 0x00},
+        {"a character by what the layout typed", KeyPlace::Digit2, "\"", shift, 0x0222, false, 0x01},
+        {"the same character from another place", KeyPlace::Quote, "\"", shift, 0x0222, false, 0x01},
+        {"text without a key", std::nullopt, "+", none, 0x262B, false, 0x00},
+        {"CTRL by the layout's letter", KeyPlace::KeyY, "z", ctrl, 0x291A, false, 0x10},
+        {"CTRL by an upper-case letter", KeyPlace::KeyA, "A", KeyModifiers{.shift = true, .ctrl = true}, 0x1D01,
+         false, 0x11},
+        {"CTRL with a key that types nothing", KeyPlace::Digit1, "1", ctrl, std::nullopt, false, 0x10},
+        {"a kana key", KeyPlace::KeyQ, "q", kana, 0x10C0, false, 0x04},
+        {"the kana lock switched on", KeyPlace::ScrollLock, "ScrollLock", none, std::nullopt, true, 0x04},
+        {"the kana lock switched off", KeyPlace::KanaMode, "KanaMode", kana, std::nullopt, true, 0x00},
+        {"a key the PC-9801 lacks", std::nullopt, "ContextMenu", none, std::nullopt, false, 0x00},
+        {"GRPH and CAPS in the shift byte", KeyPlace::F1, "F1", KeyModifiers{.caps = true, .grph = true}, 0x6200,
+         false, 0x0A},
+    };
+    for (const auto& c : cases) {
+        const HostKey k = host_key(c.place, c.typed, c.mods);
+        EXPECT_EQ(k.code, c.code) << c.what;
+        EXPECT_EQ(k.kana_toggle, c.toggle) << c.what;
+        EXPECT_EQ(k.shift, c.shift) << c.what;
+    }
 }
 
 TEST(KeyTable, EveryCharacterKeyHasItsKana) {

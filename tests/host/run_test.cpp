@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
 #include "host/composer.h"
 #include "host/key_script.h"
-#include "host/key_wait.h"
+#include "host/tape.h"
+#include "host/deadlines.h"
+#include "host/headless.h"
 
 namespace host {
 namespace {
@@ -102,6 +105,41 @@ TEST(Run, StateLineAndStatusFollowTheFrontend) {
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+}
+
+// A stop signal caught while the program works on the last key it took:
+// that key's lines are on the tape all the same, as its result is in the
+// state line.
+TEST(Run, AStopSignalKeepsTheLastKeysLinesOnTheTape) {
+    // The headless frontend, signalled as it hands over the last key.
+    class Signalled : public Frontend {
+    public:
+        explicit Signalled(FrontendInputs inputs) : inner_(std::move(inputs)) {}
+        FrontendCore* core() override { return inner_.core(); }
+        void start(pc98::Machine& m) override { inner_.start(m); }
+        void idle(pc98::Machine& m, pc98::Micros deadline) override {
+            inner_.idle(m, deadline);
+            if (inner_.keys_typed() == 5 && !raised_) {
+                raised_ = true;
+                std::raise(SIGTERM);
+            }
+        }
+        void finish(pc98::Machine& m) override { inner_.finish(m); }
+
+    private:
+        HeadlessFrontend inner_;
+        bool raised_ = false;
+    };
+    Options options = with_keys("12+3=");
+    options.tape = "-";
+    std::ostringstream out, err;
+    const MakeFrontend make = [](FrontendInputs inputs, std::ostream&) { return std::make_unique<Signalled>(std::move(inputs)); };
+    EXPECT_EQ(run(options, kPlace, make, out, err), code_of(ExitStatus::Signalled) + SIGTERM) << err.str();
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("{\"display\": \"15.\""), std::string::npos) << printed;
+    EXPECT_TRUE(printed.starts_with(tape_line("12", "+") + "\n" + tape_line("3", "=") + "\n" +
+                                    tape_line("15", "\u2731") + "\n"))
+        << printed;
 }
 
 // How long a frontend that shows the screen may sleep in the key wait of an

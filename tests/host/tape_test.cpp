@@ -31,7 +31,7 @@ struct Taken {
 // `drive_a`, typing `script` one key per wait as the headless frontend does;
 // a key has been taken when the program waits again. Then ESC.
 std::vector<Taken> run_with_tape(std::string_view script, const fs::path& drive_a = fs::path(ZQ_BINARY).parent_path()) {
-    class Frontend : public pc98::Frontend {
+    class Frontend : public pc98::Host {
     public:
         explicit Frontend(std::vector<ScriptStep> steps)
             : steps_(std::move(steps)), tape_([this](std::string_view line) { taken.back().lines.emplace_back(line); }) {}
@@ -70,9 +70,9 @@ std::vector<Taken> run_with_tape(std::string_view script, const fs::path& drive_
     Frontend frontend(parse_key_script(script));
     session.machine().clock().use_virtual(pc98::DateTime{1995, 4, 1, 10, 0, 0});
     session.prepare(drive_a, {"PATH=A:\\"});
-    session.machine().set_frontend(&frontend);
+    session.machine().set_host(&frontend);
     EXPECT_EQ(session.run_program({}), 0);
-    session.machine().set_frontend(nullptr);
+    session.machine().set_host(nullptr);
     return std::move(frontend.taken);
 }
 

@@ -7,7 +7,7 @@
 namespace pc98 {
 namespace {
 
-class RecordingFrontend : public Frontend {
+class RecordingFrontend : public Host {
 public:
     void idle(Machine& m, Micros deadline) override {
         deadlines.push_back(deadline - m.clock().now());
@@ -98,7 +98,7 @@ TEST(Keyboard, SenseLeavesTheKeyAndShiftStateIsReported) {
 TEST(Keyboard, EmptyPollsHandTheHostAWait) {
     Machine m;
     RecordingFrontend fe;
-    m.set_frontend(&fe);
+    m.set_host(&fe);
     m.set_idle_slice(5000);
 
     EXPECT_EQ(call18(m, 0x05).bh(), 0);
@@ -143,7 +143,7 @@ TEST(Keyboard, KeyDownBitmapAndDataPort) {
 TEST(Keyboard, AStopTypesEscapeAtEveryPollWithoutWaiting) {
     Machine m;
     RecordingFrontend f;
-    m.set_frontend(&f);
+    m.set_host(&f);
     m.keyboard().push_key(0x3600);  // typed ahead: still read first
     m.request_stop();
     EXPECT_TRUE(m.stop_requested());
@@ -158,7 +158,7 @@ TEST(Keyboard, AStopTypesEscapeAtEveryPollWithoutWaiting) {
     m.intr(0x21, r);
     EXPECT_TRUE(r.zero());
     EXPECT_TRUE(f.deadlines.empty());  // nothing waited for the frontend
-    m.set_frontend(nullptr);
+    m.set_host(nullptr);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ bool register_ok(const char* r) { return std::memchr(r, 0, 18) != nullptr; }
 
 // The headless frontend, checking the calculator's invariants each time the
 // program waits for a key.
-class CheckingFrontend : public pc98::Frontend {
+class CheckingFrontend : public pc98::Host {
 public:
     CheckingFrontend(std::vector<host::ScriptStep> script) : inner_(std::move(script), {}) {}
 
@@ -125,9 +125,9 @@ TEST(Soak, RandomKeysLeaveNothingBehind)
     const auto before = zq_soak::MachineSnapshot::take(m);
 
     CheckingFrontend frontend(std::move(script));
-    m.set_frontend(&frontend);
+    m.set_host(&frontend);
     const int status = session.run_program({});
-    m.set_frontend(nullptr);
+    m.set_host(nullptr);
     frontend.finish(m);
 
     EXPECT_EQ(status, 0);

@@ -257,6 +257,33 @@ TEST_F(WindowRun, TheTapePanelShowsBesideTheScreenAndCopiesWhole) {
     finish();
 }
 
+// --tape FILE writes the tape in the window as in a headless run, beside
+// the panel: each key's lines as it is taken, all of them when ESC or a
+// stop signal ends the run.
+TEST_F(WindowRun, TapeToAFileAsTheHeadlessRunWritesIt) {
+    const std::string roll = host::tape_line("12", "+") + "\n" + host::tape_line("3", "=") + "\n" +
+                             host::tape_line("15", "\u2731") + "\n";
+    const auto file = dir_ / "tape.txt";
+    for (const int sig : {0, SIGTERM}) {
+        SCOPED_TRACE(sig == 0 ? "ESC" : "SIGTERM");
+        std::ofstream(file) << "an older tape\n";
+        start({"--tape", file.string(), "--keys", "12+3="});
+        std::string written;
+        for (int attempt = 0; attempt < 40 && written != roll; ++attempt) {
+            written = slurp(file);
+            if (written != roll) std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_EQ(written, roll);
+        if (sig == 0) {
+            finish();
+        } else {
+            kill(zqcalc_.pid(), sig);
+            EXPECT_EQ(zqcalc_.wait(60s), 128 + sig) << slurp(dir_ / "err");
+        }
+        EXPECT_EQ(slurp(file), roll);
+    }
+}
+
 TEST_F(WindowRun, TheCompactWindowMovesAsTheCalculatorMoves) {
     // The calculator's window with its shadow is 339 x 259 machine pixels; a
     // cursor key moves it a text cell, 8 x 16 pixels, up to its own bounds.

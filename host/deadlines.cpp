@@ -1,4 +1,4 @@
-#include "host/key_wait.h"
+#include "host/deadlines.h"
 
 #include <algorithm>
 
