@@ -116,12 +116,14 @@ static int tax_of(const char* num)
 }
 
 // Stores the result text of v in the accumulator; a value beyond the range
-// of a double leaves the accumulator alone and locks the calculator.
+// of a double leaves the accumulator alone and locks the calculator with the
+// error indicator, as a zero divisor does.
 static void set_result(double v)
 {
     char t[18];
     if (!ZQcal_ftoa(v, t)) {
         ZQcal_err = 1;
+        ZQcal_err_mark = 1;
         return;
     }
     std::strcpy(ZQcal_acc, t);

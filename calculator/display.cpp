@@ -1,6 +1,7 @@
 // The display panel: big glyphs at text-cell positions, and the whole panel
 // painted from the registers (value, sign, point, group marks, indicators,
 // exponent and memory texts).
+#include <cstdio>
 #include <cstring>
 
 #include "calculator/zqcal_data.h"
@@ -18,27 +19,38 @@ static void put_digit(int x, int y, int fno)
     if (x >= 1) ZQcal_putf(x, y, fno);
 }
 
+// The memory text ends in column lx+38 and is at most as long as a register text.
+enum { LONGEST_REGISTER_TEXT = 17 };
+
 void ZQcal_degit(void)
 {
     const int g = ZQd_gy_line;
-    char* num = ZQcal_d_mode ? ZQcal_acc : ZQcal_ent;
+    char* reg = ZQcal_d_mode ? ZQcal_acc : ZQcal_ent;
 
-    zq_cls_box(lx + 28, ly + 1, lx + 40, ly + 1);
+    zq_cls_box(lx + 39 - LONGEST_REGISTER_TEXT, ly + 1, lx + 40, ly + 1);
     zq_gboxf(8 * lx + 17, g * ly - 1, 8 * lx + 204, g * (ly + 3) - 7, ZQca[0]);
 
     int len = static_cast<int>(std::strlen(ZQcal_mem));
     ZQa_putstr(lx + 28 + (11 - len), ly + 1, ZQd_sys[ZQS_TEXT_COLOR], ZQd_sys[ZQS_TEXT_ATTR], ZQcal_mem);
     if (std::strcmp(ZQcal_mem, "0.") != 0) ZQcal_putf(lx + 19, ly, 24);
 
+    // A value in exponent form stays whole in its register, so that every
+    // later repaint and every calculation with it sees the exponent; only the
+    // mantissa drawn is cut. It locks the calculator with the indicator shown
+    // until AC or CE, whichever register is on the display meanwhile.
     zq_cls_box(lx + 4, ly + 1, lx + 18, ly + 1);
+    char num[18];
+    std::snprintf(num, sizeof num, "%s", reg);
     char* e = std::strchr(num, 'e');
     if (e) {
         ZQcal_err = 1;
+        ZQcal_err_mark = 1;
         ZQcal_putf(lx + 5, ly, 25);
         ZQa_putstr(lx + 7, ly + 1, ZQd_sys[ZQS_TEXT_COLOR], ZQd_sys[ZQS_TEXT_ATTR], e + 1);
         *e = 0;
         if (std::strlen(num) > 10) num[11] = 0;
-    } else if (std::strlen(num) > 11) {
+    } else if (std::strlen(reg) > 11) {
+        reg[12] = 0;  // a fixed-form value keeps the twelve characters shown
         num[12] = 0;
     }
 

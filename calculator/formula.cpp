@@ -110,9 +110,10 @@ static void push_text(char (*nst)[NST_WIDTH], int& n, const char* t)
     n++;
 }
 
-// Evaluates sen into ans. Returns 0 when the formula has no result: a zero
-// divisor (which also sets the error indicator, as the divide key does), a
-// value beyond the range of a double, or nothing on the stack.
+// Evaluates sen into ans. Returns 1 with a result; -1 for none because of a
+// zero divisor or a value beyond the range of a double (both set the error
+// indicator, as the keys do); 0 when the stack stayed empty (the parse
+// failed before the first operand).
 int pol_calc(char* ans)
 {
     char nst[NST_DEPTH][NST_WIDTH];
@@ -132,17 +133,16 @@ int pol_calc(char* ans)
                 case '+': r = a + b; break;
                 case '-': r = a - b; break;
                 default:
-                    if (b == 0.0) {
-                        ok = 0;
-                        ZQcal_err_mark = 1;
-                    } else {
-                        r = a / b;
-                    }
+                    if (b == 0.0) ok = 0;
+                    else r = a / b;
                     break;
                 }
                 if (ok && !ZQcal_ftoa(r, nst[n - 2])) ok = 0;
                 n--;
-                if (!ok) return 0;
+                if (!ok) {
+                    ZQcal_err_mark = 1;
+                    return -1;
+                }
             }
         } else if (is_tok(t, 'E')) {
             push_text(nst, n, ans);
@@ -158,7 +158,10 @@ int pol_calc(char* ans)
     if (n == 0) return 0;
     // A literal longer than a register is held as its value.
     if (std::strlen(nst[0]) > 17) {
-        if (!ZQcal_ftoa(ZQcal_atof(nst[0]), ans)) return 0;
+        if (!ZQcal_ftoa(ZQcal_atof(nst[0]), ans)) {
+            ZQcal_err_mark = 1;
+            return -1;
+        }
         return 1;
     }
     std::strcpy(ans, nst[0]);
@@ -201,10 +204,12 @@ int ZQcal_command(int n, char* nums)
     set_token(s, obj);
     if (ZQcal_err) return 0;
     repolish();
-    if (!pol_calc(nums)) {
-        ZQcal_err = 1;  // no result: the accumulator keeps its value
-        return 0;
-    }
+    // No result: the accumulator keeps its value. Only a failed calculation
+    // locks; a parse that found no operand at all is a syntax error like any
+    // other, with no error state.
+    const int got = pol_calc(nums);
+    if (got < 0) ZQcal_err = 1;
+    if (got <= 0) return 0;
     std::strcpy(ZQcal_acc, nums);
     return 0;
 }

@@ -49,6 +49,25 @@ FormulaKind kind_of(const char* program) {
     }
 }
 
+// A label as the tape prints it: control characters as visible escapes such
+// as \x1B, so that none reaches a terminal raw. (The labels are read as
+// CP932, which has no C1 controls.)
+std::string visible_label(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : utf8) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (code < 0x20 || code == 0x7F) {
+            out += "\\x";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 // A number typed since the last key that finished one shows the entry;
 // every calculation shows the accumulator.
 bool typed(const CalculatorState& s) { return s.display_mode == 0; }
@@ -97,7 +116,7 @@ TapeKey Tape::key_of(std::uint16_t code) {
         label_bytes_[slot] = bytes;
         std::string text = labels_.convert(bytes).value_or("");
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-        label_text_[slot] = text.empty() ? "F" + std::to_string(slot + 1) : text;
+        label_text_[slot] = text.empty() ? "F" + std::to_string(slot + 1) : visible_label(text);
     }
     key.label = label_text_[slot];
     return key;
@@ -154,8 +173,9 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
     case ZQO_TIMES:
     case ZQO_DIVIDE:
         if (typed(before) && !typed(after)) {
-            if (completes) add(before.entry, "=");
-            add(after.accumulator, operator_mark(n));
+            // In a chain the operand carries the operator that follows it;
+            // the running result is no operand and is not printed.
+            add(completes ? before.entry : after.accumulator, operator_mark(n));
         } else if (is_operator(before.operation)) {
             add("", operator_mark(n));  // only the pending operator replaced
         } else {
@@ -186,10 +206,11 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
     }
     if (count_ == 0) return;
 
-    // The key locked the calculator: its last value is the one shown locked.
+    // The key locked the calculator: a result shown locked takes the error
+    // mark; any other value shown locked gets a line of its own.
     if (after.error != 0) {
         Entry& last = entries_[count_ - 1];
-        if (tape_number(last.number) == tape_number(after.display)) {
+        if (last.mark == kResult && tape_number(last.number) == tape_number(after.display)) {
             last.mark = kError;
         } else {
             add(after.display, kError);

@@ -1,13 +1,15 @@
 // The tape: the roll of a printing desk calculator, one line per operand or
 // result, made from the calculator's registers before and after each key it
 // takes. Nothing is computed again: every number on the tape is a register
-// text as the display shows it, so the tape cannot disagree with the display.
+// text, whole (exponent included), so the tape cannot disagree with the display.
 //
 // A line is the number right-aligned in kNumberWidth columns, a blank and a
-// mark: "+" "−" "×" "÷" "=" after an operand, "✱" after a result, "K" and
+// mark: the key that followed an operand ("+" "−" "×" "÷" "="; a chain's
+// running result is no operand and is not printed), "✱" after a result, "K" and
 // the operator after the constant of a repeated "=", "√" "%" "M+" "M−" "RM"
 // "CM", "T=" and "T" after a tax rate set or shown, a formula key's label
-// after the value it worked on, "E" after a value that locked the calculator;
+// after the value it worked on (control characters in it as escapes such as
+// \x1B), "E" after a value that locked the calculator;
 // AC and CE print dashes across the number column and their name.
 #pragma once
 

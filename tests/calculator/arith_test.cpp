@@ -166,10 +166,26 @@ TEST_F(CompTest, RootOfANegativeValueShowsItsSizeAsAnError)
     EXPECT_EQ(ZQcal_err_mark, 1);
 }
 
-TEST_F(CompTest, ResultBeyondDoubleRangeLeavesTheAccumulator)
+TEST_F(CompTest, ResultBeyondDoubleRangeLeavesTheAccumulatorWithTheIndicator)
 {
-    EXPECT_EQ(comp("1e+300.", 23, "1e+300."), "1e+300.");
-    EXPECT_EQ(ZQcal_err, 1);
+    const struct {
+        const char* acc;
+        int ope;
+        const char* num;
+    } cases[] = {
+        {"1e+300.", 23, "1e+300."},
+        {"-1e+300.", 23, "1e+300."},
+        {"1e+300.", 24, "1e-300"},
+        {"1.7e+308", 22, "1.7e+308"},
+        {"-1.7e+308", 21, "1.7e+308"},
+    };
+    for (const auto& c : cases) {
+        ZQcal_err = ZQcal_err_mark = 0;
+        EXPECT_EQ(comp(c.acc, c.ope, c.num), std::string(c.acc) + (std::strchr(c.acc, '.') ? "" : "."))
+            << c.acc << " op " << c.ope << " " << c.num;
+        EXPECT_EQ(ZQcal_err, 1) << c.acc << " op " << c.ope << " " << c.num;
+        EXPECT_EQ(ZQcal_err_mark, 1) << c.acc << " op " << c.ope << " " << c.num;
+    }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ std::string text_at(pc98::Machine& m, int x, int y, int n)
 struct PanelCase {
     const char* reg;
     std::array<const char*, 11> positions;  // glyphs of digit positions 0..10
-    const char* after;                      // the register after the display
+    const char* after;                      // the register after the display: cut only without an exponent
     int err;
     const char* exponent;                   // small text at column lx+7, row ly+1
 };
@@ -73,10 +73,10 @@ TEST(Display, ValueSignPointAndGroupMarks)
         {"1234567890.", {"", "1", "2'", "3", "4", "5'", "6", "7", "8'", "9", "0."}, "1234567890.", 0, ""},
         {"0.0001234567", {"0.", "0", "0", "0", "1", "2", "3", "4", "5", "6", "7"}, "0.0001234567", 0, ""},
         {"0.00012345678", {"0.", "0", "0", "0", "1", "2", "3", "4", "5", "6", "7"}, "0.0001234567", 0, ""},
-        {"1.23456789e+10", {"", "", "1.", "2", "3", "4", "5", "6", "7", "8", "9"}, "1.23456789", 1, "+10"},
-        {"-1.234567891e+10", {"", "-", "1.", "2", "3", "4", "5", "6", "7", "8", "9"}, "-1.23456789", 1, "+10"},
-        {"1e+20.", {"", "", "", "", "", "", "", "", "", "", "1"}, "1", 1, "+20."},
-        {"3.333333333e-05", {"", "3.", "3", "3", "3", "3", "3", "3", "3", "3", "3"}, "3.333333333", 1, "-05"},
+        {"1.23456789e+10", {"", "", "1.", "2", "3", "4", "5", "6", "7", "8", "9"}, "1.23456789e+10", 1, "+10"},
+        {"-1.234567891e+10", {"", "-", "1.", "2", "3", "4", "5", "6", "7", "8", "9"}, "-1.234567891e+10", 1, "+10"},
+        {"1e+20.", {"", "", "", "", "", "", "", "", "", "", "1"}, "1e+20.", 1, "+20."},
+        {"3.333333333e-05", {"", "3.", "3", "3", "3", "3", "3", "3", "3", "3", "3"}, "3.333333333e-05", 1, "-05"},
         {"2060", {"", "", "", "", "", "", "", "2", "0'", "6", "0"}, "2060", 0, ""},
     };
     for (const PanelCase& c : cases) {
@@ -171,26 +171,64 @@ TEST(Display, NegativeRootShowsTheErrorIndicatorWithItsValue)
     EXPECT_EQ(cell_ink(s.planes, s.lx + 24, s.ly + 2), glyphs("3."));
 }
 
-TEST(Display, ZeroDivisorShowsTheErrorIndicatorWithTheAccumulator)
+// The error indicator, on the first picture and on every repaint while the
+// error lasts: a zero divisor keeps the accumulator; a value in exponent form
+// stays whole in its register and shows its exponent while that register is
+// shown; an entry typed meanwhile keeps the indicator.
+TEST(Display, ErrorStateShowsTheIndicatorOnEveryRepaint)
 {
     const struct {
         const char* keys;
-        const char* shown;
-        const char* last;  // the glyphs of the last digit's place
+        const char* shown;     // the register on the display, whole
+        const char* last;      // the glyphs of the last digit's place
+        const char* exponent;  // small text at column lx+7, row ly+1
     } cases[] = {
-        {"1 / 0 =", "1.", "1."},
-        {"12 / 0 =", "12.", "2."},
-        {"7 F9", "0.", "0."},  // 1/(E-E)
+        {"1 / 0 =", "1.", "1.", ""},
+        {"12 / 0 =", "12.", "2.", ""},
+        {"7 F9", "0.", "0.", ""},  // 1/(E-E)
+        {"1 / 0 = = RIGHT", "1.", "1.", ""},
+        {"0.0001 / 3 = =", "3.333333333e-05", "3", "-05"},
+        {"0.0001 / 3 = RIGHT", "3.333333333e-05", "3", "-05"},
+        {"9999999999 * 9999999999 = WAIT", "9.999999998e+19", "8", "+19"},
+        {"0.0001 / 3 = 5", "5.", "5.", ""},
+        {"9999999999 * 9999999999 M+ =", "9.999999998e+19", "8", "+19"},
     };
     for (const auto& c : cases) {
         Rig r;
-        r.def_file({"zqcalc_F9 ZERO 1/(E-E)"});
+        r.def_file({"zqcalc_F9 ZERO 1/(E-E)", "SAVER_TIME 1"});
         EXPECT_EQ(r.run(c.keys), 0) << c.keys;
         const Snapshot& s = r.front.snap;
         EXPECT_EQ(s.err, 1) << c.keys;
         EXPECT_EQ(s.shown, c.shown) << c.keys;
         EXPECT_EQ(cell_ink(s.planes, s.lx + 5, s.ly), glyph(25)) << c.keys;
         EXPECT_EQ(cell_ink(s.planes, s.lx + 24, s.ly + 2), glyphs(c.last)) << c.keys;
+        std::string exp;
+        for (int i = 0; i < 4; i++) exp += static_cast<char>(text_char(s.text, s.lx + 7 + i, s.ly + 1));
+        EXPECT_EQ(exp, (c.exponent + std::string("    ")).substr(0, 4)) << c.keys;
+    }
+}
+
+// CM clears every cell a memory text can reach: it may be as long as any
+// register text (17 characters) and ends in column lx+38.
+TEST(Display, MemoryTextClearedWhole)
+{
+    const struct {
+        const char* keys;
+        const char* mem;
+    } cases[] = {
+        {"9999999999 M+ 2345678912 M+ CM", "0."},
+        {"9999999999 * 9999999999 M+ CE CM", "0."},
+        {"0 - 9999999999 * 9999999999 M+ CE CM", "0."},  // 16 characters
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.def_file({});
+        EXPECT_EQ(r.run(c.keys), 0) << c.keys;
+        const Snapshot& s = r.front.snap;
+        EXPECT_EQ(s.mem, c.mem) << c.keys;
+        std::string row;
+        for (int x = s.lx + 22; x <= s.lx + 38; x++) row += static_cast<char>(text_char(s.text, x, s.ly + 1));
+        EXPECT_EQ(row, std::string(15, ' ') + "0.") << c.keys;
     }
 }
 

@@ -57,28 +57,32 @@ TEST_F(FormulaTest, EvaluatesWithPrecedenceAndTenDigitSteps)
     }
 }
 
-TEST_F(FormulaTest, NoResultLeavesTheAccumulatorAndLocks)
+TEST_F(FormulaTest, NoResultLeavesTheAccumulator)
 {
     const struct {
         const char* formula;
-        int mark;  // the error indicator set: a zero divisor, as the divide key
+        int err;   // the error state
+        int mark;  // with the error indicator, as the divide key shows a zero divisor
     } cases[] = {
-        {"E * 2", 0},    // a blank is outside the alphabet
-        {"e*2", 0},      // so is a lower-case letter
-        {"E/0", 1},      // zero divisor
-        {"E/(T-3)", 1},  // zero divisor from the tax rate
-        {"1/(E-E)", 1},  // from the value shown
-        {"E*E", 0},      // beyond the range of a double (E is 1e+300)
-        {"+2", 0},       // nothing on the stack
-        {")", 0},
-        {".5", 0},
+        {"E * 2", 1, 0},    // a blank is outside the alphabet
+        {"e*2", 1, 0},      // so is a lower-case letter
+        {"E/0", 1, 1},      // zero divisor
+        {"E/(T-3)", 1, 1},  // zero divisor from the tax rate
+        {"1/(E-E)", 1, 1},  // from the value shown
+        {"E*E", 1, 1},      // beyond the range of a double (E is 1e+300)
+        {"E*E/E", 1, 1},    // also on the way to a result that would fit
+        {"+2", 0, 0},       // a syntax error before any operand: no error state
+        {")", 0, 0},
+        {".5+1", 0, 0},
     };
     for (const auto& c : cases) {
         ZQcal_err = ZQcal_err_mark = 0;
         std::strcpy(ZQcal_acc, "9.");
+        ZQcal_d_mode = 0;
         EXPECT_EQ(run(c.formula, "1e+300."), 0) << c.formula;
         EXPECT_STREQ(ZQcal_acc, "9.") << c.formula;
-        EXPECT_EQ(ZQcal_err, 1) << c.formula;
+        EXPECT_EQ(ZQcal_d_mode, 1) << c.formula;
+        EXPECT_EQ(ZQcal_err, c.err) << c.formula;
         EXPECT_EQ(ZQcal_err_mark, c.mark) << c.formula;
     }
 }

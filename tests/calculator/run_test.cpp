@@ -111,11 +111,12 @@ TEST(KeyScripts, DigitEntry)
 TEST(KeyScripts, ErrorStateAndItsEnd)
 {
     const Case cases[] = {
-        {"0.0001 / 3 =", "3.333333333", 1},
-        {"9999999999 + 1 =", "1", 1},
-        {"9999999999 * 9999999999 =", "9.999999998", 1},
+        // the register keeps its whole value, exponent included
+        {"0.0001 / 3 =", "3.333333333e-05", 1},
+        {"9999999999 + 1 =", "1e+10.", 1},
+        {"9999999999 * 9999999999 =", "9.999999998e+19", 1},
         // operators and "=" are ignored, digits are still typed
-        {"9999999999 * 9999999999 = + 1 =", "1.", 1, nullptr, kAny, kAny, kAny, "9.999999998"},
+        {"9999999999 * 9999999999 = + 1 =", "1.", 1, nullptr, kAny, kAny, kAny, "9.999999998e+19"},
         {"9999999999 * 9999999999 = AC", "0.", 0, "0.", kAny, 0},
         {"9999999999 * 9999999999 = CE", "0.", 0, nullptr, kAny, 0, 0, "0."},
         {"9999999999 * 9999999999 = CE 2 + 3 =", "5."},
@@ -182,7 +183,7 @@ TEST(KeyScripts, FormulaKeys)
         {"5 F6 CE 2 F5", "4"},
         {"5 F7", "2"},
         {"5 F7 3 F5", "6"},  // a syntax error does not stick
-        {"100000 F8", "1", 1},  // 1e+10 needs the exponent
+        {"100000 F8", "1e+10", 1},  // 1e+10 needs the exponent
         {"5 F10", "5.", 0, nullptr, kAny, kAny, 0},  // an empty slot changes nothing
         {"12 F9 3", "3."},  // % finishes the number being typed
     };

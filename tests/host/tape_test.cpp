@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calculator/zqcal.h"
 #include "host/key_script.h"
 #include "host/session.h"
 #include "host/state_line.h"
@@ -89,6 +90,10 @@ std::string number_of(const std::string& line) {
 }
 std::string mark_of(const std::string& line) { return line.substr(Tape::kNumberWidth + 1); }
 
+bool is_operator_mark(const std::string& mark) {
+    return mark == "+" || mark == "\u2212" || mark == "\u00d7" || mark == "\u00f7";
+}
+
 // After every key that printed, the tape's last number is the register it
 // names: the display for every kind of line but these.
 void expect_tape_agrees(const std::vector<Taken>& run) {
@@ -107,6 +112,10 @@ void expect_tape_agrees(const std::vector<Taken>& run) {
             EXPECT_EQ(t.after.memory, "0.") << where;
         } else if (mark == "T=") {
             EXPECT_EQ(number, std::to_string(t.after.tax)) << where;
+        } else if (!number.empty() && is_operator_mark(mark) && t.before.display_mode == 0 && t.before.operation >= ZQO_MINUS &&
+                   t.before.operation <= ZQO_DIVIDE) {
+            // an operand typed in a chain, with the operator that followed it
+            EXPECT_EQ(number, tape_number(t.before.entry)) << where;
         } else if (!number.empty()) {
             EXPECT_EQ(number, tape_number(t.after.display)) << where;
             EXPECT_EQ(mark == "E", t.after.error != 0) << where;
@@ -149,10 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The example of the README.
         Case{"12+3=*2=", {L("12.", "+"), L("3.", "="), L("15.", T), L("15.", TIMES), L("2.", "="), L("30.", T)}},
-        // Left to right: an operator after a typed number carries out the
-        // pending operation, its result is the next operand.
-        Case{"2+3*4=", {L("2.", "+"), L("3.", "="), L("5.", TIMES), L("4.", "="), L("20.", T)}},
-        Case{"9-4/2=", {L("9.", MINUS), L("4.", "="), L("5.", DIVIDE), L("2.", "="), L("2.5", T)}},
+        // A chain, left to right: each operand with the key that followed
+        // it; the running results are no operands and only "=" prints one.
+        Case{"1+2+3+4=", {L("1.", "+"), L("2.", "+"), L("3.", "+"), L("4.", "="), L("10.", T)}},
+        Case{"10-2-3=", {L("10.", MINUS), L("2.", MINUS), L("3.", "="), L("5.", T)}},
+        Case{"2*3*4=", {L("2.", TIMES), L("3.", TIMES), L("4.", "="), L("24.", T)}},
+        Case{"2+3*4=", {L("2.", "+"), L("3.", TIMES), L("4.", "="), L("20.", T)}},
+        Case{"9-4/2=", {L("9.", MINUS), L("4.", DIVIDE), L("2.", "="), L("2.5", T)}},
+        Case{"2+3=*4+1=", {L("2.", "+"), L("3.", "="), L("5.", T), L("5.", TIMES), L("4.", "+"), L("1.", "="),
+                           L("21.", T)}},
         // A second operator only replaces the first; zeros alone are not typing.
         Case{"2+*3=", {L("2.", "+"), L("", TIMES), L("3.", "="), L("6.", T)}},
         Case{"5*0*3=", {L("5.", TIMES), L("", TIMES), L("3.", "="), L("15.", T)}},
@@ -175,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"2+3{ROLLUP}1{ROLLDOWN}{INS}{DEL}",
              {L("2.", "+"), L("3.", "="), L("5.", "M+"), L("1.", "M\u2212"), L("4.", "RM"), L("4.", "CM")}},
         Case{"6{ROLLUP}2+{INS}=", {L("6.", "M+"), L("2.", "+"), L("6.", "RM"), L("6.", "="), L("8.", T)}},
+        Case{"1+2+3{ROLLDOWN}", {L("1.", "+"), L("2.", "+"), L("3.", "="), L("6.", "M\u2212")}},
         // AC and CE: a rule across the number column.
         Case{"5+3{HELP}4=", {L("5.", "+"), rule("CE"), L("4.", "="), L("9.", T)}},
         Case{"5+3={HOME}7", {L("5.", "+"), L("3.", "="), L("8.", T), rule("AC")}},
@@ -187,12 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"50{F7}", {L("50.", "\uff05"), L("0.5", T)}},
         // The error state: the value with the error mark, then nothing until
         // AC or CE.
+        // AC or CE. The value is printed whole, exponent included.
         Case{"9999999999*9999999999=+1={HELP}2=",
-             {L("9999999999.", TIMES), L("9999999999.", "="), L("9.999999998", "E"), rule("CE"), L("2.", "="),
+             {L("9999999999.", TIMES), L("9999999999.", "="), L("9.999999998e+19", "E"), rule("CE"), L("2.", "="),
               L("2.", T)}},
         Case{"0-4~{HOME}", {L("0.", MINUS), L("4.", "=\u221a"), L("2.", "E"), rule("AC")}},
-        Case{"99999*99999*99999=", {L("99999.", TIMES), L("99999.", "="), L("9999800001.", TIMES), L("99999.", "="),
-                                     L("9.999700003", "E")}},
+        Case{"99999*99999*99999=",
+             {L("99999.", TIMES), L("99999.", TIMES), L("99999.", "="), L("9.999700003e+14", "E")}},
+        // Locked by an operator or a memory key: that key's line, then the
+        // value shown locked.
+        Case{"9999999999*9999999999+",
+             {L("9999999999.", TIMES), L("9999999999.", "+"), L("9.999999998e+19", "E")}},
+        Case{"1/0.0+", {L("1.", DIVIDE), L("0.0", "+"), L("1.", "E")}},
+        Case{"9999999999*9999999999{ROLLUP}",
+             {L("9999999999.", TIMES), L("9999999999.", "="), L("9.999999998e+19", "M+"), L("9.999999998e+19", "E")}},
         // Keys that print nothing: digits, the point, window moves, Re.
         Case{"1.5{RIGHT}{DOWN}{RET}", {}}));
 
@@ -207,13 +230,16 @@ TEST(TapeFormulaKeys, LabelsAndRefusedFormulas) {
                "zqcalc_F2 PCT  %\r\n"
                "zqcalc_F3 \x93\xf1\x94\x7b E*2\r\n"  // 二倍
                "zqcalc_F4 rate $x\r\n"
-               "zqcalc_F5 x    E+1\r\n";
+               "zqcalc_F5 x    E+1\r\n"
+               "zqcalc_F6 \x1b[2J E\r\n"  // a label that would clear a terminal's screen
+               "zqcalc_F7 A\x7f\x01" "B E\r\n";
     }
-    const auto run = run_with_tape("7{F2}{F3}{F5}{F4}8{F1}{HOME}", dir);
+    const auto run = run_with_tape("7{F2}{F3}{F5}{F4}8{F1}{HOME}{F6}{F7}", dir);
     fs::remove_all(dir);
     const std::vector<std::string> expected{
         L("7.", "%"),  L("7.", "\u4e8c\u500d"), L("14", T), L("14", "x"), L("15", T),
-        L("3.", "T"),  L("8.", "BAD"),         L("3.", "E"), rule("AC")};
+        L("3.", "T"),  L("8.", "BAD"),         L("3.", "E"), rule("AC"),
+        L("0.", "\\x1B[2J"), L("0.", T),        L("0.", "A\\x7F\\x01B"), L("0.", T)};
     EXPECT_EQ(tape_of(run), expected);
     expect_tape_agrees(run);
 }
