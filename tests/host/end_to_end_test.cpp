@@ -1,6 +1,7 @@
 // Runs the built program headless and checks the calculator's state line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -247,6 +248,22 @@ TEST_F(DefinitionDir, UserFolderOverTheDataFolderAndUtf8DefinitionFiles) {
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         }
     }
+}
+
+// A formula key's label with control characters (one that would clear a
+// terminal's screen) reaches the tape on standard output as visible escapes.
+TEST_F(DefinitionDir, ControlCharactersOfALabelReachTheTapeAsEscapes) {
+    write("ZQ.def", "zqcalc_F1 \x1b[2J E*2\r\nzqcalc_F2 \x07\x7f!! E\r\n");
+    const auto r = run_zqcalc({"--headless", "--keys", "21{F1}{F2}", "--tape", "-"}, env());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "               21 \\x1B[2J\n"
+                     "               42 \u2731\n"
+                     "               42 \\x07\\x7F!!\n"
+                     "               42 \u2731\n");
+    const auto raw = std::count_if(r.out.begin(), r.out.end(), [](char c) {
+        return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
+    });
+    EXPECT_EQ(raw, 0) << r.out;
 }
 
 // --tape writes the roll line by line as keys are taken, to a file or, with
