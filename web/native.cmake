@@ -3,14 +3,12 @@
 # icons, rendered from the calculator's window as the desktop icons are.
 set(zq_web_icon_dir ${CMAKE_BINARY_DIR}/web-icons)
 set(zq_web_icon_sizes 16 32 180 192 256)
-set(zq_web_icons)
-foreach(size ${zq_web_icon_sizes})
-  list(APPEND zq_web_icons ${zq_web_icon_dir}/${size}x${size}/zqcalc.png)
-endforeach()
-add_custom_command(OUTPUT ${zq_web_icons}
+# icons.stamp: written last, the one file the web build watches.
+add_custom_command(OUTPUT ${zq_web_icon_dir}/icons.stamp
   COMMAND $<TARGET_FILE:zqcalc> --headless --keys= --screenshot ${zq_web_icon_dir}/window.png
   COMMAND $<TARGET_FILE:zqcalc_icon> ${zq_web_icon_dir}/window.png ${zq_web_icon_dir} ${zq_web_icon_sizes}
+  COMMAND ${CMAKE_COMMAND} -E touch ${zq_web_icon_dir}/icons.stamp
   DEPENDS zqcalc zqcalc_icon ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def
   COMMENT "Rendering the web edition's icons from the calculator's window"
   VERBATIM)
-add_custom_target(zq_web_inputs DEPENDS zq_chargen_image ${zq_web_icons})
+add_custom_target(zq_web_inputs DEPENDS zq_chargen_image ${zq_web_icon_dir}/icons.stamp)

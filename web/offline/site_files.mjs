@@ -8,12 +8,15 @@ import {dirname, join, relative} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const ICON_SIZES = [16, 32, 180, 192, 256];
 const FAVICON_SIZES = [16, 32];
 const WORKER = 'sw.js';
 
+// Each NxN/zqcalc.png as icon-N.png.
 export function copyIcons(site, icons) {
-  for (const size of ICON_SIZES) copyFileSync(join(icons, `${size}x${size}`, 'zqcalc.png'), join(site, `icon-${size}.png`));
+  for (const name of readdirSync(icons)) {
+    const size = /^(\d+)x\1$/.exec(name)?.[1];
+    if (size) copyFileSync(join(icons, name, 'zqcalc.png'), join(site, `icon-${size}.png`));
+  }
 }
 
 // An ICO file of PNG pictures (one directory entry of 16 bytes each).
