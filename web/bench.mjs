@@ -1,45 +1,85 @@
 // The web edition's figures, beside the native program's, in one run:
 //   node web/bench.mjs [RUNS]     (after web/build; RUNS defaults to 10)
-// - the site's size, each file compressed with gzip -9;
-// - the first picture of the calculator after navigation;
+// - the site's size as the server sends it (gzip -9 where that is smaller);
+// - the first picture of the calculator after navigation: a first visit
+//   (nothing cached), as it is and under a slow phone profile (562 ms round
+//   trip, 1.5 Mbit/s, the CPU 4x slower, by Chromium's own throttling), and a
+//   visit from the service worker's copy under the same profile;
 // - a key, from its key event to the changed canvas (median of many keys);
 // - the program's cost per key in WebAssembly and natively: a headless run
 //   of the same long script in each, less a run without keys.
 import {execFileSync} from 'node:child_process';
-import {readdirSync, readFileSync} from 'node:fs';
-import {join} from 'node:path';
-import {gzipSync} from 'node:zlib';
+import {request} from 'node:http';
+import {readdirSync} from 'node:fs';
 import {idleCost, native, openBrowser, site} from './tests/browser.mjs';
 
 const runs = Number(process.argv[2] || 10);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const best = (xs) => Math.min(...xs);
 const fmt = (ms) => (ms < 1 ? `${(ms * 1000).toFixed(1)} µs` : `${ms.toFixed(1)} ms`);
+const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
 
-// Size.
-let raw = 0, packed = 0;
-const sizes = [];
-for (const f of readdirSync(site)) {
-  const bytes = readFileSync(join(site, f));
-  const z = gzipSync(bytes, {level: 9}).length;
-  raw += bytes.length;
-  packed += z;
-  sizes.push(`${f} ${(z / 1024).toFixed(0)} KB`);
+// The slow phone: Chromium's network and CPU throttling on one page.
+const SLOW = {latency: 562.5, downloadThroughput: 1.5e6 / 8, uploadThroughput: 0.75e6 / 8, cpu: 4};
+async function throttle(page) {
+  const cdp = await page.raw.context().newCDPSession(page.raw);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    {offline: false, latency: SLOW.latency, downloadThroughput: SLOW.downloadThroughput, uploadThroughput: SLOW.uploadThroughput});
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: SLOW.cpu});
+  return cdp;
 }
-console.log(`site: ${(raw / 1024).toFixed(0)} KB, ${(packed / 1024).toFixed(0)} KB compressed (${sizes.join(', ')}); goal 600 KB`);
+
+// The first picture's time from the start of navigation, in page time.
+async function firstPicture(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.zqcalc);
+  return page.evaluate(() => window.zqcalc.firstDraw);
+}
 
 const browser = await openBrowser();
 try {
-  // First picture after navigation, fresh page each time.
+  // Size: each file of the site as the server sends it to a browser.
+  const sent = [];
+  for (const f of readdirSync(site).sort()) {
+    const length = await new Promise((ok, fail) => {
+      request(`${browser.base}${f}`, {headers: {'Accept-Encoding': 'gzip'}}, (res) => {
+        let n = 0;
+        res.on('data', (p) => { n += p.length; });
+        res.on('end', () => ok(n));
+      }).on('error', fail).end();
+    });
+    sent.push([f, length]);
+  }
+  const total = sent.reduce((n, [, l]) => n + l, 0);
+  const big = sent.filter(([, l]) => l >= 4096).map(([f, l]) => `${f} ${kb(l)}`).join(', ');
+  console.log(`site as sent: ${kb(total)} in ${sent.length} files (${big}; the rest ${kb(sent.filter(([, l]) => l < 4096)
+    .reduce((n, [, l]) => n + l, 0))}); goal 400 KB`);
+
+  // First picture of a first visit, each in a context of its own.
   const draws = [];
   for (let i = 0; i < runs; i++) {
-    const page = await browser.context.newPage();
-    await page.goto(browser.base);
-    await page.waitForFunction(() => window.zqcalc);
-    draws.push(await page.evaluate(() => window.zqcalc.firstDraw));
+    const page = await browser.newPage({fresh: true});
+    draws.push(await firstPicture(page, browser.base));
     await page.close();
   }
-  console.log(`first picture after navigation: median ${fmt(median(draws))}, fastest ${fmt(best(draws))}; goal 300 ms`);
+  console.log(`first picture, first visit: median ${fmt(median(draws))}, fastest ${fmt(best(draws))}; goal 300 ms`);
+  const slowRuns = Math.max(3, Math.ceil(runs / 3));
+  const slow = [], kept = [];
+  for (let i = 0; i < slowRuns; i++) {
+    const page = await browser.newPage({fresh: true});
+    const cdp = await throttle(page);
+    slow.push(await firstPicture(page, browser.base));
+    // The same page again once the service worker keeps the site.
+    await page.waitForFunction(() => document.documentElement.dataset.offline === 'kept', undefined, {timeout: 120000});
+    kept.push(await firstPicture(page, browser.base));
+    await cdp.detach();
+    await page.close();
+  }
+  console.log(`first picture, first visit on the slow phone: median ${fmt(median(slow))}, fastest ${fmt(best(slow))}` +
+    ` (${slowRuns} runs); goal 2.5 s`);
+  console.log(`first picture from the service worker's copy on the slow phone: median ${fmt(median(kept))}, ` +
+    `fastest ${fmt(best(kept))}; goal 300 ms`);
 
   // Key event to changed canvas: the time from the keydown's dispatch to
   // the first canvas write after it.

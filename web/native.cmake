@@ -2,7 +2,7 @@
 # by one target, zq_web_inputs: the character generator image and the site's
 # icons, rendered from the calculator's window as the desktop icons are.
 set(zq_web_icon_dir ${CMAKE_BINARY_DIR}/web-icons)
-set(zq_web_icon_sizes 16 32 180 192 256)
+set(zq_web_icon_sizes 16 32 192)
 # icons.stamp: written last, the one file the web build watches.
 add_custom_command(OUTPUT ${zq_web_icon_dir}/icons.stamp
   COMMAND $<TARGET_FILE:zqcalc> --headless --keys= --screenshot ${zq_web_icon_dir}/window.png

@@ -103,12 +103,13 @@ export class Browser {
   }
 
   // A page not yet at the site. touch: a touch screen (playwright gives
-  // Chromium's a context of its own); width, height: the viewport.
-  async newPage({touch = false, width = VIEWPORT.width, height = VIEWPORT.height} = {}) {
+  // Chromium's a context of its own); width, height: the viewport; fresh
+  // (Chromium): a context of its own, with nothing cached or kept.
+  async newPage({touch = false, width = VIEWPORT.width, height = VIEWPORT.height, fresh = false} = {}) {
     const viewport = {width, height};
     let raw, own = null;
     if (this.name === 'chromium') {
-      const context = touch || width !== VIEWPORT.width || height !== VIEWPORT.height
+      const context = fresh || touch || width !== VIEWPORT.width || height !== VIEWPORT.height
         ? (own = await this.#newContext({touch, viewport})) : this.context;
       raw = await context.newPage();
     } else {

@@ -1,0 +1,42 @@
+// Lighthouse's scores for the served site, mobile and desktop, in Debian's
+// chromium (after web/build):   node web/lighthouse.mjs [URL]
+// Without URL the built site is served from 127.0.0.1 for the run.
+import {spawn} from 'node:child_process';
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import lighthouse from 'lighthouse';
+import desktopConfig from 'lighthouse/core/config/desktop-config.js';
+import {serve} from './serve.mjs';
+import {CHROMIUM_ARGS, executable, site} from './tests/browser.mjs';
+
+let server = null;
+let url = process.argv[2];
+if (!url) {
+  server = await serve(site);
+  url = `http://127.0.0.1:${server.address().port}/`;
+}
+// Chromium with a debugging port of its choosing, named in its profile
+// (without the sandbox, as playwright-core starts it: it refuses root).
+const profile = mkdtempSync(join(tmpdir(), 'zqcalc-lighthouse-'));
+const chrome = spawn(executable(['chromium', 'chromium-browser']),
+  [...CHROMIUM_ARGS, '--no-sandbox', `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], {stdio: 'ignore'});
+const portFile = join(profile, 'DevToolsActivePort');
+for (let i = 0; i < 200 && !existsSync(portFile); i++) await new Promise((r) => setTimeout(r, 50));
+const port = Number(readFileSync(portFile, 'utf8').split('\n')[0]);
+try {
+  for (const [name, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+    const result = await lighthouse(url, {port, output: 'json', logLevel: 'error'}, config);
+    const lhr = result.lhr;
+    const scores = Object.values(lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`).join(', ');
+    const failed = Object.values(lhr.audits).filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== 'informative'
+      && a.scoreDisplayMode !== 'manual').map((a) => a.id);
+    const fcp = lhr.audits['first-contentful-paint'].displayValue, lcp = lhr.audits['largest-contentful-paint'].displayValue;
+    console.log(`${name}: ${scores}; first contentful paint ${fcp}, largest ${lcp}; below 0.9: ${failed.join(', ') || 'none'}`);
+  }
+} finally {
+  chrome.kill();
+  await new Promise((r) => chrome.once('exit', r));
+  rmSync(profile, {recursive: true, force: true});
+  server?.close();
+}
