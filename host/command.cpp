@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/headless.h"
+#include "host/key_help.h"
 #include "host/run.h"
 
 namespace host {
@@ -18,7 +19,7 @@ int command_main(int argc, char** argv, const StartWindow& start_window) {
         return code_of(ExitStatus::Usage);
     }
     if (options.help) {
-        std::cout << usage_text();
+        std::cout << usage_text() << "\n" << window_keys_text();
         return code_of(ExitStatus::Ok);
     }
     if (options.version) {

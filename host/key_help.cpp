@@ -175,6 +175,18 @@ const std::vector<FrontendKeyHelp>& window_keys() {
     return keys;
 }
 
+bool calculator_takes(std::uint16_t code) { return ZQcal_change_key(code) != -1; }
+
+std::string window_keys_text() {
+    std::string text = "Window keys (? in the window lists the calculator's keys too):\n";
+    for (const auto& k : window_keys()) {
+        std::string line = "  " + k.keyboard;
+        line.append(line.size() < 34 ? 34 - line.size() : 1, ' ');
+        text += line + k.action + "\n";
+    }
+    return text;
+}
+
 std::string help_line(const CalculatorKeyHelp& key) {
     std::string line = key.keyboard.empty() ? "(no key)" : key.keyboard;
     line += "  ";

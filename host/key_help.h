@@ -5,6 +5,7 @@
 // window's own keys. Texts are UTF-8; drawing them is the frontend's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ CalculatorKeyHelp button_help(int i);
 
 // The window frontend's own keys, in the order the help lists them.
 const std::vector<FrontendKeyHelp>& window_keys();
+
+// True when the running calculator takes key `code` (its key map gives a
+// button, or it is "~" or "%"): a frontend gives only other keys a use of
+// its own.
+bool calculator_takes(std::uint16_t code);
+
+// The window's keys as lines for --help: "  F11  compact view ...".
+std::string window_keys_text();
 
 // A key as one line: "Home  AC: clears everything, the memory too", the
 // formula keys as "F1  税込 = E*(100+T)/100".

@@ -1,14 +1,20 @@
-// The tape panel beside the window's picture: the lines of host::Tape as they
-// are made, the newest at the bottom, drawn in the character generator's
-// glyphs on a paper-white strip, one machine pixel per glyph pixel.
+// The tape panel beside the window's picture: the tape roll (host/window/
+// tape_roll.h, the lines of host::Tape as they are made, kept across runs),
+// drawn in the character generator's glyphs on a paper-white strip, one
+// machine pixel per glyph pixel. It shows the newest lines at the bottom and
+// scrolls back through the whole roll; a bar at its right edge shows where
+// the lines shown lie in the roll.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/iconv_codec.h"
+#include "host/window/tape_roll.h"
+#include "host/window/text_drawing.h"
 
 namespace host {
 
@@ -21,24 +27,40 @@ public:
     static constexpr int kWidth = kColumns * 8 + 2 * kPadding;
     static constexpr int kLineHeight = 16;
 
-    TapePanel();
+    // The roll kept in `roll_file` (empty: for this run only).
+    explicit TapePanel(const std::filesystem::path& roll_file = {}, std::ostream* warn = nullptr);
 
     void add(std::string_view utf8_line);
-    // The whole tape, one line each ended by '\n' (for the clipboard).
-    std::string text() const;
-    const std::vector<std::string>& lines() const { return lines_; }
+    // Empties the roll.
+    void clear();
+    // The whole roll, one line each ended by '\n' (for the clipboard).
+    std::string text() const { return roll_.text(); }
+    const std::deque<std::string>& lines() const { return roll_.lines(); }
 
-    // The panel, kWidth x `height` pixels of RGB, the newest lines that fit.
-    // True when it changed since the last call.
+    // Scrolls `lines` back (positive, to older lines) or on (negative).
+    void scroll(int lines);
+    // A page back or on: the lines that fit, less one.
+    void scroll_pages(int pages);
+    void show_oldest();
+    void show_newest();
+    // How many lines the newest shown is before the newest of the roll.
+    int back() const { return back_; }
+    // The lines that fit the height last drawn.
+    int fitting() const { return fit_; }
+
+    // The panel, kWidth x `height` pixels of RGB. True when it changed since
+    // the last call.
     bool draw(Font& font, int height, std::vector<std::uint8_t>& rgb);
 
 private:
-    void put_line(Font& font, std::string_view sjis, int y, int height, std::vector<std::uint8_t>& rgb) const;
+    int most_back() const;
 
-    std::vector<std::string> lines_;
-    IconvCodec to_sjis_;
+    TapeRoll roll_;
+    TextDrawing text_;
     bool changed_ = true;
     int drawn_height_ = 0;
+    int fit_ = 1;
+    int back_ = 0;
 };
 
 }  // namespace host

@@ -13,6 +13,7 @@
 
 #include "host/deadlines.h"
 #include "host/font.h"
+#include "host/window/desktop.h"
 #include "host/window/icon.h"
 #include "host/window/sdl_places.h"
 #include "host/window/window_state.h"
@@ -151,6 +152,7 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
       scales_(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
               settings_.scale > 0 ? 1 : desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi())),
       compact_(settings_.compact),
+      panel_(settings_.tape_file, settings_.messages),
       core_(std::move(inputs), FrontendCore::Settings{.esc_after_script = false,
                                                       .tape_panel = [this](std::string_view line) { panel_.add(line); }}) {
     const ScreenRect shown = source();
@@ -210,24 +212,6 @@ void WindowFrontend::fit_window_to_view() {
     expose_ = true;
 }
 
-namespace {
-
-// A place for the window at which it and its frame lie inside the work area
-// of its display (as near `want` as that allows).
-SDL_Point within_work_area(SDL_Window* window, SDL_Point want) {
-    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    SDL_Rect area{};
-    if (SDL_GetDisplayUsableBounds(display, &area) != 0) return want;
-    int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
-    const auto clamp = [](int v, int lo, int hi) { return hi < lo ? lo : std::clamp(v, lo, hi); };
-    return SDL_Point{clamp(want.x, area.x + left, area.x + area.w - right - w),
-                     clamp(want.y, area.y + top, area.y + area.h - bottom - h)};
-}
-
-}  // namespace
-
 bool WindowFrontend::movable() const { return std::string_view(SDL_GetCurrentVideoDriver()) != "wayland"; }
 
 void WindowFrontend::follow_calculator() {
@@ -238,10 +222,8 @@ void WindowFrontend::follow_calculator() {
         // instead, up to the work area's edge. Where the desktop places
         // windows itself (Wayland) the window stays and the view follows.
         if (movable()) {
-            int x = 0, y = 0;
-            SDL_GetWindowPosition(window_.get(), &x, &y);
-            const SDL_Point to = within_work_area(window_.get(), SDL_Point{x + (now.x - origin_->x) * scale_,
-                                                  y + stretched(now.y - origin_->y, settings_.aspect) * scale_});
+            const SDL_Point to = moved_within_work_area(window_.get(), (now.x - origin_->x) * scale_,
+                                                        stretched(now.y - origin_->y, settings_.aspect) * scale_);
             SDL_SetWindowPosition(window_.get(), to.x, to.y);
         }
         expose_ = true;
@@ -274,6 +256,7 @@ void WindowFrontend::present(pc98::Machine& m) {
         const SDL_Rect area{0, 0, TapePanel::kWidth, shown.h};
         SDL_RenderCopy(renderer_.get(), panel_texture_.get(), &area, &l.panel);
     }
+    present_help(l);
     SDL_RenderPresent(renderer_.get());
     expose_ = false;
     last_frame_ms_ = SDL_GetTicks64();
@@ -298,6 +281,10 @@ void WindowFrontend::play_sound(pc98::Machine& m) {
 bool WindowFrontend::type_next_key(pc98::Machine& m, pc98::Micros deadline) {
     // The script's waits pass in real time: the window sleeps through them.
     const bool typed = core_.poll(m, deadline).kind == FrontendCore::Poll::Kind::Typed;
+    if (typed && panel_.back() > 0) {
+        panel_.show_newest();  // a key taken: the tape at its newest line again
+        expose_ = true;
+    }
     show_paste_state();
     return typed;
 }
@@ -383,6 +370,9 @@ void WindowFrontend::handle(const SDL_Event& e) {
             }
             expose_ = true;
             break;
+        case SDL_WINDOWEVENT_LEAVE:
+            help_pointer(e);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -396,10 +386,16 @@ void WindowFrontend::handle(const SDL_Event& e) {
         key_down(e.key);
         break;
     case SDL_TEXTINPUT:
-        type_text(e.text.text);
+        if (!help_text(e.text.text)) type_text(e.text.text);
         break;
     case SDL_MOUSEBUTTONDOWN:
+        if (help_pointer(e) || tape_pointer(e)) break;
         if (e.button.button == SDL_BUTTON_LEFT) click(e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+        if (!tape_pointer(e)) help_pointer(e);
         break;
     default:
         break;
@@ -460,6 +456,7 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
         }
         return true;
     }
+    if (tape_key(k)) return true;
     if (sym == SDLK_ESCAPE && core_.cancel_paste()) {
         show_paste_state();  // the rest of the paste, not the calculator
         return true;
@@ -495,7 +492,7 @@ void WindowFrontend::show_paste_state() {
 }
 
 void WindowFrontend::key_down(const SDL_KeyboardEvent& k) {
-    if (window_key(k)) {
+    if (help_key(k) || window_key(k)) {
         drop_following_text();
         return;
     }
@@ -525,11 +522,16 @@ void WindowFrontend::drop_following_text() {
     }
 }
 
-void WindowFrontend::click(int x, int y) {
+WindowLayout WindowFrontend::current_layout() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     const ScreenRect shown = source();
-    const WindowLayout l = layout(w, h, shown.w, shown.h, settings_.aspect, panel_shown_);
+    return layout(w, h, shown.w, shown.h, settings_.aspect, panel_shown_);
+}
+
+void WindowFrontend::click(int x, int y) {
+    const ScreenRect shown = source();
+    const WindowLayout l = current_layout();
     if (x < l.picture.x || y < l.picture.y || x >= l.picture.x + l.picture.w || y >= l.picture.y + l.picture.h) return;
     const int button = button_at(shown.x + (x - l.picture.x) * shown.w / l.picture.w,
                                  shown.y + (y - l.picture.y) * shown.h / l.picture.h);

@@ -25,6 +25,7 @@
 #include "host/frontend.h"
 #include "host/frontend_core.h"
 #include "host/pointer_and_clipboard.h"
+#include "host/window/help_overlay.h"
 #include "host/window/sound.h"
 #include "host/window/stop_notice.h"
 #include "host/window/tape_panel.h"
@@ -54,6 +55,7 @@ struct WindowSettings {
     bool aspect = false;   // stretch to 4:3 (640 x 480 per scale)
     bool compact = false;  // the calculator's window only
     std::filesystem::path state_file;  // where the scale is kept between runs; empty: nowhere
+    std::filesystem::path tape_file;   // where the tape roll is kept; empty: nowhere
     std::ostream* messages = nullptr;  // a paste cut short is reported here
 };
 
@@ -125,6 +127,16 @@ private:
     bool movable() const;    // the desktop lets the window be placed (not native Wayland)
     void set_icon();
     void play_sound(pc98::Machine& m);
+    // The tape panel's own keys and pointer (host/window/window_tape.cpp);
+    // true when the event was one.
+    bool tape_key(const SDL_KeyboardEvent& k);
+    bool tape_pointer(const SDL_Event& e);
+    // The help and the buttons' tips (host/window/window_help.cpp).
+    bool help_key(const SDL_KeyboardEvent& k);
+    bool help_text(const char* utf8);
+    bool help_pointer(const SDL_Event& e);
+    void present_help(const WindowLayout& l);
+    WindowLayout current_layout() const;
 
     SdlVideo video_;  // first in, last out
     StopNotice stop_notice_;
@@ -133,6 +145,10 @@ private:
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> panel_texture_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> help_texture_;
+    SDL_Point help_size_{};
+    HelpOverlay help_;
+    std::vector<std::uint8_t> help_rgba_;
     WindowSettings settings_;
     ViewScales scales_;
     int scale_ = 1;
@@ -149,6 +165,8 @@ private:
     bool title_cut_ = false;  // the title says a paste was cut
 
     TapePanel panel_;
+    std::optional<int> drag_from_;  // a drag on the panel: where it began (window pixels)
+    int drag_back_ = 0;             // and how far back the panel was then
     std::vector<std::uint8_t> panel_rgb_;
     FrontendCore core_;  // after the panel its tape writes into
 

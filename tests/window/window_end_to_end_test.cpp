@@ -12,74 +12,20 @@
 
 #include "host/tape.h"
 #include "host/window/tape_panel.h"
+#include "host/window/tape_roll.h"
 #include "tests/support/png_reading.h"
-#include "x_session.h"
+#include "window_driver.h"
 
 namespace window_test {
 namespace {
 
-class WindowRun : public ::testing::Test {
+class WindowRun : public WindowTest {
 protected:
     static void SetUpTestSuite() { x_ = std::make_unique<PrivateX>(); }
     static void TearDownTestSuite() { x_.reset(); }
-
-    // Starts zqcalc in a window and waits until it is shown; returns its X id.
-    std::string start(const std::vector<std::string>& args, const std::vector<std::string>& more_env = {}) {
-        std::vector<std::string> argv{ZQ_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = x_->env();
-        env.push_back("XDG_STATE_HOME=" + dir_.path().string());  // each test's own kept scale
-        env.insert(env.end(), more_env.begin(), more_env.end());
-        zqcalc_ = Child(argv, env, dir_ / "out", dir_ / "err");
-        const auto found = x_->run("timeout 60 xdotool search --sync --onlyvisible --name '^zqcalc$'");
-        std::string id = found.out.substr(0, found.out.find('\n'));
-        EXPECT_FALSE(id.empty()) << "no window; zqcalc said: " << slurp(dir_ / "err");
-        x_->run("xdotool windowfocus --sync " + id);
-        return id;
-    }
-
-    void xdotool(const std::string& args) { ASSERT_EQ(x_->run("xdotool " + args).status, 0) << args; }
-
-    // The window's place and size on the desktop.
-    struct Geometry {
-        int x = 0, y = 0, w = 0, h = 0;
-        bool operator==(const Geometry&) const = default;
-    };
-    Geometry geometry(const std::string& window) {
-        const std::string out = x_->run("xdotool getwindowgeometry --shell " + window).out;
-        Geometry g;
-        const auto field = [&](const char* name) {
-            const auto at = out.find(std::string(name) + "=");
-            return at == std::string::npos ? -1 : std::stoi(out.substr(at + std::strlen(name) + 1));
-        };
-        g.x = field("X"), g.y = field("Y"), g.w = field("WIDTH"), g.h = field("HEIGHT");
-        return g;
-    }
-    // The geometry once it has settled on `want` (the window changes a moment
-    // after the key); `place`: its place too, not only its size.
-    Geometry geometry_becomes(const std::string& window, const Geometry& want, bool place = true) {
-        const auto settled = [&](const Geometry& g) {
-            return g.w == want.w && g.h == want.h && (!place || (g.x == want.x && g.y == want.y));
-        };
-        Geometry g;
-        for (int attempt = 0; attempt < 40 && !settled(g = geometry(window)); ++attempt) {
-            std::this_thread::sleep_for(100ms);
-        }
-        return g;
-    }
-    std::string clipboard() { return x_->run("timeout 10 xclip -o -selection clipboard").out; }
-
-    // Types ESC and waits for the run to end; returns what it printed.
-    std::string finish() {
-        xdotool("key Escape");
-        const auto status = zqcalc_.wait(60s);
-        EXPECT_EQ(status, 0) << slurp(dir_ / "err");
-        return slurp(dir_ / "out");
-    }
+    PrivateX& x() override { return *x_; }
 
     static std::unique_ptr<PrivateX> x_;
-    TempDir dir_;
-    Child zqcalc_;
 };
 
 std::unique_ptr<PrivateX> WindowRun::x_;
@@ -163,6 +109,7 @@ TEST_F(WindowRun, WindowShowsWhatTheHeadlessScreenshotShows) {
     ASSERT_TRUE(expected);
 
     const std::string window = start({"--scale", "1"});
+    xdotool("mousemove 0 0");  // no button's tip under the pointer
     xdotool("type --delay 40 '12+3='");
     // The window shows the keys' effect a moment after they are typed.
     std::size_t differ = 0;
@@ -244,14 +191,19 @@ TEST_F(WindowRun, TheTapePanelShowsBesideTheScreenAndCopiesWhole) {
     EXPECT_GT(ink, 30u) << "no text on the panel";
 
     xdotool("key ctrl+shift+c");
+    // The run's dated line first (the roll keeps runs apart).
     const std::string tape = host::tape_line("12", "+") + "\n" + host::tape_line("3", "=") + "\n" +
                              host::tape_line("15", "\u2731") + "\n";
+    const auto dated = [&](const std::string& text) {
+        const std::string first = host::TapeRoll::separator(start_time_), next = host::TapeRoll::separator(start_time_ + 60);
+        return text == first + "\n" + tape || text == next + "\n" + tape;
+    };
     std::string copied;
-    for (int attempt = 0; attempt < 40 && copied != tape; ++attempt) {
+    for (int attempt = 0; attempt < 40 && !dated(copied); ++attempt) {
         copied = clipboard();
-        if (copied != tape) std::this_thread::sleep_for(250ms);
+        if (!dated(copied)) std::this_thread::sleep_for(250ms);
     }
-    EXPECT_EQ(copied, tape);
+    EXPECT_TRUE(dated(copied)) << copied;
     xdotool("key F12");
     EXPECT_EQ(geometry_becomes(window, {0, 0, 640, 400}, false).w, 640);
     finish();
@@ -381,11 +333,17 @@ TEST(WindowWithoutDisplay, WithOnlyAWaylandCompositorTheWindowOpensOrSaysSo) {
 }
 
 TEST(WindowWithoutDisplay, SaysToRunHeadlessAndEndsWithStatus2) {
+    TempDir runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
     const struct {
         std::vector<std::string> env;
+        const char* names;  // the variables the message names, as set
     } cases[] = {
-        {{"PATH=/usr/bin:/bin", kNoLeakCheck}},
-        {{"PATH=/usr/bin:/bin", kNoLeakCheck, "DISPLAY=:64999"}},  // no server there
+        {{"PATH=/usr/bin:/bin", kNoLeakCheck}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{"PATH=/usr/bin:/bin", kNoLeakCheck, "DISPLAY=:64999"}, "at DISPLAY=:64999)"},  // no server there
+        // Only Wayland's variable, no compositor there: named, not an empty DISPLAY.
+        {{"PATH=/usr/bin:/bin", kNoLeakCheck, "XDG_RUNTIME_DIR=" + runtime.path().string(), "WAYLAND_DISPLAY=zq-none"},
+         "at WAYLAND_DISPLAY=zq-none)"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -393,6 +351,8 @@ TEST(WindowWithoutDisplay, SaysToRunHeadlessAndEndsWithStatus2) {
         EXPECT_EQ(run.wait(60s), 2);
         const std::string err = slurp(dir / "err");
         EXPECT_NE(err.find("zqcalc --headless --keys"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.names), std::string::npos) << err;
+        EXPECT_EQ(err.find("DISPLAY=)"), std::string::npos) << err;
         EXPECT_EQ(slurp(dir / "out"), "");
     }
 }

@@ -120,13 +120,15 @@ private:
 // then, which no suppression can name. Memory errors are still caught.
 inline constexpr const char* kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
 
-// Xvfb with one 1280 x 1024 true-colour screen.
+// Xvfb with one true-colour screen (1280 x 1024 unless given), with a window
+// manager (openbox, which decorates, places and keeps windows as a desktop
+// does) when asked.
 class PrivateX {
 public:
-    PrivateX() : log_dir_() {
+    explicit PrivateX(const std::string& screen = "1280x1024", bool window_manager = false) : log_dir_() {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        server_ = Child({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+        server_ = Child({"Xvfb", "-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"},
                         {"PATH=/usr/bin:/bin"}, log_dir_ / "xvfb.out", log_dir_ / "xvfb.err", fds[1], 3);
         close(fds[1]);
         std::string number;
@@ -141,8 +143,20 @@ public:
         while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
         if (number.empty()) throw std::runtime_error("Xvfb did not start: " + slurp(log_dir_ / "xvfb.err"));
         display_ = ":" + number;
+        if (!window_manager) return;
+        manager_ = Child({"openbox", "--sm-disable"}, env(), log_dir_ / "wm.out", log_dir_ / "wm.err");
+        // Managing once it has set the root window's work area.
+        for (int i = 0; i < 100; ++i) {
+            if (run("xprop -root _NET_WORKAREA").out.find(" = ") != std::string::npos) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        throw std::runtime_error("openbox did not start: " + slurp(log_dir_ / "wm.err"));
     }
     ~PrivateX() {
+        if (manager_.pid() > 0) {
+            manager_.terminate();
+            manager_.wait(5s);
+        }
         server_.terminate();
         server_.wait(5s);
     }
@@ -168,6 +182,7 @@ public:
 private:
     TempDir log_dir_;
     Child server_;
+    Child manager_;
     std::string display_;
 };
 

@@ -1,0 +1,194 @@
+#include "host/window/help_overlay.h"
+
+#include <algorithm>
+
+#include "host/font.h"
+
+namespace host {
+
+namespace {
+
+constexpr Colour kClear = {0, 0, 0, 0};
+constexpr Colour kShade = {0x10, 0x18, 0x30, 0xE8};
+constexpr Colour kText = {0xF0, 0xF0, 0xF0, 0xFF};
+constexpr Colour kHeading = {0xF0, 0xD0, 0x40, 0xFF};
+constexpr Colour kTipPaper = {0xFF, 0xF8, 0xC8, 0xFF};
+constexpr Colour kTipInk = {0x20, 0x20, 0x30, 0xFF};
+constexpr int kLine = 16, kMargin = 8;
+constexpr int kLabelColumns = 6;  // the calculator key's label, then its keyboard keys
+constexpr char kHeadingMark = '\x01';  // a line's first byte: drawn as a heading
+
+// The bytes of the first `columns` columns of `text` (a UTF-8 character
+// outside ASCII counts 2, as most of those the help holds are full-width).
+std::size_t cut_at(const std::string& text, int columns) {
+    std::size_t i = 0;
+    for (int used = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        const int w = c < 0x80 ? 1 : 2;
+        if (used + w > columns) break;
+        used += w;
+        i += n;
+    }
+    return i;
+}
+
+int columns_of(const std::string& text) {
+    int n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        i += c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        n += c < 0x80 ? 1 : 2;
+    }
+    return n;
+}
+
+// `text` in lines of at most `columns`, broken at blanks where it can be,
+// the lines after the first indented by `indent`.
+void wrap(const std::string& text, int columns, int indent, std::vector<std::string>& out) {
+    std::string rest = text;
+    bool first = true;
+    while (!rest.empty()) {
+        const int room = first ? columns : columns - indent;
+        std::string line;
+        if (columns_of(rest) <= room) {
+            line = rest;
+            rest.clear();
+        } else {
+            std::size_t cut = cut_at(rest, std::max(room, 1));
+            const std::size_t blank = rest.rfind(' ', cut);
+            if (blank != std::string::npos && blank > 0 && static_cast<int>(blank) > room / 3) cut = blank;
+            line = rest.substr(0, cut);
+            rest = rest.substr(cut);
+            while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+        }
+        out.push_back(first ? line : std::string(static_cast<std::size_t>(indent), ' ') + line);
+        first = false;
+    }
+}
+
+std::string padded(std::string text, int columns) {
+    const int n = columns_of(text);
+    if (n < columns) text.append(static_cast<std::size_t>(columns - n), ' ');
+    else text += ' ';
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> HelpOverlay::lines(const KeyHelp& help, int columns) {
+    std::vector<std::string> out;
+    out.push_back(std::string(1, kHeadingMark) + "The calculator's keys");
+    // The digits in one line while each is on its own digit and the keypad's.
+    bool digits_as_shipped = help.calculator.size() >= 10;
+    for (int d = 0; d < 10 && digits_as_shipped; ++d) {
+        const std::string key(1, static_cast<char>('0' + d));
+        digits_as_shipped = help.calculator[static_cast<std::size_t>(d)].keyboard == key + " or keypad " + key;
+    }
+    if (digits_as_shipped) {
+        wrap(padded(help.calculator[0].label + "-" + help.calculator[9].label, kLabelColumns) +
+                 "0-9 or keypad 0-9  digits",
+             columns, kLabelColumns + 2, out);
+    }
+    for (const auto& k : help.calculator) {
+        if (k.label.empty() || (digits_as_shipped && k.button >= 0 && k.button <= 9)) continue;
+        std::string what = k.keyboard.empty() ? "(no key)" : k.keyboard;
+        if (!k.formula.empty() && k.action.starts_with("computes ")) {
+            what += "  = " + k.formula;
+        } else {
+            if (!k.formula.empty()) what += "  " + k.formula + ":";
+            what += "  " + k.action;
+        }
+        wrap(padded(k.label, kLabelColumns) + what, columns, kLabelColumns + 2, out);
+    }
+    out.push_back(std::string(1, kHeadingMark) + "The window's keys");
+    for (const auto& k : help.window) wrap(k.keyboard + "  " + k.action, columns, 4, out);
+    return out;
+}
+
+std::string HelpOverlay::tip(const CalculatorKeyHelp& key) {
+    std::string text = key.label + "  " + (key.keyboard.empty() ? "(no key)" : key.keyboard);
+    if (!key.formula.empty()) return text + "  = " + key.formula;
+    return text;
+}
+
+void HelpOverlay::show(KeyHelp help) {
+    help_ = std::move(help);
+    shown_ = true;
+    page_ = 0;
+    changed_ = true;
+}
+
+void HelpOverlay::hide() {
+    if (!shown_) return;
+    shown_ = false;
+    changed_ = true;
+}
+
+bool HelpOverlay::turn(int pages) {
+    const int to = page_ + pages;
+    if (!shown_ || to < 0 || to >= pages_) return false;
+    page_ = to;
+    changed_ = true;
+    return true;
+}
+
+void HelpOverlay::set_tip(std::string text, int x, int y) {
+    if (text == tip_ && (text.empty() || (x == tip_x_ && y == tip_y_))) return;
+    tip_ = std::move(text);
+    tip_x_ = x;
+    tip_y_ = y;
+    changed_ = true;
+}
+
+bool HelpOverlay::draw(Font& font, int width, int height, std::vector<std::uint8_t>& rgba) {
+    if (!changed_ && width == drawn_w_ && height == drawn_h_) return false;
+    changed_ = false;
+    drawn_w_ = width;
+    drawn_h_ = height;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    Canvas canvas{rgba, width, height, 4};
+    canvas.fill(0, 0, width, height, kClear);
+    if (shown_) draw_help(font, canvas);
+    else if (!tip_.empty()) draw_tip(font, canvas);
+    return true;
+}
+
+void HelpOverlay::draw_help(Font& font, Canvas& canvas) {
+    canvas.fill(0, 0, canvas.width, canvas.height, kShade);
+    const int columns = std::max((canvas.width - 2 * kMargin) / 8, 8);
+    const int rows = std::max((canvas.height - 2 * kMargin) / kLine - 2, 1);  // less the title and the foot
+    const std::vector<std::string> all = lines(help_, columns);
+    pages_ = std::max(1, static_cast<int>((all.size() + rows - 1) / rows));
+    page_ = std::min(page_, pages_ - 1);
+
+    int y = kMargin;
+    std::string title = "zqcalc help";
+    if (pages_ > 1) title += ", page " + std::to_string(page_ + 1) + " of " + std::to_string(pages_);
+    text_.draw(font, title, kMargin, y, canvas.width - kMargin, kHeading, canvas);
+    y += kLine;
+    const std::size_t first = static_cast<std::size_t>(page_) * rows;
+    for (std::size_t i = first; i < all.size() && i < first + rows; ++i, y += kLine) {
+        const bool heading = !all[i].empty() && all[i][0] == kHeadingMark;
+        text_.draw(font, heading ? all[i].substr(1) : all[i], kMargin, y, canvas.width - kMargin,
+                   heading ? kHeading : kText, canvas);
+    }
+    const std::string foot = pages_ > 1 ? "Page Up, Page Down: other pages; any other key closes"
+                                        : "any key or a click closes the help";
+    text_.draw(font, foot, kMargin, canvas.height - kMargin - kLine, canvas.width - kMargin, kHeading, canvas);
+}
+
+void HelpOverlay::draw_tip(Font& font, Canvas& canvas) {
+    const int w = std::min(text_.columns(tip_) * 8 + 8, canvas.width);
+    const int h = kLine + 4;
+    // Below and right of the pointer, kept inside the canvas.
+    const int x = std::clamp(tip_x_ + 12, 0, std::max(canvas.width - w, 0));
+    int y = tip_y_ + 16;
+    if (y + h > canvas.height) y = tip_y_ - h - 4;
+    y = std::clamp(y, 0, std::max(canvas.height - h, 0));
+    canvas.fill(x, y, w, h, kTipInk);
+    canvas.fill(x + 1, y + 1, w - 2, h - 2, kTipPaper);
+    text_.draw(font, tip_, x + 4, y + 2, x + w - 2, kTipInk, canvas);
+}
+
+}  // namespace host

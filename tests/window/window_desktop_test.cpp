@@ -1,0 +1,308 @@
+// The window on a desktop: a private X server of a given size with a window
+// manager, as a daily user meets it: the tape roll that scrolls and stays,
+// each view's scale, the compact window kept on the screen, the help over
+// the picture, and the files kept between runs when they are not what they
+// should be.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "host/font.h"
+#include "host/tape.h"
+#include "host/window/tape_panel.h"
+#include "window_driver.h"
+
+namespace window_test {
+namespace {
+
+class WindowOnADesktop : public WindowTest {
+protected:
+    // A desktop of `screen` ("1920x1080") with a window manager.
+    void use_screen(const std::string& screen) {
+        zqcalc_ = Child();
+        x_ = std::make_unique<PrivateX>(screen, true);
+    }
+    PrivateX& x() override {
+        if (!x_) use_screen("1280x1024");
+        return *x_;
+    }
+
+    fs::path state() const { return dir_ / "zqcalc"; }
+
+    // Polls the window until `ok` holds for its picture (it changes a moment
+    // after the key); the last picture taken.
+    template <typename Ok>
+    Picture picture_when(const std::string& window, Ok ok) {
+        Picture p;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            p = screenshot(window);
+            if (!p.rgb.empty() && ok(p)) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return p;
+    }
+
+    // The panel as the window should draw it: the kept roll `back` lines
+    // back from its newest, at scale 1 beside the full screen.
+    std::vector<std::uint8_t> expected_panel(int back) {
+        fs::copy_file(dir_ / "zqcalc/tape", dir_ / "roll", fs::copy_options::overwrite_existing);
+        host::TapePanel panel(dir_ / "roll");
+        std::vector<std::uint8_t> rgb;
+        panel.draw(font_, 400, rgb);  // learns how many lines fit
+        panel.scroll(back);
+        panel.draw(font_, 400, rgb);
+        return rgb;
+    }
+    static std::vector<std::uint8_t> panel_of(const Picture& p) { return p.part(640, 0, host::TapePanel::kWidth, 400); }
+
+    std::unique_ptr<PrivateX> x_;
+    host::Font font_{fs::path(ZQ_BINARY).parent_path() / "zqcalc.cg"};
+};
+
+TEST_F(WindowOnADesktop, TheTapePanelScrollsBackThroughTheRollAndReturnsWhenAKeyIsTaken) {
+    const std::string window = start({"--scale", "1"});
+    std::string keys;
+    for (int i = 0; i < 20; ++i) keys += "1+";
+    xdotool("type --delay 30 '" + keys + "'");  // 40 lines with the run's dated one: more than fit
+    xdotool("key F12");
+    geometry_becomes(window, {0, 0, 640 + host::TapePanel::kWidth, 400}, false);
+    const auto newest = [&](const Picture& p) { return panel_of(p) == expected_panel(0); };
+    EXPECT_TRUE(newest(picture_when(window, newest))) << "the newest lines at the bottom";
+
+    const struct {
+        const char* what;
+        std::string actions;
+        int back;
+    } steps[] = {
+        {"the wheel, 3 notches away", "mousemove --window " + window + " 740 200 click --repeat 3 4", 9},
+        {"a key the calculator takes", "type 5", 0},
+        {"a drag of 5 lines down", "mousemove --window " + window + " 740 100 mousedown 1 mousemove --window " +
+                                       window + " 740 190 mouseup 1", 5},
+        {"the wheel toward the user", "click 5", 2},
+        {"Shift+Home", "key shift+Home", 16},
+        {"Shift+Page Down", "key shift+Next", 0},  // a page on: 23 lines
+        {"Shift+Page Up", "key shift+Prior", 16},
+        {"Shift+End", "key shift+End", 0},
+    };
+    for (const auto& s : steps) {
+        xdotool(s.actions);
+        const auto shows = [&](const Picture& p) { return panel_of(p) == expected_panel(s.back); };
+        EXPECT_TRUE(shows(picture_when(window, shows))) << s.what << ": not " << s.back << " lines back";
+    }
+    finish();
+}
+
+TEST_F(WindowOnADesktop, TheRollSurvivesEscAndANewRunAndIsCutClean) {
+    start({});
+    xdotool("type --delay 40 '12+3='");
+    finish();  // ESC ends the calculator, the roll stays
+    const std::string first = slurp(state() / "tape");
+    EXPECT_EQ(first.substr(0, 4), "=== ");
+    EXPECT_NE(first.find(host::tape_line("15", "\u2731") + "\n"), std::string::npos) << first;
+
+    const std::string window = start({"--scale", "1"});
+    xdotool("type --delay 40 '2*3='");
+    xdotool("key F12");
+    std::string roll;
+    for (int attempt = 0; attempt < 40 && roll.find(host::tape_line("6", "\u2731")) == std::string::npos; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        roll = slurp(state() / "tape");
+    }
+    // The first run's lines, the second's dated line and its lines.
+    EXPECT_EQ(roll.substr(0, first.size()), first);
+    EXPECT_EQ(roll.substr(first.size(), 4), "=== ");
+    xdotool("key ctrl+shift+c");
+    std::string copied;
+    for (int attempt = 0; attempt < 40 && copied != roll; ++attempt) {
+        copied = clipboard();
+        if (copied != roll) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(copied, roll);
+
+    // Cut: on the clipboard, gone from the panel and the file.
+    ASSERT_EQ(x().run("printf other | xclip -selection clipboard").status, 0);
+    xdotool("key ctrl+shift+x");
+    for (int attempt = 0; attempt < 40 && fs::file_size(state() / "tape") != 0; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(fs::file_size(state() / "tape"), 0u);
+    EXPECT_EQ(clipboard(), roll);
+    const auto blank = [&](const Picture& p) { return panel_of(p) == expected_panel(0); };
+    EXPECT_TRUE(blank(picture_when(window, blank)));
+    finish();
+    EXPECT_EQ(slurp(state() / "tape"), "");
+}
+
+TEST_F(WindowOnADesktop, EachViewKeepsItsScaleLimitedByItsOwnSize) {
+    // The compact view is 339 x 259 pixels a scale.
+    const struct {
+        const char* screen;
+        const char* kept;
+        int w, h;
+        const char* kept_after;
+    } cases[] = {
+        {"1920x1080", "compact 3\n", 1017, 777, "compact 3\n"},
+        {"1366x768", "compact 3\n", 678, 518, "compact 3\n"},  // 3 does not fit; still kept for a larger one
+        {"1920x1080", "scale 1\n", 678, 518, "scale 1\n"},     // the full view's scale is not the compact one's
+        {"1920x1080", nullptr, 678, 518, nullptr},              // a first run: half the screen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + (c.kept ? c.kept : "first run"));
+        use_screen(c.screen);
+        fs::remove_all(state());
+        if (c.kept) {
+            fs::create_directories(state());
+            std::ofstream(state() / "window") << c.kept;
+        }
+        const std::string window = start({"--compact"});
+        const Geometry g = geometry_becomes(window, {0, 0, c.w, c.h}, false);
+        EXPECT_EQ(g.w, c.w);
+        EXPECT_EQ(g.h, c.h);
+        finish();
+        if (c.kept_after) EXPECT_EQ(slurp(state() / "window"), c.kept_after);
+        else EXPECT_FALSE(fs::exists(state() / "window"));
+    }
+
+    // The desktop's factor at a first run: Xft.dpi 192 is a factor of 2.
+    use_screen("1920x1080");
+    fs::remove_all(state());
+    ASSERT_EQ(x().run("echo 'Xft.dpi: 192' | xrdb -merge").status, 0);
+    const std::string window = start({});
+    EXPECT_EQ(geometry_becomes(window, {0, 0, 1280, 800}, false).w, 1280);
+    // Full screen and back: the size the window had, not the scale's.
+    xdotool("windowsize " + window + " 1300 850");
+    geometry_becomes(window, {0, 0, 1300, 850}, false);
+    xdotool("key alt+Return");
+    geometry_becomes(window, {0, 0, 1920, 1080}, false);
+    xdotool("key alt+Return");
+    const Geometry back = geometry_becomes(window, {0, 0, 1300, 850}, false);
+    EXPECT_EQ(back.w, 1300);
+    EXPECT_EQ(back.h, 850);
+    finish();
+}
+
+TEST_F(WindowOnADesktop, TheCompactWindowNeverLeavesTheScreen) {
+    use_screen("1366x768");
+    const std::string window = start({"--compact", "--scale", "2"});
+    const Geometry g = geometry_becomes(window, {0, 0, 678, 518}, false);
+    ASSERT_EQ(g.w, 678);
+    // The window manager's frame around it: left, right, top, bottom.
+    const std::string extents = x().run("xprop -id " + window + " _NET_FRAME_EXTENTS").out;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::sscanf(extents.c_str() + std::min(extents.find('='), extents.size()), "= %d, %d, %d, %d", &left, &right, &top,
+                &bottom);
+    const struct {
+        const char* key;
+        int x, y;  // where the window starts, near that edge
+    } cases[] = {
+        {"Right", 1366 - 678 - right - 20, 100},
+        {"Left", left + 20, 100},
+        {"Up", 300, top + 20},
+        {"Down", 300, 768 - 518 - bottom - 20},
+    };
+    for (const auto& c : cases) {
+        xdotool("windowmove --sync " + window + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+        std::this_thread::sleep_for(200ms);
+        std::string keys;
+        for (int i = 0; i < 40; ++i) keys += std::string(" ") + c.key;
+        xdotool("key --delay 20" + keys);
+        std::this_thread::sleep_for(500ms);
+        const Geometry at = geometry(window);
+        EXPECT_GE(at.x - left, 0) << c.key;
+        EXPECT_GE(at.y - top, 0) << c.key;
+        EXPECT_LE(at.x + at.w + right, 1366) << c.key;
+        EXPECT_LE(at.y + at.h + bottom, 768) << c.key;
+        // And it went as far as the edge.
+        const std::string key = c.key;
+        const int gap = key == "Right" ? 1366 - (at.x + at.w + right)
+                        : key == "Left" ? at.x - left
+                        : key == "Up"   ? at.y - top
+                                        : 768 - (at.y + at.h + bottom);
+        EXPECT_EQ(gap, 0) << c.key;
+    }
+    finish();
+}
+
+TEST_F(WindowOnADesktop, TheHelpShowsOverThePictureAndGoesLeavingItAsItWas) {
+    const std::string window = start({"--scale", "1", "--print-state"});
+    xdotool("mousemove 0 0");
+    xdotool("type --delay 40 '12+3='");
+    std::this_thread::sleep_for(500ms);
+    const Picture before = screenshot(window);
+    ASSERT_EQ(before.w, 640);
+
+    const struct {
+        const char* what;
+        std::string show, hide;
+    } cases[] = {
+        {"the help", "type '?'", "key Escape"},  // ESC closes the help, not the calculator
+        {"a page turned, then a click", "type '?' && xdotool key Next", "mousemove --window " + window + " 5 5 click 1"},
+        {"a button's tip", "mousemove --window " + window + " 336 216", "mousemove --window " + window + " 5 5"},
+    };
+    for (const auto& c : cases) {
+        xdotool(c.show);
+        const Picture shown = picture_when(window, [&](const Picture& p) { return p.rgb != before.rgb; });
+        EXPECT_NE(shown.rgb, before.rgb) << c.what << " not shown";
+        xdotool(c.hide);
+        const Picture after = picture_when(window, [&](const Picture& p) { return p.rgb == before.rgb; });
+        EXPECT_EQ(after.rgb, before.rgb) << c.what << ": the picture underneath changed";
+    }
+    EXPECT_FALSE(zqcalc_.wait(0ms)) << "a key that closed the help reached the calculator";
+    EXPECT_NE(finish().find("{\"display\": \"15.\""), std::string::npos) << "nor did the click";
+}
+
+TEST_F(WindowOnADesktop, KeptFilesThatAreNoRegularFilesAreIgnoredAndNeverHoldAStop) {
+    // A FIFO no one writes as the kept scale, /dev/zero as the roll.
+    fs::create_directories(state());
+    ASSERT_EQ(mkfifo((state() / "window").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", state() / "tape");
+    const std::string window = start({"--scale", "1", "--print-state"});
+    ASSERT_FALSE(window.empty());
+    xdotool("type --delay 40 '2+2='");
+    std::this_thread::sleep_for(300ms);
+    const auto sent = std::chrono::steady_clock::now();
+    zqcalc_.terminate();
+    EXPECT_EQ(zqcalc_.wait(10s), 128 + SIGTERM);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"4.\""), std::string::npos);
+    const std::string err = slurp(dir_ / "err");
+    for (const char* file : {"window", "tape"}) {
+        const std::string line = "zqcalc: " + (state() / file).string() + " is not a regular file; it is ignored\n";
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find(line), err.rfind(line)) << "one warning, not one a write";
+    }
+    EXPECT_EQ(fs::symlink_status(state() / "window").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(state() / "tape"));
+}
+
+TEST_F(WindowOnADesktop, AskedForWaylandWithBothDisplaysTheProbeRunsFirst) {
+    if (std::system("command -v weston >/dev/null") != 0) GTEST_SKIP() << "no weston";
+    TempDir runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    Child compositor({"weston", "--backend=headless-backend.so", "--socket=zq-wayland", "--idle-time=0"},
+                     {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + runtime.path().string()}, runtime / "weston.out",
+                     runtime / "weston.err");
+    for (int i = 0; i < 100 && !fs::exists(runtime / "zq-wayland"); ++i) std::this_thread::sleep_for(50ms);
+    if (!fs::exists(runtime / "zq-wayland")) GTEST_SKIP() << "weston did not start: " << slurp(runtime / "weston.err");
+
+    std::vector<std::string> env = x().env();  // DISPLAY set, an X server answering
+    env.insert(env.end(), {"XDG_RUNTIME_DIR=" + runtime.path().string(), "WAYLAND_DISPLAY=zq-wayland",
+                           "SDL_VIDEODRIVER=wayland", "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + dir_.path().string()});
+    Child run({ZQ_BINARY, "--print-state"}, env, dir_ / "out", dir_ / "err");
+    const auto ended = run.wait(5s);
+    if (ended) {
+        // Not a bare crash: the probe's message and the usage status.
+        EXPECT_EQ(*ended, 2) << slurp(dir_ / "err");
+        EXPECT_NE(slurp(dir_ / "err").find("WAYLAND_DISPLAY=zq-wayland"), std::string::npos) << slurp(dir_ / "err");
+    } else {
+        run.terminate();  // the window opened on Wayland
+        EXPECT_EQ(run.wait(10s), 128 + SIGTERM) << slurp(dir_ / "err");
+    }
+    compositor.terminate();
+    compositor.wait(5s);
+}
+
+}  // namespace
+}  // namespace window_test
