@@ -89,6 +89,35 @@ eachBrowser((browser) => {
     }
   });
 
+  test('a build caught half served is not kept: the build before it goes on, offline too', async () => {
+    const dirs = [otherBuild('one'), otherBuild('two')];
+    try {
+      await browser.online(dirs[0]);
+      const page = await browser.page();
+      await untilBuild(page, 'one');
+      await kept(page);
+      // Build two's worker, with one file still of build one.
+      cpSync(join(dirs[0], 'style.css'), join(dirs[1], 'style.css'));
+      await browser.online(dirs[1]);
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        // Wait until the new worker's install has ended, one way or the other.
+        for (let i = 0; i < 200 && registration.installing; i++) await new Promise((r) => setTimeout(r, 50));
+      });
+      assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting), null);
+      assert.equal((await page.evaluate(() => caches.keys())).length, 1, 'only the whole build is kept');
+      await browser.offline();
+      await page.reload();
+      await page.ready();
+      assert.deepEqual(await builds(page), ['one', 'one']);
+      await page.close();
+    } finally {
+      await browser.online(site);
+      for (const dir of dirs) rmSync(dir, {recursive: true, force: true});
+    }
+  });
+
   if (browser.name === 'chromium') {
     test('Chromium finds the site installable, with its manifest and icons', async () => {
       const page = await browser.profilePage();
