@@ -26,27 +26,39 @@ FrontendCore::FrontendCore(FrontendInputs inputs, Settings settings)
     : font_(inputs.font),
       snapshot_(std::move(inputs.snapshot)),
       esc_after_script_(settings.esc_after_script),
+      record_(settings.record),
       script_(inputs.script.begin(), inputs.script.end()) {
+    for (const ScriptStep& step : script_) note(step);
     if (inputs.tape != nullptr || settings.tape_panel) {
         tape_ = std::make_unique<Tape>(tape_sink(inputs.tape, std::move(settings.tape_panel)));
     }
 }
 
-void FrontendCore::type(const std::vector<ScriptStep>& steps) { script_.insert(script_.end(), steps.begin(), steps.end()); }
+void FrontendCore::type(const std::vector<ScriptStep>& steps) {
+    script_.insert(script_.end(), steps.begin(), steps.end());
+    for (const ScriptStep& step : steps) note(step);
+}
 
-bool FrontendCore::host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods, bool repeat) {
+FrontendCore::Taken FrontendCore::host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods,
+                                           bool repeat) {
     mods.kana = kana_;
     const HostKey key = host::host_key(place, typed, mods);
     if (key.kana_toggle) {
         if (!repeat) kana_ = !kana_;
-        return true;
+        return Taken{true, std::nullopt};
     }
-    if (!key.code) return false;
-    if (!repeat || nothing_to_type()) keys_.push_back(HostInput{*key.code, key.shift});
-    return true;
+    if (!key.code) return Taken{};
+    if (*key.code == kEscKey && cancel_paste()) return Taken{true, std::nullopt};
+    if (repeat && !nothing_to_type()) return Taken{true, std::nullopt};
+    keys_.push_back(HostInput{*key.code, key.shift});
+    note(ScriptStep::key(*key.code));
+    return Taken{true, *key.code};
 }
 
-void FrontendCore::press(std::uint16_t code) { keys_.push_back(HostInput{code, 0}); }
+void FrontendCore::press(std::uint16_t code) {
+    keys_.push_back(HostInput{code, 0});
+    note(ScriptStep::key(code));
+}
 
 std::size_t FrontendCore::paste(std::string_view utf8) {
     std::vector<std::uint16_t> keys = keys_of_pasted_text(utf8);
@@ -56,6 +68,7 @@ std::size_t FrontendCore::paste(std::string_view utf8) {
         paste_cut_ = true;
     }
     paste_.insert(paste_.end(), keys.begin(), keys.end());
+    for (const std::uint16_t code : keys) note(ScriptStep::key(code));
     return held;
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
         bool esc_after_script = false;
         // Where the tape's lines go besides the --tape file (a panel).
         Tape::Sink tape_panel;
+        // Where every key and wait queued is written down, in key-script
+        // notation (a link that types the calculation again); null: nowhere.
+        std::string* record = nullptr;
     };
 
     FrontendCore(FrontendInputs inputs, Settings settings);
@@ -59,13 +63,17 @@ public:
 
     // A key script typed after what is still to be typed of the script.
     void type(const std::vector<ScriptStep>& steps);
+    // What became of a host key event.
+    struct Taken {
+        bool calculators = false;            // it typed a key or switched the lock (also when dropped)
+        std::optional<std::uint16_t> queued;  // the key it queued
+    };
     // A host key event through the one host-key path (host_key()): queued
     // with its shift byte, or the kana lock switched (not by an
     // auto-repeat). An auto-repeat that comes while anything is still to be
-    // typed is dropped, as the calculator drops type-ahead itself. True when
-    // the event was the calculator's (it typed a key or switched the lock),
-    // also when dropped.
-    bool host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods, bool repeat);
+    // typed is dropped, as the calculator drops type-ahead itself; ESC while
+    // a paste is typed stops the rest of it and does not reach the program.
+    Taken host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods, bool repeat);
     // A key typed without modifiers (a click or tap on a button).
     void press(std::uint16_t code);
     // The keys a pasted text types (host/pointer_and_clipboard.h), after the
@@ -140,6 +148,9 @@ private:
     bool hand_over(pc98::Machine& m, std::uint16_t code, std::uint8_t shift);
     Poll paused(const pc98::Machine& m, pc98::Micros deadline) const;
     void end_paste() { paste_cut_ = false; }
+    void note(const ScriptStep& step) {
+        if (record_ != nullptr) *record_ += script_of(step);
+    }
 
     Composer& composer();
 
@@ -148,6 +159,7 @@ private:
     Snapshot snapshot_;
     bool snapshot_taken_ = false;
     bool esc_after_script_;
+    std::string* record_;
 
     std::deque<ScriptStep> script_;
     pc98::Micros wait_until_ = -1;  // the end of the script's current wait, -1: none

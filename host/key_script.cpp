@@ -228,6 +228,31 @@ std::optional<std::uint16_t> key_of_name(std::string_view name) {
     return std::nullopt;
 }
 
+std::string script_of_key(std::uint16_t code) {
+    for (char c = 0x20; c < 0x7F; ++c) {
+        if (c != '{' && c != '}' && key_of_character(c) == code) return std::string(1, c);
+    }
+    for (const auto& k : kNamedKeys) {
+        if (k.code == code) return "{" + std::string(k.name) + "}";
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "{CODE %04X}", static_cast<unsigned>(code));
+    return hex;
+}
+
+std::string script_of(const ScriptStep& step) {
+    if (step.kind == ScriptStep::Kind::Key) return script_of_key(step.code);
+    std::string seconds = std::to_string(step.wait / 1000000);
+    if (const pc98::Micros part = step.wait % 1000000; part != 0) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, ".%06lld", static_cast<long long>(part));
+        std::string fraction = digits;
+        while (fraction.back() == '0') fraction.pop_back();
+        seconds += fraction;
+    }
+    return "{WAIT " + seconds + "}";
+}
+
 std::vector<ScriptStep> parse_key_script(std::string_view script, bool ignore_line_breaks) {
     return Parser(script, ignore_line_breaks).run();
 }

@@ -36,6 +36,11 @@ public:
 // places are given as line and column.
 std::vector<ScriptStep> parse_key_script(std::string_view script, bool ignore_line_breaks = false);
 
+// A key code in key-script notation: its character, {NAME} or {CODE XXXX};
+// a step, the same or {WAIT N}. Parsed again they give the same steps.
+std::string script_of_key(std::uint16_t code);
+std::string script_of(const ScriptStep& step);
+
 // The key that types a printable ASCII character, and the key of a {NAME}.
 std::optional<std::uint16_t> key_of_character(char c);
 std::optional<std::uint16_t> key_of_name(std::string_view name);

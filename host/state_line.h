@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -16,6 +17,11 @@ CalculatorState calculator_state();
 // {"display": "5.", ..., "y": 6, "value": 5}, keys in this fixed order, no
 // line break; "value" is the display as a JSON number, null in the error state.
 std::string state_line(const CalculatorState& s);
+
+// A text as a JSON string, quoted: '"', '\\', the control characters and
+// DEL escaped; UTF-8 passes as it is, and a byte that is no part of a UTF-8
+// character is escaped as the character of its value.
+std::string json_string(std::string_view text);
 
 // A number text as a JSON number, read as the calculator reads it (the
 // longest number at its start; none is 0): "12." is 12, "1e+20." 1e+20,

@@ -6,6 +6,7 @@
 //   trip, 1.5 Mbit/s, the CPU 4x slower, by Chromium's own throttling), and a
 //   visit from the service worker's copy under the same profile;
 // - a key, from its key event to the changed canvas (median of many keys);
+// - the crossings between the page and the program per key;
 // - the program's cost per key in WebAssembly and natively: a headless run
 //   of the same long script in each, less a run without keys.
 import {execFileSync} from 'node:child_process';
@@ -104,6 +105,18 @@ try {
   const lat = await page.evaluate(() => window.benchLatencies);
   console.log(`key event to changed canvas: median ${fmt(median(lat))}, fastest ${fmt(best(lat))} ` +
     `(${lat.length} keys); goal 1 ms`);
+
+  // Crossings between the page and the program per key in steady typing:
+  // the page's calls of the program and wakes of it, and the program's calls
+  // of the page (each key is handled whole within its key event).
+  {
+    const before = await page.evaluate(() => window.zqcalc.crossings());
+    const typed = keys.repeat(10);
+    for (const k of typed) await page.keyboard.press(k);
+    const after = await page.evaluate(() => window.zqcalc.crossings());
+    await page.evaluate(() => window.zqcalc.type(''));
+    console.log(`crossings per key (${typed.length} keys): ${((after - before) / typed.length).toFixed(2)}; goal 2`);
+  }
 
   // An idle page (no saver, no clock display): the program's sleeps in its
   // key wait and the main thread's busy share over 5 s.

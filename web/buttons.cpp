@@ -1,36 +1,23 @@
 #include "web/buttons.h"
 
-#include <cstdio>
-
-#include "host/iconv_codec.h"
-#include "host/pointer_and_clipboard.h"
+#include "host/state_line.h"
 
 namespace web {
 
-namespace {
+ButtonLabels::ButtonLabels() : from_sjis_("UTF-8", "CP932") {}
 
-// A string in JSON: quotes, backslashes and control characters escaped.
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
+const std::string& ButtonLabels::utf8(int i) {
+    const auto at = static_cast<std::size_t>(i);
+    const std::string bytes = host::button_label(i);
+    if (!known_[at] || bytes != bytes_[at]) {
+        bytes_[at] = bytes;
+        text_[at] = from_sjis_.convert(bytes).value_or("");
+        known_[at] = true;
     }
-    return out + "\"";
+    return text_[at];
 }
 
-}  // namespace
-
-std::vector<Button> calculator_buttons() {
-    const host::IconvCodec labels("UTF-8", "CP932");
+std::vector<Button> calculator_buttons(ButtonLabels& labels) {
     std::vector<Button> out;
     for (int i = 0; i < host::kCalculatorButtons; ++i) {
         const auto face = host::button_face(i);
@@ -42,7 +29,7 @@ std::vector<Button> calculator_buttons() {
         b.w = face->w;
         b.h = face->h;
         b.key = host::key_of_button(i).value_or(0);
-        b.label = labels.convert(host::button_label(i)).value_or("");
+        b.label = labels.utf8(i);
         out.push_back(b);
     }
     return out;
@@ -54,7 +41,7 @@ std::string buttons_json(const std::vector<Button>& buttons) {
         if (out.size() > 1) out += ", ";
         out += "{\"index\": " + std::to_string(b.index) + ", \"x\": " + std::to_string(b.x) + ", \"y\": " +
                std::to_string(b.y) + ", \"w\": " + std::to_string(b.w) + ", \"h\": " + std::to_string(b.h) +
-               ", \"key\": " + std::to_string(b.key) + ", \"label\": " + quoted(b.label) + "}";
+               ", \"key\": " + std::to_string(b.key) + ", \"label\": " + host::json_string(b.label) + "}";
     }
     return out + "]";
 }

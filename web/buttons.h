@@ -3,9 +3,13 @@
 // definition file gave it (host/pointer_and_clipboard.h has them all).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host/iconv_codec.h"
+#include "host/pointer_and_clipboard.h"
 
 namespace web {
 
@@ -16,8 +20,20 @@ struct Button {
     std::string label;              // its label as UTF-8, may be empty
 };
 
+// The buttons' labels as UTF-8, each converted once while it stays the same.
+class ButtonLabels {
+public:
+    ButtonLabels();
+    const std::string& utf8(int i);  // button i, 0-36
+
+private:
+    host::IconvCodec from_sjis_;
+    std::array<std::string, host::kCalculatorButtons> bytes_, text_;
+    std::array<bool, host::kCalculatorButtons> known_{};
+};
+
 // The buttons of the running calculator's window; none before it is drawn.
-std::vector<Button> calculator_buttons();
+std::vector<Button> calculator_buttons(ButtonLabels& labels);
 
 // As JSON: [{"index": 0, "x": .., "y": .., "w": .., "h": .., "key": .., "label": ".."}, ...]
 std::string buttons_json(const std::vector<Button>& buttons);

@@ -10,8 +10,9 @@ namespace web {
 int Edition::run(const std::vector<std::string>& args) {
     host::Options options;
     options.program_args = args;
+    record_.clear();
     const auto make = [this](host::FrontendInputs inputs, std::ostream&) -> std::unique_ptr<host::Frontend> {
-        auto frontend = std::make_unique<WebFrontend>(std::move(inputs), page_, picture_);
+        auto frontend = std::make_unique<WebFrontend>(std::move(inputs), page_, input_, record_, picture_);
         frontend_ = frontend.get();
         return frontend;
     };

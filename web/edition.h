@@ -30,6 +30,11 @@ public:
     // The running program's frontend; null between runs, when there is
     // nothing to type into.
     WebFrontend* frontend() { return frontend_; }
+    // Where the page writes its events and clock.
+    PageInput& input() { return input_; }
+    // The keys and waits typed in the run so far (the last run's after its
+    // end), in key-script notation.
+    const std::string& record() const { return record_; }
     // The screen as a screenshot takes it (the last run's, after its end).
     const std::vector<std::uint8_t>& picture();
 
@@ -37,6 +42,8 @@ private:
     Page& page_;
     WebFrontend* frontend_ = nullptr;  // owned by the run sequence while it runs
     std::vector<std::uint8_t> picture_;
+    PageInput input_;
+    std::string record_;
 };
 
 }  // namespace web

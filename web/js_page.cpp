@@ -4,40 +4,41 @@
 
 namespace {
 
-EM_JS(void, page_show, (const std::uint8_t* rgba, int first, int count), {
-    Module.page.show(rgba, first, count);
-});
-EM_JS(void, page_beep, (const double* times, const int* ons, int count), {
-    const events = [];
-    for (let i = 0; i < count; i++) events.push({time: HEAPF64[(times >> 3) + i], on: HEAP32[(ons >> 2) + i] != 0});
-    Module.page.beep(events);
-});
-EM_JS(void, page_tape, (const char* utf8, int size), { Module.page.tape(UTF8ToString(utf8, size)); });
-EM_JS(void, page_waiting, (), { Module.page.waiting(); });
-EM_ASYNC_JS(void, page_sleep, (double ms), { await Module.page.sleep(ms); });
-EM_JS(double, page_now, (), { return performance.now(); });
+// One call for the whole notice: the page reads what it names from the
+// program's memory, then keeps the function that wakes the program (or,
+// not to sleep, calls it at once).
+EM_JS(void, page_sleep,
+      (int sleep, double ms, const std::uint8_t* rgba, int first_row, int rows, const char* tape, int tape_size,
+       const double* beeps, int beep_count, const char* display, int error, const char* buttons, int settled),
+      {
+          return Asyncify.handleSleep((wake) => Module.page.notice({
+              sleep: sleep != 0, ms, rgba, firstRow: first_row, rows,
+              tape: tape_size > 0 ? UTF8ToString(tape, tape_size) : "",
+              beeps: beep_count > 0 ? Array.from(HEAPF64.subarray(beeps >> 3, (beeps >> 3) + 2 * beep_count)) : null,
+              display: display ? UTF8ToString(display) : null, error: error != 0,
+              buttons: buttons ? UTF8ToString(buttons) : null, settled: settled != 0,
+          }, wake));
+      });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
 
 }  // namespace
 
 namespace web {
 
-void JsPage::show(const std::uint8_t* rgba, int first, int count) { page_show(rgba, first, count); }
+namespace {
 
-void JsPage::beep(const std::vector<pc98::BeepEvent>& events) {
-    std::vector<double> times;
-    std::vector<int> ons;
-    for (const auto& e : events) {
-        times.push_back(static_cast<double>(e.time - events.front().time));
-        ons.push_back(e.on ? 1 : 0);
-    }
-    page_beep(times.data(), ons.data(), static_cast<int>(events.size()));
+void notice(const PageNotice& n, bool sleep, double ms) {
+    page_sleep(sleep ? 1 : 0, ms, n.rgba, n.first_row, n.rows, n.tape.data(), static_cast<int>(n.tape.size()),
+               n.beeps != nullptr ? n.beeps->data() : nullptr, n.beeps != nullptr ? static_cast<int>(n.beeps->size() / 2) : 0,
+               n.display != nullptr ? n.display->c_str() : nullptr, n.error ? 1 : 0,
+               n.buttons != nullptr ? n.buttons->c_str() : nullptr, n.settled ? 1 : 0);
 }
 
-void JsPage::tape(std::string_view line) { page_tape(line.data(), static_cast<int>(line.size())); }
-void JsPage::waiting() { page_waiting(); }
-void JsPage::sleep(double ms) { page_sleep(ms); }
-double JsPage::now_ms() { return page_now(); }
+}  // namespace
+
+void JsPage::sleep(const PageNotice& n, double ms) { notice(n, true, ms); }
+void JsPage::tell(const PageNotice& n) { notice(n, false, 0); }
+
 void JsPage::ended(int status) { page_ended(status); }
 
 }  // namespace web

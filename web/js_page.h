@@ -1,6 +1,7 @@
 // The page of the browser: the Page calls go to the JavaScript module's page
-// object (web/site/zqcalc.js), the sleep through Asyncify, which suspends
-// the whole program until the page's promise settles.
+// object (web/site/zqcalc.js); the sleep goes through Asyncify, which
+// suspends the whole program until the page wakes it (at once, from within
+// the event that woke it).
 #pragma once
 
 #include "web/page.h"
@@ -9,14 +10,9 @@ namespace web {
 
 class JsPage : public Page {
 public:
-    void show(const std::uint8_t* rgba, int first, int count) override;
-    void beep(const std::vector<pc98::BeepEvent>& events) override;
-    void tape(std::string_view line) override;
-    void waiting() override;
-    void sleep(double ms) override;
-    double now_ms() override;
-    // The run ended with `status` (the screen has been given back).
-    void ended(int status);
+    void sleep(const PageNotice& notice, double ms) override;
+    void tell(const PageNotice& notice) override;
+    void ended(int status) override;
 };
 
 }  // namespace web

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "host/deadlines.h"
+#include "host/pointer_and_clipboard.h"
+#include "host/state_line.h"
 
 namespace web {
 
@@ -15,133 +17,141 @@ void rgb_to_rgba(const std::uint8_t* rgb, std::uint8_t* rgba, std::size_t pixels
     }
 }
 
-WebFrontend::WebFrontend(host::FrontendInputs inputs, Page& page, std::vector<std::uint8_t>& last_picture)
-    : font_(inputs.font),
-      snapshot_(std::move(inputs.snapshot)),
-      page_(page),
+WebFrontend::WebFrontend(host::FrontendInputs inputs, Page& page, PageInput& input, std::string& record,
+                         std::vector<std::uint8_t>& last_picture)
+    : page_(page),
+      input_(input),
       last_picture_(last_picture),
-      composer_(font_),
-      rgba_(static_cast<std::size_t>(host::kWidth) * host::kHeight * 4),
-      tape_([&page](std::string_view line) { page.tape(line); }) {
-    type(inputs.script);
-}
+      core_(std::move(inputs), host::FrontendCore::Settings{.esc_after_script = false,
+                                                            .tape_panel =
+                                                                [this](std::string_view line) {
+                                                                    tape_ += line;
+                                                                    tape_ += '\n';
+                                                                },
+                                                            .record = &record}),
+      rgba_(static_cast<std::size_t>(host::kWidth) * host::kHeight * 4) {}
 
 void WebFrontend::start(pc98::Machine& m) {
     machine_ = &m;
     m.clock().use_virtual(pc98::Clock::host_local_time());
-    m.set_idle_slice(kIdleSlice);
+    m.set_idle_slice(host::kIdleSlice);
 }
 
-void WebFrontend::type(const std::vector<host::ScriptStep>& steps) {
-    if (stopping()) return;
-    for (const auto& s : steps) inputs_.push_back(Input{s, 0});
-}
-
-void WebFrontend::key(std::uint16_t code, std::uint8_t shift, bool repeat) {
-    if (stopping() || (repeat && !nothing_to_type())) return;
-    inputs_.push_back(Input{host::ScriptStep::key(code), shift});
+void WebFrontend::take_input() {
+    if (machine_ != nullptr && input_.now_ms >= 0) {
+        if (last_ms_ >= 0 && input_.now_ms > last_ms_) {
+            machine_->clock().advance(static_cast<pc98::Micros>((input_.now_ms - last_ms_) * 1000.0));
+        }
+        last_ms_ = std::max(last_ms_, input_.now_ms);
+    }
+    const int count = std::clamp(input_.count, 0, PageInput::kEvents);
+    for (int i = 0; i < count; ++i) {
+        PageEvent& e = input_.events[i];
+        e.taken = 0;
+        if (stopping()) continue;
+        if (e.kind == PageEvent::kPress) {
+            core_.press(static_cast<std::uint16_t>(e.code));
+            e.taken = 1;
+        } else if (e.kind == PageEvent::kKey) {
+            e.place[sizeof e.place - 1] = 0;
+            e.typed[sizeof e.typed - 1] = 0;
+            const host::KeyModifiers mods{.shift = e.shift != 0, .caps = e.caps != 0, .grph = e.alt != 0, .ctrl = e.ctrl != 0};
+            e.taken = core_.host_key(host::place_of_name(e.place), e.typed, mods, e.repeat != 0).calculators ? 1 : 0;
+        }
+    }
+    input_.count = 0;
 }
 
 void WebFrontend::end_run() {
-    inputs_.clear();
-    wait_left_ = 0;
+    core_.drop_input();
     if (machine_ != nullptr) machine_->request_stop();
 }
 
-void WebFrontend::follow_real_time(pc98::Machine& m) {
-    const double now = page_.now_ms();
-    if (last_ms_ >= 0 && now > last_ms_) m.clock().advance(static_cast<pc98::Micros>((now - last_ms_) * 1000.0));
-    last_ms_ = now;
-}
-
 void WebFrontend::show(pc98::Machine& m) {
-    const pc98::DirtyArea changed = m.video().take_dirty_area();
-    const host::RowSet rows = composer_.update_spans(host::screen_state(m.video()), changed, m.clock().now());
-    const auto& rgb = composer_.image().rgb;
-    // Each run of changed rows goes to the canvas as one rectangle.
-    for (int y = 0; y < host::kHeight;) {
-        if (!rows.test(static_cast<std::size_t>(y))) {
-            ++y;
-            continue;
-        }
-        int end = y;
-        while (end < host::kHeight && rows.test(static_cast<std::size_t>(end))) ++end;
-        const std::size_t at = static_cast<std::size_t>(y) * host::kWidth;
-        rgb_to_rgba(&rgb[at * 3], &rgba_[at * 4], static_cast<std::size_t>(end - y) * host::kWidth);
-        page_.show(rgba_.data(), y, end - y);
-        y = end;
+    const auto& rgb = core_.image().rgb;
+    core_.present(m, [&](int first, int count) {
+        const std::size_t at = static_cast<std::size_t>(first) * host::kWidth;
+        rgb_to_rgba(&rgb[at * 3], &rgba_[at * 4], static_cast<std::size_t>(count) * host::kWidth);
+        if (first_row_ < 0 || first < first_row_) first_row_ = first;
+        last_row_ = std::max(last_row_, first + count - 1);
+    });
+    const std::vector<pc98::BeepEvent>& beeps = core_.take_sound(m);
+    for (const auto& b : beeps) {
+        beeps_.push_back(static_cast<double>(b.time - beeps.front().time));
+        beeps_.push_back(b.on ? 1 : 0);
     }
-}
-
-void WebFrontend::play_sound(pc98::Machine& m) {
-    pc98::Beeper& beeper = m.beeper();
-    if (beeper.timeline().empty()) return;
-    page_.beep(beeper.timeline());
-    beeper.clear_timeline();
 }
 
 std::vector<std::uint8_t> WebFrontend::picture() const {
     std::vector<std::uint8_t> out(rgba_.size());
     if (machine_ == nullptr) return out;
-    host::Composer composer(font_);
+    host::Font& font = const_cast<host::FrontendCore&>(core_).font();
+    host::Composer composer(font);
     const host::Image& image = composer.compose(host::screen_state(machine_->video()));
     rgb_to_rgba(image.rgb.data(), out.data(), out.size() / 4);
     return out;
 }
 
-void WebFrontend::finish(pc98::Machine& m) {
+void WebFrontend::sleep(pc98::Machine& m, double ms) {
     show(m);
-    play_sound(m);
+    PageNotice n;
+    n.rgba = rgba_.data();
+    if (first_row_ >= 0) n.first_row = first_row_, n.rows = last_row_ - first_row_ + 1;
+    n.tape = tape_;
+    if (!beeps_.empty()) n.beeps = &beeps_;
+    // The display and the buttons as the page shows them, when they changed.
+    const host::CalculatorState state = host::calculator_state();
+    std::string display = host::display_number();
+    if (display != display_ || state.error != error_) {
+        display_ = std::move(display);
+        error_ = state.error;
+        n.display = &display_;
+        n.error = error_ != 0;
+    }
+    std::string buttons = buttons_json(calculator_buttons(labels_));
+    if (buttons != buttons_) {
+        buttons_ = std::move(buttons);
+        n.buttons = &buttons_;
+    }
+    n.settled = core_.nothing_to_type();
+    first_row_ = last_row_ = -1;
+    // What the notice names is the page's until it wakes the program.
+    page_.sleep(n, ms);
+    tape_.clear();
+    beeps_.clear();
+    take_input();
+}
+
+void WebFrontend::finish(pc98::Machine& m) {
+    core_.finish(m);
+    show(m);
+    if (first_row_ >= 0 || !tape_.empty() || !beeps_.empty()) {
+        // The last frame, lines and sounds: the page is told once more, and
+        // the program does not sleep.
+        PageNotice n;
+        n.rgba = rgba_.data();
+        if (first_row_ >= 0) n.first_row = first_row_, n.rows = last_row_ - first_row_ + 1;
+        n.tape = tape_;
+        if (!beeps_.empty()) n.beeps = &beeps_;
+        n.settled = true;
+        page_.tell(n);
+    }
     last_picture_ = picture();
 }
 
 void WebFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
+    take_input();
+    const host::FrontendCore::Poll poll = core_.poll(m, deadline);
     pc98::Clock& clock = m.clock();
-    follow_real_time(m);
-    show(m);
-    play_sound(m);
-    // The screen first: the tape's lines are no part of a key's latency.
-    if (handed_ && m.keyboard().pending() == 0) {
-        tape_.key_taken(*handed_, before_, host::calculator_state());
-        handed_.reset();
-    }
-
-    // A script's pause moves time on at once, up to the program's next
-    // deadline (the saver, the clock, a blink turn), as the headless run does.
-    while (wait_left_ <= 0 && !inputs_.empty() && inputs_.front().step.kind == host::ScriptStep::Kind::Wait) {
-        wait_left_ += inputs_.front().step.wait;
-        inputs_.pop_front();
-    }
-    if (wait_left_ > 0) {
-        const pc98::Micros step =
-            std::min(wait_left_, std::max<pc98::Micros>(host::wake_time(m, deadline) - clock.now(), 1));
-        clock.advance(step);
-        wait_left_ -= step;
+    if (poll.kind == host::FrontendCore::Poll::Kind::Typed) return;
+    if (poll.kind == host::FrontendCore::Poll::Kind::Paused) {
+        // A script's pause moves time on at once, as the headless run does.
+        clock.advance(poll.until - clock.now());
         return;
     }
-
-    if (!inputs_.empty()) {
-        const Input& next = inputs_.front();
-        host::CalculatorState before = host::calculator_state();
-        m.keyboard().set_shift_state(next.shift);
-        if (m.keyboard().push_key(next.step.code)) {
-            handed_ = next.step.code;
-            before_ = std::move(before);
-            inputs_.pop_front();
-        }
-        return;
-    }
-
-    if (snapshot_) {
-        snapshot_(m);
-        snapshot_ = nullptr;
-    }
-    page_.waiting();
-    if (!inputs_.empty() || stopping()) return;  // typed or stopped while being told
-    const pc98::Micros until = host::wake_time(m, deadline);
-    page_.sleep(until == host::kNoDeadline ? -1.0
-                                           : static_cast<double>(std::max<pc98::Micros>(until - clock.now(), 0)) / 1000.0);
-    follow_real_time(m);
+    const pc98::Micros until = core_.sleep_until(m, deadline);
+    sleep(m, until == host::kNoDeadline ? -1.0
+                                        : static_cast<double>(std::max<pc98::Micros>(until - clock.now(), 0)) / 1000.0);
 }
 
 }  // namespace web

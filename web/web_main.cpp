@@ -4,7 +4,6 @@
 // call of the same kind.
 #include <emscripten.h>
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,11 +11,9 @@
 
 #include "host/headless.h"
 #include "host/key_script.h"
-#include "host/key_table.h"
 #include "host/pointer_and_clipboard.h"
 #include "host/run.h"
 #include "host/state_line.h"
-#include "web/buttons.h"
 #include "web/edition.h"
 #include "web/js_page.h"
 
@@ -46,32 +43,6 @@ std::vector<std::string> lines_of(const char* text) {
     }
     if (!line.empty()) out.push_back(line);
     return out;
-}
-
-host::KeyModifiers modifiers_of(int bits) {
-    host::KeyModifiers m;
-    m.shift = (bits & pc98::shift::kShift) != 0;
-    m.caps = (bits & pc98::shift::kCaps) != 0;
-    m.kana = (bits & pc98::shift::kKana) != 0;
-    m.grph = (bits & pc98::shift::kGrph) != 0;
-    m.ctrl = (bits & pc98::shift::kCtrl) != 0;
-    return m;
-}
-
-// A key code in key-script notation: its character, {NAME} or {CODE XXXX}.
-std::string script_of(int code) {
-    static constexpr const char* kNames[] = {"ESC", "RET", "TAB", "BS", "UP", "DOWN", "LEFT", "RIGHT",
-                                             "ROLLUP", "ROLLDOWN", "INS", "DEL", "HOME", "HELP", "F1", "F2",
-                                             "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "LBRACE", "RBRACE"};
-    for (const char* name : kNames) {
-        if (host::key_of_name(name) == code) return std::string("{") + name + "}";
-    }
-    for (char c = 0x20; c < 0x7F; ++c) {
-        if (c != '{' && c != '}' && host::key_of_character(c) == code) return std::string(1, c);
-    }
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "{CODE %04X}", static_cast<unsigned>(code & 0xFFFF));
-    return hex;
 }
 
 }  // namespace
@@ -104,38 +75,31 @@ EMSCRIPTEN_KEEPALIVE const char* zq_type(const char* script) {
     return p.text.c_str();
 }
 
-// The key code a host key press types (place and key as the browser names
-// them, modifiers as BIOS shift bits), or 0 when it types none.
-EMSCRIPTEN_KEEPALIVE int zq_key_of(const char* place, const char* key, int shift_bits) {
-    return host::host_key(host::place_of_name(place), key, modifiers_of(shift_bits)).code.value_or(0);
-}
+// Where the page writes its events and clock (web/page.h): the same place
+// for the page's whole life.
+EMSCRIPTEN_KEEPALIVE web::PageInput* zq_input() { return &program().edition.input(); }
 
-EMSCRIPTEN_KEEPALIVE void zq_key(int code, int shift_bits, int repeat) {
-    if (web::WebFrontend* f = program().edition.frontend()) {
-        f->key(static_cast<std::uint16_t>(code), static_cast<std::uint8_t>(shift_bits), repeat != 0);
+// Takes the events the page has written, when the program is not asleep to
+// take them itself as it wakes.
+EMSCRIPTEN_KEEPALIVE void zq_take_input() {
+    Program& p = program();
+    if (web::WebFrontend* f = p.edition.frontend()) {
+        f->take_input();
+    } else {
+        p.edition.input().count = 0;
     }
 }
 
-// A key code in key-script notation.
-EMSCRIPTEN_KEEPALIVE const char* zq_script_of(int code) {
-    Program& p = program();
-    p.text = script_of(code);
-    return p.text.c_str();
+// The keys a pasted text types (its digits, point and operators), typed after
+// the keys on the page; the number the text holds (more than the paste limit:
+// only that many are typed).
+EMSCRIPTEN_KEEPALIVE int zq_paste(const char* utf8) {
+    web::WebFrontend* f = program().edition.frontend();
+    return static_cast<int>(f != nullptr ? f->paste(utf8) : host::keys_of_pasted_text(utf8).size());
 }
 
-// The keys a pasted text types (its digits, point and operators), as a key
-// script; "" when it types none.
-EMSCRIPTEN_KEEPALIVE const char* zq_pasted_script(const char* utf8) {
-    Program& p = program();
-    p.text.clear();
-    for (const std::uint16_t code : host::keys_of_pasted_text(utf8)) p.text += script_of(code);
-    return p.text.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE int zq_nothing_to_type() {
-    const web::WebFrontend* f = program().edition.frontend();
-    return f == nullptr || f->nothing_to_type() ? 1 : 0;
-}
+// The keys typed in the run so far, as a key script (for a link).
+EMSCRIPTEN_KEEPALIVE const char* zq_record() { return program().edition.record().c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* zq_state() {
     Program& p = program();
@@ -147,12 +111,6 @@ EMSCRIPTEN_KEEPALIVE const char* zq_state() {
 EMSCRIPTEN_KEEPALIVE const char* zq_display() {
     Program& p = program();
     p.text = host::display_number();
-    return p.text.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* zq_buttons() {
-    Program& p = program();
-    p.text = p.edition.running() ? web::buttons_json(web::calculator_buttons()) : "[]";
     return p.text.c_str();
 }
 

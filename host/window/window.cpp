@@ -457,10 +457,6 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
         return true;
     }
     if (tape_key(k)) return true;
-    if (sym == SDLK_ESCAPE && core_.cancel_paste()) {
-        show_paste_state();  // the rest of the paste, not the calculator
-        return true;
-    }
     if (ctrl && !alt && (sym == SDLK_c || sym == SDLK_v)) {
         if (sym == SDLK_c) {
             SDL_SetClipboardText(shift ? panel_.text().c_str() : display_number().c_str());
@@ -501,9 +497,10 @@ void WindowFrontend::key_down(const SDL_KeyboardEvent& k) {
     const SDL_Keycode sym = k.keysym.sym;
     const char letter = (mods & KMOD_CTRL) != 0 && sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
     const std::string_view typed = letter != 0 ? std::string_view(&letter, 1) : std::string_view();
-    if (core_.host_key(place_of_scancode(k.keysym.scancode), typed, modifiers_of(mods), k.repeat != 0)) {
+    if (core_.host_key(place_of_scancode(k.keysym.scancode), typed, modifiers_of(mods), k.repeat != 0).calculators) {
         drop_following_text();  // the keypad's digits, a kana key's letter
     }
+    show_paste_state();  // ESC may have stopped a paste
 }
 
 void WindowFrontend::type_text(std::string_view utf8) {

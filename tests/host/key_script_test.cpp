@@ -95,5 +95,20 @@ TEST(KeyScript, BadScriptsSayWhatAndWhere) {
     }
 }
 
+// A script written back from its steps (the page's links) parses to the same steps.
+TEST(KeyScript, StepsWrittenBackParseToThemselves) {
+    const auto steps = parse_key_script("12+3= abcXYZ~%{ESC}{RET}{TAB}{BS}{SPACE}{UP}{F10}{HELP}{LBRACE}{RBRACE}"
+                                        "{WAIT 5}{WAIT 0.25}{WAIT 0}{CODE 0123}{CODE FFFF}\\_^@[]:;,./<>?");
+    std::string written;
+    for (const auto& s : steps) written += script_of(s);
+    EXPECT_EQ(parse_key_script(written), steps) << written;
+    EXPECT_EQ(script_of_key(0x0131), "1");
+    EXPECT_EQ(script_of_key(0x3420), " ");
+    EXPECT_EQ(script_of_key(0x6200), "{F1}");
+    EXPECT_EQ(script_of_key(0x1B7B), "{LBRACE}");
+    EXPECT_EQ(script_of_key(0x0123), "{CODE 0123}");
+    EXPECT_EQ(script_of(ScriptStep::pause(1500000)), "{WAIT 1.5}");
+}
+
 }  // namespace
 }  // namespace host

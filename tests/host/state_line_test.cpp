@@ -42,5 +42,24 @@ TEST(StateLine, TextsAreEscaped) {
     EXPECT_NE(line.find("\"tax\": -1"), std::string::npos);
 }
 
+// The one JSON string writer (state line, the page's buttons): UTF-8 as it
+// is, every other byte at 7Fh and beyond as the character of its value.
+TEST(StateLine, JsonStringsKeepUtf8AndEscapeTheRest) {
+    const struct {
+        std::string_view text, json;
+    } cases[] = {
+        {"plain", "\"plain\""},
+        {"q\"b\\", "\"q\\\"b\\\\\""},
+        {"\t\x7f", "\"\\u0009\\u007f\""},
+        {"\xe7\xa8\x8e\xe8\xbe\xbc", "\"\xe7\xa8\x8e\xe8\xbe\xbc\""},  // 税込
+        {"\xe9", "\"\\u00e9\""},                                          // a lone byte
+        {"\xe7\xa8", "\"\\u00e7\\u00a8\""},                             // a cut character
+        {"\xc0\xaf", "\"\\u00c0\\u00af\""},                             // not the shortest form
+        {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},               // a surrogate
+        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(json_string(c.text), c.json) << c.text;
+}
+
 }  // namespace
 }  // namespace host

@@ -7,7 +7,6 @@
 import createProgram from './program.js';
 
 const W = 640, H = 400;
-const BIOS = {shift: 0x01, caps: 0x02, kana: 0x04, grph: 0x08, ctrl: 0x10};
 const STORE = 'zqcalc.files';  // browser storage: {name: base64 text}
 const DEF_LIMIT = 32768;       // the frame reads no more of a definition file
 
@@ -19,30 +18,68 @@ const BUTTON_NAMES = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'point',
 
 const $ = (id) => document.getElementById(id);
 
-// ---- the program and its text calls
+// ---- the program and its calls
+
+// Calls between the page and the program, counted for the benchmark: the
+// page's calls of the program, its wakes of the sleeping program, and the
+// program's calls of the page.
+const crossings = {count: 0};
+
+// Where an event goes in the program's memory (web/page.h: PageInput).
+const INPUT = {now: 0, count: 8, events: 16, size: 96, most: 16,
+  kind: 0, code: 4, shift: 8, caps: 12, alt: 16, ctrl: 20, repeat: 24, taken: 28, place: 32, typed: 64, text: 32};
+const KEY = 1, PRESS = 2;
 
 class Program {
-  constructor(module) { this.m = module; }
+  constructor(module) {
+    this.m = module;
+    this.input = this.call('_zq_input');
+  }
+  call(name, ...args) {
+    crossings.count++;
+    return this.m[name](...args);
+  }
   withString(s, f) {
     const n = this.m.lengthBytesUTF8(s) + 1;
-    const p = this.m._malloc(n);
+    const p = this.call('_malloc', n);
     this.m.stringToUTF8(s, p, n);
-    try { return f(p); } finally { this.m._free(p); }
+    try { return f(p); } finally { this.call('_free', p); }
   }
   text(ptr) { return this.m.UTF8ToString(ptr); }
-  run(args) { this.withString(args.join('\n'), (p) => this.m._zq_run(p)); }
-  type(script) { return this.withString(script, (p) => this.text(this.m._zq_type(p))); }
-  keyOf(place, key, bits) {
-    return this.withString(place, (pp) => this.withString(key, (kp) => this.m._zq_key_of(pp, kp, bits)));
-  }
-  scriptOf(code) { return this.text(this.m._zq_script_of(code)); }
-  // The key script of what a pasted text types.
-  pastedScript(text) { return this.withString(text, (p) => this.text(this.m._zq_pasted_script(p))); }
-  state() { return JSON.parse(this.text(this.m._zq_state())); }
+  run(args) { this.withString(args.join('\n'), (p) => this.call('_zq_run', p)); }
+  type(script) { return this.withString(script, (p) => this.text(this.call('_zq_type', p))); }
+  // The number of keys a pasted text holds (typed into a run, if one is on).
+  paste(text) { return this.withString(text, (p) => this.call('_zq_paste', p)); }
+  record() { return this.text(this.call('_zq_record')); }
+  stop() { this.call('_zq_stop'); }
+  state() { return JSON.parse(this.text(this.call('_zq_state'))); }
   // The display as a plain number.
-  display() { return this.text(this.m._zq_display()); }
-  buttons() { return JSON.parse(this.text(this.m._zq_buttons())); }
-  picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.m._zq_picture(), W * H * 4).slice(); }
+  display() { return this.text(this.call('_zq_display')); }
+  picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.call('_zq_picture'), W * H * 4).slice(); }
+
+  // The page's clock, for the program to follow as it wakes.
+  setNow() { this.m.HEAPF64[(this.input + INPUT.now) >> 3] = performance.now(); }
+  // An event for the program, written into its memory; its slot, to read
+  // back whether the program took it once it has been handed over.
+  put(event) {
+    const count = this.input + INPUT.count;
+    if (this.m.HEAP32[count >> 2] >= INPUT.most) this.takeInput();
+    const at = this.input + INPUT.events + this.m.HEAP32[count >> 2] * INPUT.size;
+    const i32 = (field, v) => { this.m.HEAP32[(at + INPUT[field]) >> 2] = v; };
+    i32('kind', event.kind);
+    i32('code', event.code || 0);
+    for (const f of ['shift', 'caps', 'alt', 'ctrl', 'repeat']) i32(f, event[f] ? 1 : 0);
+    i32('taken', 0);
+    this.m.stringToUTF8(event.place || '', at + INPUT.place, INPUT.text);
+    this.m.stringToUTF8(event.typed || '', at + INPUT.typed, INPUT.text);
+    this.m.HEAP32[count >> 2]++;
+    return at;
+  }
+  taken(at) { return this.m.HEAP32[(at + INPUT.taken) >> 2] !== 0; }
+  takeInput() {
+    this.setNow();
+    this.call('_zq_take_input');
+  }
 }
 
 // ---- the beeper: a square wave near 2 kHz, after the first gesture
@@ -119,15 +156,14 @@ class Page {
     this.beeper = new Beeper();
     this.running = false;
     this.restartAfterEnd = false;
-    this.sleepEnd = null;
+    this.wakeProgram = null;  // wakes the sleeping program, at once
     this.sleepTimer = 0;
+    this.settledNow = true;   // at the last notice every key was used up
     this.sleeps = 0;        // the program's sleeps in its key wait, for the tests
     this.settled = [];      // resolvers of type() and idle promises
     this.started = [];      // resolvers waiting for a new run to start
-    this.record = '';       // the run's keys in key-script notation, for links
     this.buttonsKey = '';
     this.liveText = '';
-    this.kana = false;
     this.args = [];
     this.tapeLines = [];    // the paper tape of this visit
     this.tapeScroll = 0;
@@ -135,13 +171,28 @@ class Page {
     this.firstDraw = new Promise((r) => { this.drawn = r; });
   }
 
-  // Called by the program (web/js_page.cpp).
+  // Called by the program (web/js_page.cpp): what changed, then its sleep.
+  notice(n, wake) {
+    crossings.count++;
+    if (n.rows > 0) this.show(n.rgba, n.firstRow, n.rows);
+    if (n.beeps) {
+      const events = [];
+      for (let i = 0; i < n.beeps.length; i += 2) events.push({time: n.beeps[i], on: n.beeps[i + 1] !== 0});
+      this.beeper.play(events);
+    }
+    if (n.tape) for (const line of n.tape.slice(0, -1).split('\n')) this.tape(line);
+    if (n.buttons !== null) this.updateButtons(JSON.parse(n.buttons));
+    if (n.display !== null) this.updateLive(n.display, n.error);
+    this.settledNow = n.settled;
+    this.resolveSettled();
+    if (!n.sleep) return wake();
+    this.sleep(n.ms, wake);
+  }
   show(ptr, first, count) {
     const rows = new Uint8ClampedArray(this.p.m.HEAPU8.buffer, ptr + first * W * 4, count * W * 4);
     this.ctx.putImageData(new ImageData(rows, W, count), 0, first);
     if (this.drawn) { this.drawn(performance.now()); this.drawn = null; }
   }
-  beep(events) { this.beeper.play(events); }
   tape(line) {
     this.tapeLines.push(line);
     const tape = $('tape');
@@ -155,24 +206,17 @@ class Page {
       });
     }
   }
-  waiting() {
-    this.updateButtons();
-    this.updateLive();
-    this.resolveSettled();
-  }
   // Until a key or a stop, or `ms` (none when negative); the timer's
   // longest delay is some 24 days.
-  sleep(ms) {
+  sleep(ms, wake) {
     this.sleeps++;
-    return new Promise((resolve) => {
-      this.sleepEnd = resolve;
-      this.sleepTimer = ms >= 0 ? setTimeout(() => this.wake(), Math.min(ms, 0x7fffffff)) : 0;
-    });
+    this.wakeProgram = wake;
+    this.sleepTimer = ms >= 0 ? setTimeout(() => this.wake(), Math.min(ms, 0x7fffffff)) : 0;
   }
   ended(status) {
+    crossings.count++;
     this.running = false;
-    this.updateButtons();
-    this.updateLive();
+    this.updateButtons([]);
     if (this.restartAfterEnd) {
       this.restartAfterEnd = false;
       setTimeout(() => this.start(), 0);
@@ -183,17 +227,22 @@ class Page {
     this.resolveSettled();
   }
 
+  // The sleeping program woken: it runs at once, within this call, until it
+  // sleeps again (or ends). Not asleep: it takes the page's events now.
   wake() {
     clearTimeout(this.sleepTimer);
-    const end = this.sleepEnd;
-    this.sleepEnd = null;
-    if (end) end();
+    const wake = this.wakeProgram;
+    this.wakeProgram = null;
+    if (!wake) return this.p.takeInput();
+    crossings.count++;
+    this.p.setNow();
+    wake();
   }
   resolveSettled() {
     // A run that is being ended for a new one settles nothing: what the
     // caller waits for is the new run.
     if (this.restartAfterEnd) return;
-    if (this.running && !this.p.m._zq_nothing_to_type()) return;
+    if (this.running && !this.settledNow) return;
     const all = this.settled;
     this.settled = [];
     for (const r of all) r();
@@ -210,8 +259,9 @@ class Page {
     if (stored['ZQ.def']) FS.writeFile('/zqcalc/ZQ.def', files.bytes(stored['ZQ.def']));
     else try { FS.unlink('/zqcalc/ZQ.def'); } catch {}
     $('ended').hidden = true;
-    this.record = '';
     this.running = true;
+    this.settledNow = true;
+    this.p.setNow();
     this.p.run(this.args);
     const waiting = this.started;
     this.started = [];
@@ -221,7 +271,7 @@ class Page {
   restart() {
     if (!this.running) return this.start();
     this.restartAfterEnd = true;
-    this.p.m._zq_stop();
+    this.p.stop();
     this.wake();
   }
 
@@ -231,17 +281,20 @@ class Page {
     const error = this.p.type(script);
     if (error) return Promise.reject(new Error(error));
     if (!this.running) return Promise.resolve();
-    this.record += script;
+    this.settledNow = false;
     const done = this.whenSettled();
     this.wake();
     return done;
   }
-  key(code, bits = 0, repeat = false) {
-    if (!this.running) return;
-    this.p.m._zq_key(code, bits, repeat ? 1 : 0);
-    if (!repeat) this.record += this.p.scriptOf(code);
+  // An event handed to the program; true when it was the calculator's.
+  input(event) {
+    if (!this.running) return false;
+    const at = this.p.put(event);
     this.wake();
+    return this.p.taken(at);
   }
+  // A key typed without modifiers (a button's, the page's ESC).
+  key(code) { this.input({kind: PRESS, code}); }
 
   // ---- input
 
@@ -263,21 +316,11 @@ class Page {
     }
     if (e.ctrlKey && (e.code === 'KeyC' || e.key === 'c')) return;  // the copy event follows
     if (e.ctrlKey && (e.code === 'KeyV' || e.key === 'v')) return;  // the paste event follows
-    if (e.code === 'ScrollLock' || e.code === 'KanaMode') {
-      this.kana = !this.kana;
+    // The event as it came: the program makes the key of it.
+    const taken = this.input({kind: KEY, place: e.code || '', typed: e.key || '', shift: e.shiftKey,
+      caps: e.getModifierState && e.getModifierState('CapsLock'), alt: e.altKey, ctrl: e.ctrlKey, repeat: e.repeat});
+    if (taken) {
       e.preventDefault();
-      return;
-    }
-    let bits = 0;
-    if (e.shiftKey) bits |= BIOS.shift;
-    if (e.getModifierState && e.getModifierState('CapsLock')) bits |= BIOS.caps;
-    if (this.kana) bits |= BIOS.kana;
-    if (e.altKey) bits |= BIOS.grph;
-    if (e.ctrlKey) bits |= BIOS.ctrl;
-    const code = this.p.keyOf(e.code || '', e.key || '', bits);
-    if (code) {
-      e.preventDefault();
-      this.key(code, bits, e.repeat);
     } else if (/^(F\d+|Backspace)$/.test(e.key)) {
       e.preventDefault();  // the browser's help, search, reload, back
     }
@@ -294,16 +337,21 @@ class Page {
     return text;
   }
   paste(text) {
-    const script = this.p.pastedScript(text);
-    if (!script) return Promise.resolve();
-    if (!this.running) this.start();
-    return this.type(script);
+    if (this.restartAfterEnd) return new Promise((r) => this.started.push(r)).then(() => this.paste(text));
+    if (!this.running) {
+      if (!this.p.paste(text)) return Promise.resolve();
+      this.start();
+    }
+    if (!this.p.paste(text)) return Promise.resolve();
+    this.settledNow = false;
+    const done = this.whenSettled();
+    this.wake();
+    return done;
   }
 
   // ---- what the page shows besides the canvas
 
-  updateButtons() {
-    const buttons = this.running ? this.p.buttons() : [];
+  updateButtons(buttons) {
     const key = JSON.stringify(buttons);
     if (key === this.buttonsKey) return;
     this.buttonsKey = key;
@@ -332,11 +380,8 @@ class Page {
       layer.append(el);
     }
   }
-  updateLive() {
-    if (!this.running) return;
-    const s = this.p.state();
-    const number = this.p.display();
-    const text = s.error ? `Error. Display ${number}` : `Display ${number}`;
+  updateLive(number, error) {
+    const text = error ? `Error. Display ${number}` : `Display ${number}`;
     if (text === this.liveText) return;
     this.liveText = text;
     $('live').textContent = text;
@@ -384,7 +429,8 @@ class Page {
     const url = new URL(location.href);
     url.search = '';
     if (this.args.length) url.searchParams.set('args', this.args.join(' '));
-    if (this.record) url.searchParams.set('keys', this.record);
+    const record = this.p.record();
+    if (record) url.searchParams.set('keys', record);
     return url.toString();
   }
 
@@ -507,10 +553,12 @@ async function main() {
     firstDraw: page.firstDraw,
     // For the tests: how often the program has gone to sleep in its key wait.
     sleeps: () => page.sleeps,
+    // For the benchmark: the calls between the page and the program so far.
+    crossings: () => crossings.count,
     // Only while the page's program has ended: the runs share its module data.
     headlessRun: (script) => {
       if (page.running) throw new Error('the calculator is running: end it (ESC) first');
-      return page.p.withString(script, (p) => module._zq_bench_run(p));
+      return page.p.withString(script, (p) => page.p.call('_zq_bench_run', p));
     },
   };
 
