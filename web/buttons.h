@@ -18,6 +18,7 @@ struct Button {
     int x = 0, y = 0, w = 0, h = 0;  // the face with its bevel, machine pixels
     std::uint16_t key = 0;          // the key code that presses it, 0 for none
     std::string label;              // its label as UTF-8, may be empty
+    bool operator==(const Button&) const = default;
 };
 
 // The buttons' labels as UTF-8, each converted once while it stays the same.

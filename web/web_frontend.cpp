@@ -100,18 +100,19 @@ void WebFrontend::sleep(pc98::Machine& m, double ms) {
     n.tape = tape_;
     if (!beeps_.empty()) n.beeps = &beeps_;
     // The display and the buttons as the page shows them, when they changed.
-    const host::CalculatorState state = host::calculator_state();
     std::string display = host::display_number();
-    if (display != display_ || state.error != error_) {
+    const int error = host::calculator_state().error;
+    if (display != display_ || error != error_) {
         display_ = std::move(display);
-        error_ = state.error;
+        error_ = error;
         n.display = &display_;
         n.error = error_ != 0;
     }
-    std::string buttons = buttons_json(calculator_buttons(labels_));
+    std::vector<Button> buttons = calculator_buttons(labels_);
     if (buttons != buttons_) {
         buttons_ = std::move(buttons);
-        n.buttons = &buttons_;
+        buttons_json_ = buttons_json(buttons_);
+        n.buttons = &buttons_json_;
     }
     n.settled = core_.nothing_to_type();
     first_row_ = last_row_ = -1;

@@ -70,7 +70,8 @@ private:
     std::string tape_;  // lines since the last notice
     std::vector<double> beeps_;
     ButtonLabels labels_;
-    std::string buttons_, display_;
+    std::vector<Button> buttons_;
+    std::string buttons_json_, display_;
     int error_ = -1;
 };
 
