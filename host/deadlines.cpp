@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "frame/zqa.h"
 #include "host/composer.h"
+#include "host/program_data.h"
 #include "pc98/machine.h"
 
 namespace host {
 
 std::optional<pc98::Micros> key_wait_deadline(const pc98::Machine& m) {
     const pc98::DateTime t = m.clock().local_time();
-    const int left = ZQa_next_deadline(t.hour, t.minute, t.second, t.hundredths);
+    const int left = program::key_wait_left(t.hour, t.minute, t.second, t.hundredths);
     if (left < 0) return std::nullopt;
     if (left == 0) return kNoDeadline;
     // DOS time has hundredths: landing this far on reads the deadline's

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "calculator/zqcal.h"
 #include "host/iconv_codec.h"
 #include "host/key_script.h"
 #include "host/key_table.h"
+#include "host/program_data.h"
 #include "host/pointer_and_clipboard.h"
 
 namespace host {
@@ -116,7 +116,7 @@ private:
 CalculatorKeyHelp help_of(int i, const Converter& convert) {
     CalculatorKeyHelp help;
     help.button = i;
-    if (ZQct[i] == 0) return help;  // a slot the table leaves empty
+    if (program::button_type(i) == 0) return help;  // a slot the table leaves empty
     if (const auto code = key_of_button(i)) help.keyboard = keyboard_of(*code);
     if (i < kFirstFormula) {
         help.label = convert.utf8(button_label(i));
@@ -126,7 +126,7 @@ CalculatorKeyHelp help_of(int i, const Converter& convert) {
     const int slot = i - kFirstFormula;
     help.label = trimmed(convert.utf8(button_label(i)));
     if (help.label.empty()) help.label = "F" + std::to_string(slot + 1);
-    help.formula = trimmed(convert.utf8(std::string_view(ZQcp[slot], strnlen(ZQcp[slot], sizeof ZQcp[slot]))));
+    help.formula = trimmed(convert.utf8(program::formula_program(slot)));
     help.action = formula_action(help.formula);
     return help;
 }

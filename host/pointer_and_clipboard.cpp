@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "calculator/zqcal.h"
-#include "frame/zqa.h"
 #include "host/key_script.h"
+#include "host/program_data.h"
 
 namespace host {
 
@@ -26,12 +25,13 @@ int face_width(int type) {
 }  // namespace
 
 std::optional<ButtonFace> button_face(int i) {
-    if (i < 0 || i >= kCalculatorButtons || ZQd_gy_line <= 0) return std::nullopt;
-    const int width = face_width(ZQct[i]);
+    const int g = program::row_height();
+    if (i < 0 || i >= kCalculatorButtons || g <= 0) return std::nullopt;
+    const int width = face_width(program::button_type(i));
     if (width == 0) return std::nullopt;
     // The face's anchor, then the bevel around it; both edges belong to it.
-    const int gx = 8 * (lx + ZQcx[i] - 1);
-    const int gy = ZQd_gy_line * (ly + ZQcy[i]);
+    const int gx = 8 * (program::window_x() + program::button_column(i) - 1);
+    const int gy = g * (program::window_y() + program::button_row(i));
     return ButtonFace{gx - kBevel, gy - kBevel, width + 2 * kBevel + 1, kFaceHeight + 2 * kBevel + 1};
 }
 
@@ -47,7 +47,8 @@ ScreenRect calculator_rect() {
     // The body's bevel starts at (8 lx - 6, g (ly - 1) + 2); the shadow ends
     // at (8 lx + 328, g (ly + 15)).
     constexpr int kMargin = 2;
-    const int g = ZQd_gy_line > 0 ? ZQd_gy_line : 16;
+    const int g = program::row_height() > 0 ? program::row_height() : 16;
+    const int lx = program::window_x(), ly = program::window_y();
     const int left = 8 * lx - 6 - kMargin, top = g * (ly - 1) + 2 - kMargin;
     const int right = 8 * lx + 328 + kMargin, bottom = g * (ly + 15) + kMargin;
     return ScreenRect{left, top, right - left + 1, bottom - top + 1};
@@ -55,16 +56,14 @@ ScreenRect calculator_rect() {
 
 std::string button_label(int i) {
     if (i < 0 || i >= kCalculatorButtons) return "";
-    const char* text = i < 27 ? ZQch[i] : ZQcf[i - 27];
-    const std::size_t room = i < 27 ? sizeof ZQch[i] : sizeof ZQcf[i - 27];
-    std::string label(text, strnlen(text, room));
+    std::string label(program::button_label(i));
     while (!label.empty() && label.back() == ' ') label.pop_back();
     return label;
 }
 
 std::optional<std::uint16_t> key_of_button(int i) {
     if (i < 0 || i >= kCalculatorButtons) return std::nullopt;
-    const int code = ZQck[i];
+    const int code = program::button_binding(i);
     if (code <= 0 || code > 0xFFFF) return std::nullopt;  // a binding no key can match
     if (code >= 0x100) return static_cast<std::uint16_t>(code);
     switch (code) {
@@ -89,7 +88,7 @@ std::string plain_number(std::string_view text) {
     return out;
 }
 
-std::string display_number() { return plain_number(ZQcal_d_mode != 0 ? ZQcal_acc : ZQcal_ent); }
+std::string display_number() { return plain_number(program::display_text()); }
 
 std::vector<std::uint16_t> keys_of_pasted_text(std::string_view utf8) {
     std::vector<std::uint16_t> keys;

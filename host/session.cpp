@@ -3,10 +3,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "calculator/zqcal.h"
-#include "device/zq.h"
-#include "frame/zqa.h"
 #include "host/host_to_dos.h"
+#include "host/program_data.h"
 
 namespace host {
 
@@ -73,20 +71,17 @@ void Session::show_function_key_line() {
 
 void Session::put_screen_text(const std::vector<std::string>& lines) {
     pc98::set_machine(machine_.get());
-    zq_reset_state();
+    program::reset_device();
     int row = 1;
     for (const auto& line : lines) {
         if (row > kScreenRows) break;
-        zq_print(1, row, line.c_str());
+        program::print_text(1, row, line.c_str());
         ++row;
     }
 }
 
 int Session::run_program(const std::vector<std::string>& args) {
     pc98::set_machine(machine_.get());
-    zq_reset_state();
-    ZQa_reset_state();
-    ZQcal_reset_state();
 
     // argv as the C runtime builds it: the program's path, the arguments, a null.
     std::vector<std::string> storage;
@@ -95,7 +90,7 @@ int Session::run_program(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
-    return zqcalc_main(static_cast<int>(storage.size()), argv.data());
+    return program::run_main(argv);
 }
 
 }  // namespace host

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "calculator/zqcal.h"
+#include "calculator/zqcal.h"  // the operation codes
+#include "host/program_data.h"
 
 namespace host {
 
@@ -36,12 +37,13 @@ std::string_view constant_mark(int ope) {
     }
 }
 
-FormulaKind kind_of(const char* program) {
+FormulaKind kind_of(std::string_view program) {
+    if (program.empty()) return FormulaKind::None;
+    const char second = program.size() > 1 ? program[1] : 0;
     switch (program[0]) {
-    case 0: return FormulaKind::None;
     case '$':
-        if (program[1] == 'T' || program[1] == 't') return FormulaKind::TaxSet;
-        if (program[1] == 'X' || program[1] == 'x') return FormulaKind::TaxShow;
+        if (second == 'T' || second == 't') return FormulaKind::TaxSet;
+        if (second == 'X' || second == 'x') return FormulaKind::TaxShow;
         return FormulaKind::None;
     case '%': return FormulaKind::Percent;
     case '~': return FormulaKind::Root;
@@ -106,12 +108,12 @@ Tape::Tape(std::ostream& out) : Tape(tape_file_sink(out)) {}
 
 TapeKey Tape::key_of(std::uint16_t code) {
     TapeKey key;
-    key.button = ZQcal_change_key(code);
+    key.button = program::button_of_key(code);
     if (key.button < ZQO_FORMULA_FIRST || key.button > ZQO_FORMULA_LAST) return key;
     const int slot = key.button - ZQO_FORMULA_FIRST;
-    key.formula = kind_of(ZQcp[slot]);
+    key.formula = kind_of(program::formula_program(slot));
 
-    const std::string_view bytes(ZQcf[slot], strnlen(ZQcf[slot], sizeof ZQcf[slot]));
+    const std::string_view bytes = program::formula_label(slot);
     if (label_text_[slot].empty() || bytes != label_bytes_[slot]) {
         label_bytes_[slot] = bytes;
         std::string text = labels_.convert(bytes).value_or("");

@@ -3,6 +3,6 @@
 // run maps SDL2 and the libraries behind it. Given --headless it runs
 // headless as zqcalc does.
 #include "host/command.h"
-#include "host/window/run.h"
+#include "host/window/window_run.h"
 
 int main(int argc, char** argv) { return host::command_main(argc, argv, host::run_window); }

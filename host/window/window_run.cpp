@@ -1,4 +1,4 @@
-#include "host/window/run.h"
+#include "host/window/window_run.h"
 
 #include <cstdlib>
 #include <iostream>
