@@ -175,7 +175,7 @@ const std::vector<FrontendKeyHelp>& window_keys() {
     return keys;
 }
 
-bool calculator_takes(std::uint16_t code) { return ZQcal_change_key(code) != -1; }
+bool calculator_takes(std::uint16_t code) { return program::button_of_key(code) != -1; }
 
 std::string window_keys_text() {
     std::string text = "Window keys (? in the window lists the calculator's keys too):\n";

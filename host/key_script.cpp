@@ -244,7 +244,7 @@ std::string script_of(const ScriptStep& step) {
     if (step.kind == ScriptStep::Kind::Key) return script_of_key(step.code);
     std::string seconds = std::to_string(step.wait / 1000000);
     if (const pc98::Micros part = step.wait % 1000000; part != 0) {
-        char digits[8];
+        char digits[16];
         std::snprintf(digits, sizeof digits, ".%06lld", static_cast<long long>(part));
         std::string fraction = digits;
         while (fraction.back() == '0') fraction.pop_back();

@@ -150,7 +150,7 @@ TEST(Run, AnIdleKeyWaitSleepsUntilAKeyOrTheNextBlink) {
         pc98::Micros until = 0, blinking = 0, phase = 0, steady = 0;
     } seen;
     struct Sleeper : Frontend {
-        explicit Sleeper(Seen& seen) : seen(seen) {}
+        explicit Sleeper(Seen& found) : seen(found) {}
         void start(pc98::Machine& m) override { m.clock().use_virtual(pc98::DateTime{1995, 6, 1, 12, 0, 0}); }
         void idle(pc98::Machine& m, pc98::Micros deadline) override {
             if (polls++ > 0) {
