@@ -5,6 +5,7 @@
 // should be.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,12 +65,17 @@ protected:
 TEST_F(WindowOnADesktop, TheTapePanelScrollsBackThroughTheRollAndReturnsWhenAKeyIsTaken) {
     const std::string window = start({"--scale", "1"});
     std::string keys;
-    for (int i = 0; i < 20; ++i) keys += "1+";
-    xdotool("type --delay 30 '" + keys + "'");  // 40 lines with the run's dated one: more than fit
+    for (int i = 0; i < 40; ++i) keys += "1+";
+    xdotool("type --delay 30 '" + keys + "'");  // a line each, and the run's dated one: more than fit
     xdotool("key F12");
     geometry_becomes(window, {0, 0, 640 + host::TapePanel::kWidth, 400}, false);
     const auto newest = [&](const Picture& p) { return panel_of(p) == expected_panel(0); };
     EXPECT_TRUE(newest(picture_when(window, newest))) << "the newest lines at the bottom";
+    // How far back the oldest line is: the roll less the 24 lines that fit.
+    const std::string roll = slurp(state() / "tape");
+    const int oldest = static_cast<int>(std::count(roll.begin(), roll.end(), '\n')) - 24;
+    ASSERT_GE(oldest, 12) << roll;
+    const int page_on = std::max(oldest - 23, 0), page_back = std::min(page_on + 23, oldest);  // a page: 23 lines
 
     const struct {
         const char* what;
@@ -81,9 +87,9 @@ TEST_F(WindowOnADesktop, TheTapePanelScrollsBackThroughTheRollAndReturnsWhenAKey
         {"a drag of 5 lines down", "mousemove --window " + window + " 740 100 mousedown 1 mousemove --window " +
                                        window + " 740 190 mouseup 1", 5},
         {"the wheel toward the user", "click 5", 2},
-        {"Shift+Home", "key shift+Home", 16},
-        {"Shift+Page Down", "key shift+Next", 0},  // a page on: 23 lines
-        {"Shift+Page Up", "key shift+Prior", 16},
+        {"Shift+Home", "key shift+Home", oldest},
+        {"Shift+Page Down", "key shift+Next", page_on},
+        {"Shift+Page Up", "key shift+Prior", page_back},
         {"Shift+End", "key shift+End", 0},
     };
     for (const auto& s : steps) {
