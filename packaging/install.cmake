@@ -6,6 +6,7 @@
 #   share/icons/hicolor/NxN/apps/       icons, rendered from the program's own picture
 #   share/man/man1/zqcalc.1.gz          the manual page
 #   share/metainfo/                     the AppStream description
+#   share/zqcalc/screenshot.png         the picture it shows, made by the program
 #   share/doc/zqcalc/                   copyright and changelog, as Debian wants them
 # The program finds its files relative to its own path, so no path is built in.
 include(GNUInstallDirs)
@@ -16,6 +17,9 @@ set(ZQ_PACKAGE_MAINTAINER "The zqcalc developers <zqcalc@example.org>" CACHE STR
   "Maintainer of the Debian package, as \"Name <address>\"")
 set(ZQ_PACKAGE_LICENSE "LicenseRef-proprietary")
 set(ZQ_PACKAGE_LICENSE_TEXT "All rights reserved by the zqcalc developers.")
+# The project's home page, which the AppStream file links and where its
+# screenshot is published (share/zqcalc/screenshot.png of the package).
+set(ZQ_PROJECT_URL "https://zqcalc.example.org" CACHE STRING "The project's home page, without a trailing /")
 
 set(zq_pkg ${CMAKE_CURRENT_LIST_DIR})
 set(zq_pkg_out ${CMAKE_BINARY_DIR}/packaging)
@@ -39,6 +43,14 @@ add_custom_command(OUTPUT ${zq_icons}
   COMMENT "Rendering the icons from the calculator's window"
   VERBATIM)
 
+# The AppStream screenshot: the program's own picture after a formula key,
+# made by the built program as the icons are.
+add_custom_command(OUTPUT ${zq_pkg_out}/screenshot.png
+  COMMAND $<TARGET_FILE:zqcalc> --headless "--keys=2000{F1}" --screenshot ${zq_pkg_out}/screenshot.png
+  DEPENDS zqcalc ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def
+  COMMENT "Making the screenshot the AppStream file shows"
+  VERBATIM)
+
 # The text files, configured with the version and compressed as Debian wants.
 find_program(ZQ_GZIP gzip REQUIRED)
 configure_file(${zq_pkg}/zqcalc.metainfo.xml.in ${zq_pkg_out}/io.github.zqcalc.metainfo.xml @ONLY)
@@ -51,11 +63,11 @@ foreach(doc zqcalc.1 changelog)
     DEPENDS ${zq_pkg_out}/${doc})
   list(APPEND zq_docs ${zq_pkg_out}/${doc}.gz)
 endforeach()
-add_custom_target(zqcalc_package_files ALL DEPENDS ${zq_icons} ${zq_docs})
+add_custom_target(zqcalc_package_files ALL DEPENDS ${zq_icons} ${zq_docs} ${zq_pkg_out}/screenshot.png)
 
 install(TARGETS zqcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zqcalc-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zqcalc)
-install(FILES ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc)
+install(FILES ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def ${zq_pkg_out}/screenshot.png DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc)
 # The character-generator image, when the build makes one beside the program.
 install(FILES $<TARGET_FILE_DIR:zqcalc>/zqcalc.cg DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc OPTIONAL)
 install(FILES ${zq_pkg}/zqcalc.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

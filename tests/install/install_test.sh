@@ -7,7 +7,8 @@
 #                    also with that user folder
 #   deb              cpack -G DEB, lintian, dpkg-deb -x, the program run from there
 #   desktop_entry    the installed menu entry passes desktop-file-validate
-#   metainfo         the installed AppStream file passes appstreamcli validate
+#   metainfo         the installed AppStream file passes appstreamcli validate and
+#                    its screenshot is installed
 #   man_page         the installed manual page renders with man -l, no warnings
 # Runs start in / with a bare environment, so nothing of the build is found by
 # accident. As root, read-only files do not stop a write: runs from a
@@ -143,6 +144,11 @@ desktop_entry)
 metainfo)
     install_prefix
     appstreamcli validate --no-net --pedantic "$prefix"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+    # The screenshot it names, as the program made it at build time, installed to be published.
+    shot=$prefix/share/zqcalc/screenshot.png
+    [[ $(identify -format '%m %wx%h' "$shot") == 'PNG 640x400' ]] || fail "no 640 x 400 screenshot at $shot"
+    grep -q '<image type="source" width="640" height="400">https://' "$prefix"/share/metainfo/*.metainfo.xml ||
+        fail "the AppStream file names no screenshot"
     ;;
 
 man_page)
