@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <algorithm>
 #include <optional>
@@ -23,7 +24,24 @@ std::optional<SDL_Point> x11_client_origin(SDL_Window* window) {
     return SDL_Point{x, y};
 }
 
+// The handler before ours; Xlib's error handler is the process's, so this is too.
+XErrorHandler g_earlier_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* e) {
+    // The answer: the text put on the reader's window, then the event that says so.
+    const bool answer = e->request_code == X_ChangeProperty || e->request_code == X_SendEvent;
+    if (answer && e->error_code == BadWindow) return 0;
+    return g_earlier_handler != nullptr ? g_earlier_handler(display, e) : 0;
+}
+
 }  // namespace
+
+void pass_over_vanished_requestors() {
+    // SDL sets handlers of its own for a while now and then, and puts back
+    // the one it found: ours goes on top again each time.
+    const XErrorHandler earlier = XSetErrorHandler(on_x_error);
+    if (earlier != on_x_error) g_earlier_handler = earlier;
+}
 
 SDL_Point moved_within_work_area(SDL_Window* window, int dx, int dy) {
     SDL_Point at{};

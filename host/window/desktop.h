@@ -12,4 +12,11 @@ namespace host {
 // area moves by (dx, dy), or less where its frame would leave the work area.
 SDL_Point moved_within_work_area(SDL_Window* window, int dx, int dy);
 
+// On X11: a program that asked for the clipboard and went before the answer
+// came makes the answer fail (BadWindow on ChangeProperty and SendEvent), and Xlib's default
+// handler would end the run for it. Such errors are passed over; every
+// other goes to the handler there was before. Called whenever the window
+// reads X's events.
+void pass_over_vanished_requestors();
+
 }  // namespace host

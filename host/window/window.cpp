@@ -185,6 +185,7 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     SDL_RenderClear(renderer_.get());
     SDL_RenderPresent(renderer_.get());
     SDL_StartTextInput();
+    x11_ = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
 }
 
 WindowFrontend::~WindowFrontend() = default;
@@ -295,6 +296,7 @@ void WindowFrontend::read_events() {
 }
 
 void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
+    if (x11_) pass_over_vanished_requestors();
     // Events first, also while keys are typed in a row (a long paste): a
     // close or a signal ends the run at once, through the machine's stop.
     read_events();

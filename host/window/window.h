@@ -162,6 +162,7 @@ private:
     std::uint64_t last_frame_ms_ = 0;
 
     bool closing_ = false;
+    bool x11_ = false;
     bool title_cut_ = false;  // the title says a paste was cut
 
     TapePanel panel_;

@@ -13,6 +13,7 @@
 #include "host/font.h"
 #include "host/tape.h"
 #include "host/window/tape_panel.h"
+#include "vanishing_reader.h"
 #include "window_driver.h"
 
 namespace window_test {
@@ -281,6 +282,19 @@ TEST_F(WindowOnADesktop, KeptFilesThatAreNoRegularFilesAreIgnoredAndNeverHoldASt
     }
     EXPECT_EQ(fs::symlink_status(state() / "window").type(), fs::file_type::fifo);
     EXPECT_TRUE(fs::is_symlink(state() / "tape"));
+}
+
+TEST_F(WindowOnADesktop, AClipboardReaderThatGoesBeforeTheAnswerEndsNothing) {
+    start({"--print-state"});
+    xdotool("type --delay 40 '12+3='");
+    xdotool("key ctrl+c");  // the window holds the clipboard
+    std::this_thread::sleep_for(300ms);
+    // Readers that ask and are gone before the answer: the answer fails on the server.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(ask_for_the_clipboard_and_go(x().display()));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(zqcalc_.wait(0ms)) << slurp(dir_ / "err");
+    EXPECT_EQ(clipboard(), "15");
+    EXPECT_NE(finish().find("{\"display\": \"15.\""), std::string::npos);
 }
 
 TEST_F(WindowOnADesktop, AskedForWaylandWithBothDisplaysTheProbeRunsFirst) {
