@@ -6,6 +6,7 @@
 
 #include "host/headless.h"
 #include "host/key_help.h"
+#include "host/output_sink.h"
 #include "host/run.h"
 
 namespace host {
@@ -26,7 +27,12 @@ int command_main(int argc, char** argv, const StartWindow& start_window) {
         std::cout << "zqcalc " << ZQ_VERSION << "\n";
         return code_of(ExitStatus::Ok);
     }
-    if (options.headless) return run(options, host_run_place(), make_headless_frontend, std::cout, std::cerr);
+    if (options.headless) {
+        // Every write to standard output checked, and none that blocks on a
+        // stalled reader outlasting a stop signal.
+        StandardOutput out;
+        return run(options, host_run_place(), make_headless_frontend, out.stream(), std::cerr);
+    }
     return start_window(options);
 }
 

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 
 #include "host/font.h"
 #include "host/frontend_core.h"
 #include "host/host_to_dos.h"
+#include "host/output_sink.h"
 #include "host/program_files.h"
 #include "host/run_inputs.h"
 #include "host/session.h"
@@ -27,8 +27,7 @@ bool write_state_line(std::ostream& out, std::ostream& err) {
     errno = 0;
     out << state_line(calculator_state()) << std::endl;
     if (out) return true;
-    const int why = errno;
-    err << "zqcalc: cannot write the state line: " << (why != 0 ? std::strerror(why) : "output error") << "\n";
+    err << "zqcalc: cannot write the state line: " << std::strerror(output_error(out)) << "\n";
     return false;
 }
 
@@ -75,22 +74,12 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     RunInputs inputs;
     if (!load_run_inputs(options, err, inputs)) return code_of(ExitStatus::Usage);
 
-    // The tape's file is made before the run, so that a bad name stops it.
-    std::ofstream tape_file;
-    std::ostream* tape = nullptr;
-    if (options.tape) {
-        if (*options.tape == "-") {
-            tape = &out;
-        } else {
-            tape_file.open(*options.tape, std::ios::binary | std::ios::trunc);
-            if (!tape_file) {
-                err << "zqcalc: cannot write the tape " << *options.tape << "\n";
-                return code_of(ExitStatus::Usage);
-            }
-            tape = &tape_file;
-        }
-    }
-
+    // The tape's file is made before the run, so that a bad name stops it;
+    // it is closed while the stop signals hold, so that its last write
+    // cannot kill the run either.
+    OutputFile tape_file;
+    if (options.tape && !tape_file.open(*options.tape, "the tape", out, err)) return code_of(ExitStatus::Usage);
+    std::ostream* tape = tape_file.stream();
 
     // From here a stop signal ends the run as ESC does (installed before the
     // window's libraries look for handlers of their own).
@@ -122,6 +111,7 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     frontend->finish(m);
 
     if (state_at_exit && !write_state_line(out, err)) snapshot_failed = true;
+    if (!tape_file.close(err)) snapshot_failed = true;
     if (signals.caught() != 0) return code_of(ExitStatus::Signalled) + signals.caught();
     if (frontend->stopped_stuck()) {
         err << "zqcalc: the program did not end after ESC\n";

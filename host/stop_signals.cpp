@@ -30,22 +30,26 @@ StopSignals::StopSignals() {
     g_caught = 0;
     if (pipe2(notice_, O_CLOEXEC | O_NONBLOCK) != 0) notice_[0] = notice_[1] = -1;
     g_notice = notice_[1];
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         struct sigaction action {};
         sigemptyset(&action.sa_mask);
-        action.sa_handler = kSignals[i] == SIGXFSZ ? SIG_IGN : note_signal;
-        action.sa_flags = SA_RESTART;
+        const bool ignored = kSignals[i] == SIGXFSZ || kSignals[i] == SIGPIPE;
+        action.sa_handler = ignored ? SIG_IGN : note_signal;
+        action.sa_flags = 0;  // no SA_RESTART: a blocked write returns to its writer
         sigaction(kSignals[i], &action, &before_[i]);
     }
 }
 
 StopSignals::~StopSignals() {
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    for (int i = 0; i < kCount; ++i) sigaction(kSignals[i], &before_[i], nullptr);
     g_notice = -1;
+    g_caught = 0;
     for (const int fd : notice_)
         if (fd >= 0) close(fd);
 }
 
 int StopSignals::caught() const { return g_caught; }
+
+int stop_signal_caught() { return g_caught; }
 
 }  // namespace host

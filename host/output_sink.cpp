@@ -1,0 +1,190 @@
+#include "host/output_sink.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ostream>
+
+#include "host/stop_signals.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a write may still wait for its reader once a stop signal is
+// caught: the run is to end within a second, with several outputs to write.
+constexpr auto kStopGrace = std::chrono::milliseconds(200);
+// How often a blocked write looks whether a signal came (one that another
+// thread took interrupts no call of this one).
+constexpr int kLookMs = 100;
+// Held bytes are written at a flush, or when this many are held.
+constexpr std::size_t kMostHeld = 64 * 1024;
+
+// Until `fd` takes bytes (or has an error for the write to tell); false once
+// a stop signal is caught and it has not within the grace.
+bool wait_writable(int fd) {
+    std::optional<Clock::time_point> give_up;
+    for (;;) {
+        if (!give_up && stop_signal_caught() != 0) give_up = Clock::now() + kStopGrace;
+        int timeout = kLookMs;
+        if (give_up) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*give_up - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(left, 0, kLookMs));
+        }
+        pollfd p{fd, POLLOUT, 0};
+        const int n = ::poll(&p, 1, timeout);
+        if (n > 0 || (n < 0 && errno != EINTR)) return true;
+        if (give_up && Clock::now() >= *give_up) return false;
+    }
+}
+
+}  // namespace
+
+OutputSink::OutputSink(int fd, bool owned) : fd_(fd), owned_(owned) {}
+
+OutputSink::~OutputSink() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+bool OutputSink::fail(int why) {
+    if (error_ == 0) error_ = why;
+    held_.clear();
+    errno = error_;
+    return false;
+}
+
+bool OutputSink::write(std::string_view bytes) {
+    if (error_ != 0) return fail(error_);
+    if (fd_ < 0) return fail(EBADF);
+    while (!bytes.empty()) {
+        if (!wait_writable(fd_)) return fail(EINTR);
+        // At most PIPE_BUF at once: a pipe that polled writable takes that
+        // much without blocking.
+        const ssize_t n = ::write(fd_, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+        if (n < 0 && errno == EINTR) continue;  // the wait above decides
+        if (n < 0) return fail(errno);
+        if (n == 0) return fail(EIO);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool OutputSink::close() {
+    const bool flushed = sync() == 0;
+    if (owned_ && fd_ >= 0) {
+        // EINTR: Linux has closed it anyway.
+        if (::close(fd_) != 0 && errno != EINTR && error_ == 0) fail(errno);
+        fd_ = -1;
+    }
+    if (!flushed || error_ != 0) return fail(error_ != 0 ? error_ : EIO);
+    return true;
+}
+
+OutputSink::int_type OutputSink::overflow(int_type c) {
+    if (error_ != 0) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    held_ += traits_type::to_char_type(c);
+    if (held_.size() >= kMostHeld && sync() != 0) return traits_type::eof();
+    return c;
+}
+
+std::streamsize OutputSink::xsputn(const char* s, std::streamsize n) {
+    if (error_ != 0) return 0;
+    held_.append(s, static_cast<std::size_t>(n));
+    if (held_.size() >= kMostHeld && sync() != 0) return 0;
+    return n;
+}
+
+int OutputSink::sync() {
+    if (error_ != 0) {
+        fail(error_);
+        return -1;
+    }
+    if (held_.empty()) return 0;
+    std::string bytes;
+    bytes.swap(held_);
+    return write(bytes) ? 0 : -1;
+}
+
+StandardOutput::StandardOutput()
+    : sink_(::fcntl(STDOUT_FILENO, F_GETFD) == -1 ? -1 : STDOUT_FILENO, false),
+      stream_(std::make_unique<std::ostream>(&sink_)) {}
+
+int output_error(const std::ostream& out) {
+    if (const auto* sink = dynamic_cast<const OutputSink*>(out.rdbuf()); sink != nullptr && sink->error() != 0)
+        return sink->error();
+    return errno != 0 ? errno : EIO;
+}
+
+OutputFile::~OutputFile() = default;
+
+bool OutputFile::open(const std::string& file, const char* what, std::ostream& out, std::ostream& err) {
+    what_ = what;
+    if (file == "-") {
+        // A stream of its own over the same buffer: its state tells its own
+        // writes' failures from the state line's.
+        name_ = "to standard output";
+        own_ = std::make_unique<std::ostream>(out.rdbuf());
+        stream_ = own_.get();
+        return true;
+    }
+    name_ = file;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        err << "zqcalc: cannot write " << what_ << " " << name_ << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    sink_ = std::make_unique<OutputSink>(fd, true);
+    own_ = std::make_unique<std::ostream>(sink_.get());
+    stream_ = own_.get();
+    return true;
+}
+
+bool OutputFile::close(std::ostream& err) {
+    if (stream_ == nullptr) return true;
+    errno = 0;
+    stream_->flush();
+    bool ok = static_cast<bool>(*stream_);
+    int why = ok ? 0 : output_error(*stream_);
+    if (sink_ && !sink_->close() && ok) {
+        ok = false;
+        why = sink_->error();
+    }
+    stream_ = nullptr;
+    if (ok) return true;
+    err << "zqcalc: cannot write " << what_ << " " << name_ << ": " << std::strerror(why) << "\n";
+    return false;
+}
+
+int open_for_writing(const std::filesystem::path& file, int flags, mode_t mode) {
+    for (;;) {
+        const int fd = ::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            // Its own open file description: blocking again is no one else's business.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        // ENXIO: a FIFO that no reader has open yet (or a device that is not there).
+        const int why = errno;
+        struct stat st {};
+        if (why != ENXIO || ::stat(file.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+            errno = why;
+            return -1;
+        }
+        if (stop_signal_caught() != 0) {
+            errno = EINTR;
+            return -1;
+        }
+        ::poll(nullptr, 0, 20);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,102 @@
+// The run's outputs written through write(2), every failure kept: a full
+// disk, the file-size limit, a closed standard output, a reader that went
+// away. The first failure's errno is kept and every write after it is
+// refused with it, so the writer can say why when it closes. A write that
+// cannot go on (a reader that stopped reading) is given up once a stop signal
+// is caught (host/stop_signals.h), as EINTR: no output holds up a run that a
+// signal ends. Bytes are held only until the next flush; what is held when
+// the sink goes is dropped, never written by a destructor.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+class OutputSink : public std::streambuf {
+public:
+    // Writes to `fd`, closing it at close() when `owned`.
+    OutputSink(int fd, bool owned);
+    ~OutputSink() override;
+    OutputSink(const OutputSink&) = delete;
+    OutputSink& operator=(const OutputSink&) = delete;
+
+    // Written whole, or false (errno set) once a write failed.
+    bool write(std::string_view bytes);
+    // The held bytes written and, when owned, the descriptor closed: false
+    // (errno set) when that or any write before it failed.
+    bool close();
+    // The errno of the first failure, 0 while none.
+    int error() const { return error_; }
+    int fd() const { return fd_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    bool fail(int why);
+
+    int fd_;
+    bool owned_;
+    int error_ = 0;
+    std::string held_;
+};
+
+// Standard output through an OutputSink (a closed one fails every write with
+// EBADF), as a stream.
+class StandardOutput {
+public:
+    StandardOutput();
+    std::ostream& stream() { return *stream_; }
+
+private:
+    OutputSink sink_;
+    std::unique_ptr<std::ostream> stream_;
+};
+
+// Why the last write to `out` failed: its sink's first failure, else errno,
+// else EIO.
+int output_error(const std::ostream& out);
+
+// An output file the run writes as it goes (the tape): FILE, or "-" for the
+// run's standard output stream. Opened before the run; closed, and its
+// failures reported, while the stop signals still hold.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // False, after "cannot write WHAT FILE: reason", when FILE cannot be
+    // made. Open standard output: the run's `out`.
+    bool open(const std::string& file, const char* what, std::ostream& out, std::ostream& err);
+    // The stream to write to, null when not open.
+    std::ostream* stream() { return stream_; }
+    // Flushed and closed; false, after "cannot write WHAT FILE: reason",
+    // when any of its writes failed.
+    bool close(std::ostream& err);
+
+private:
+    std::string name_;
+    const char* what_ = "";
+    std::unique_ptr<OutputSink> sink_;
+    std::unique_ptr<std::ostream> own_;
+    std::ostream* stream_ = nullptr;
+};
+
+// Opens `file` for writing without blocking on a FIFO that has no reader
+// yet: it is waited for until a stop signal is caught (then EINTR). The
+// descriptor blocks as usual once open; -1 with errno on failure.
+int open_for_writing(const std::filesystem::path& file, int flags, mode_t mode);
+
+}  // namespace host
