@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "host/host_to_dos.h"
@@ -59,6 +61,59 @@ bool read_file(const std::string& name, std::size_t limit, const char* limit_tex
     return true;
 }
 
+// A file as the system knows it, by device and inode, whatever its name: of
+// a name not made yet, its folder's and the name. None for a character
+// device (/dev/null, a terminal), which any number of writers may share.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> file_id(const std::string& name, int standard_fd) {
+    struct stat st {};
+    std::string rest;
+    if (name == "-") {
+        if (::fstat(standard_fd, &st) != 0) return std::nullopt;
+    } else if (::stat(name.c_str(), &st) != 0) {
+        const std::filesystem::path p(name);
+        const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
+        if (::stat(dir.c_str(), &st) != 0) return std::nullopt;
+        rest = p.filename().string();
+    }
+    if (S_ISCHR(st.st_mode)) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino, rest};
+}
+
+// False, after a message, when an output names a file the run also reads
+// or writes otherwise: the tape or the screenshot would overwrite an input
+// before it is read, or the two outputs each other.
+bool distinct_files(const Options& options, std::ostream& err) {
+    struct Named {
+        const char* option;
+        const std::optional<std::string>& name;
+        int standard_fd;
+    };
+    const Named outputs[] = {{"--tape", options.tape, STDOUT_FILENO}, {"--screenshot", options.screenshot, -1}};
+    const Named others[] = {{"--keys-file", options.keys_file, STDIN_FILENO},
+                            {"--screen", options.screen, -1},
+                            {"--screenshot", options.screenshot, -1}};
+    for (const Named& out : outputs) {
+        if (!out.name) continue;
+        const std::optional<FileId> id = file_id(*out.name, out.standard_fd);
+        if (!id) continue;
+        for (const Named& other : others) {
+            if (!other.name || &other.name == &out.name) continue;
+            if (file_id(*other.name, other.standard_fd) != id) continue;
+            err << "zqcalc: " << out.option << " and " << other.option << " name the same file (" << *out.name
+                << (*other.name != *out.name ? " and " + *other.name : std::string()) << ")\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 // Text files as some editors write them: a leading UTF-8 byte-order mark
 // goes.
 void drop_byte_order_mark(std::string& text) {
@@ -68,6 +123,7 @@ void drop_byte_order_mark(std::string& text) {
 }  // namespace
 
 bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& inputs) {
+    if (!distinct_files(options, err)) return false;
     try {
         if (options.keys) {
             inputs.script = parse_key_script(*options.keys);

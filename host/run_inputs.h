@@ -28,7 +28,9 @@ struct RunInputs {
     std::vector<std::string> screen;  // Shift-JIS lines for rows 1-24
 };
 
-// False, after a message on `err`, when the script or the screen text is bad.
+// False, after a message on `err`, when the script or the screen text is bad,
+// or when the tape or the screenshot names a file the run reads or the other
+// output (by device and inode).
 bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& inputs);
 
 // The screen as shown, as a PNG; false, after a message, when it cannot be
