@@ -7,6 +7,7 @@
 #include "host/headless.h"
 #include "host/key_help.h"
 #include "host/output_sink.h"
+#include "host/program_files.h"
 #include "host/run.h"
 
 namespace host {
@@ -26,6 +27,11 @@ int command_main(int argc, char** argv, const StartWindow& start_window) {
     if (options.version) {
         std::cout << "zqcalc " << ZQ_VERSION << "\n";
         return code_of(ExitStatus::Ok);
+    }
+    // Both runs find their files from the executable's own path, and only there.
+    if (const std::string problem = executable_directory_problem(); !problem.empty()) {
+        std::cerr << "zqcalc: " << problem << "\n";
+        return code_of(ExitStatus::Usage);
     }
     if (options.headless) {
         // Every write to standard output checked, and none that blocks on a

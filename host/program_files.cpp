@@ -1,16 +1,26 @@
 #include "host/program_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
 
 namespace fs = std::filesystem;
 
-fs::path executable_directory() {
+std::optional<fs::path> executable_directory(const char* self) {
     std::error_code ec;
-    const auto exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path();
+    const auto exe = fs::read_symlink(self, ec);
+    if (ec || !exe.is_absolute()) return std::nullopt;
     return exe.parent_path();
+}
+
+std::string executable_directory_problem(const char* self) {
+    std::error_code ec;
+    const auto exe = fs::read_symlink(self, ec);
+    if (!ec && exe.is_absolute()) return {};
+    return std::string("cannot find its own files: ") + self + " cannot be read (" +
+           (ec ? ec.message() : "not an absolute path") +
+           "; is /proc mounted?), and no other place is trusted";
 }
 
 fs::path data_directory(const fs::path& directory) {
@@ -28,7 +38,10 @@ fs::path data_directory(const fs::path& directory) {
     return directory;
 }
 
-fs::path data_directory() { return data_directory(executable_directory()); }
+fs::path data_directory() {
+    const auto dir = executable_directory();
+    return dir ? data_directory(*dir) : fs::path();
+}
 
 std::optional<fs::path> window_executable(const fs::path& launcher_directory) {
     const fs::path places[] = {
@@ -39,6 +52,11 @@ std::optional<fs::path> window_executable(const fs::path& launcher_directory) {
         if (access(p.c_str(), X_OK) == 0) return p.lexically_normal();
     }
     return std::nullopt;
+}
+
+bool is_running_executable(const fs::path& file, const char* self) {
+    struct stat a {}, b {};
+    return ::stat(file.c_str(), &a) == 0 && ::stat(self, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace host

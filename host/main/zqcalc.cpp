@@ -14,11 +14,19 @@
 
 int main(int argc, char** argv) {
     return host::command_main(argc, argv, [argv](const host::Options&) {
-        const auto window = host::window_executable(host::executable_directory());
-        if (window) execv(window->c_str(), argv);  // returns only when it failed
-        const std::string why = window ? window->string() + ": " + std::strerror(errno)
-                                       : std::string(host::kWindowExecutable) +
-                                             ": not found beside zqcalc or in ../libexec/zqcalc/";
+        // command_main has refused a run without a trusted path to this executable.
+        const auto here = host::executable_directory();
+        const auto window = here ? host::window_executable(*here) : std::nullopt;
+        std::string why;
+        if (window && host::is_running_executable(*window)) {
+            // It would become itself again, for ever.
+            why = window->string() + ": it is a link to zqcalc itself, not the window frontend";
+        } else if (window) {
+            execv(window->c_str(), argv);  // returns only when it failed
+            why = window->string() + ": " + std::strerror(errno);
+        } else {
+            why = std::string(host::kWindowExecutable) + ": not found beside zqcalc or in ../libexec/zqcalc/";
+        }
         std::cerr << "zqcalc: cannot start the window frontend " << why << "\n"
                   << "Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state\n";
         return host::code_of(host::ExitStatus::Failed);
