@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr unsigned kDefBytes = 32768;  // longer files are read only this far
+constexpr unsigned kDefBytes = ZQA_DEF_BYTES;
 
 // Reads directory `dir` followed by file name `name` into block `seg`; the
 // number of bytes read, 0 when the file is absent. An empty name names no file.

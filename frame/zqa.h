@@ -116,6 +116,8 @@ void ZQa_get_tmp_dir(void);
 void set_dir(const char* pdir, char* dir);
 
 // ---- definition files
+// The most of a definition file that is read; longer files are read only this far.
+constexpr unsigned ZQA_DEF_BYTES = 32768;
 void ZQa_get_def(void);
 int ZQa_def_search(char* ch);
 int ZQa_buf_search(unsigned bseg, const char* str, char* buf, int flg);

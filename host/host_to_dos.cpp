@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <utility>
 
 #include "host/iconv_codec.h"
 
@@ -30,6 +32,21 @@ std::size_t first_bad_shift_jis(std::string_view s) {
         }
     }
     return std::string_view::npos;
+}
+
+// The well-formed UTF-8 character `s` starts with, and its code point.
+std::optional<std::pair<std::string, char32_t>> utf8_character(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || length > s.size()) return std::nullopt;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) != 0x80) return std::nullopt;
+        code = (code << 6) | (c & 0x3F);
+    }
+    return std::pair{std::string(s.substr(0, length)), code};
 }
 
 int line_at(std::string_view s, std::size_t offset) {
@@ -125,7 +142,10 @@ DosText dos_text(std::string_view bytes) {
     if (marked || IconvCodec("UTF-32LE", "UTF-8").convert(utf8, &bad_utf8)) {
         // UTF-8: every character needs its Shift-JIS form.
         if (auto sjis = IconvCodec("CP932", "UTF-8").convert(utf8, &bad_utf8)) return DosText{std::move(sjis), 0};
-        return DosText{std::nullopt, line_at(bytes, skip + bad_utf8)};
+        DosText text{std::nullopt, line_at(bytes, skip + bad_utf8)};
+        // Well-formed (unless a mark alone said UTF-8): the character there lacks a Shift-JIS form.
+        if (const auto one = utf8_character(utf8.substr(bad_utf8))) std::tie(text.missing, text.missing_code) = *one;
+        return text;
     }
     const std::size_t bad_sjis = first_bad_shift_jis(bytes);
     if (bad_sjis == std::string_view::npos) return {};

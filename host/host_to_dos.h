@@ -38,6 +38,10 @@ std::vector<std::string> screen_lines(std::string_view utf8);
 struct DosText {
     std::optional<std::string> sjis;  // the converted text, when it was UTF-8
     int bad_line = 0;                 // when neither: the first line (from 1) that is not readable
+    // When the text is UTF-8 but a character has no Shift-JIS form: that
+    // character (UTF-8) and its code point; bad_line is its line.
+    std::string missing;
+    char32_t missing_code = 0;
 };
 DosText dos_text(std::string_view bytes);
 

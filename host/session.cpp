@@ -1,6 +1,13 @@
 #include "host/session.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "host/host_to_dos.h"
@@ -13,34 +20,85 @@ namespace {
 constexpr int kScreenRows = 24;  // row 25 is the function-key line
 
 // A larger file is no definition file: it is read as it is.
-constexpr std::uintmax_t kMostTextBytes = 1 << 20;
+constexpr std::size_t kMostTextBytes = 1 << 20;
 
-// The program's reader of a file: UTF-8 text in its Shift-JIS form; nothing
-// (the file as it is) for Shift-JIS and for the rest, the rest named.
-std::optional<std::string> dos_text_of(const std::filesystem::path& file, std::ostream& warnings) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMostTextBytes) return std::nullopt;
-    // Read by size: a file that fails its reads is left to the DOS file
-    // service, which answers them as errors.
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
-    DosText text = dos_text(bytes);
-    if (text.bad_line != 0) {
-        warnings << "zqcalc: " << file.string() << ", line " << text.bad_line
-                 << ": neither Shift-JIS nor UTF-8 text; read as it is\n";
-    }
-    return std::move(text.sjis);
+std::string type_of(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    return "no plain file";
 }
 
 }  // namespace
 
+// The program's reader of a file: opened without blocking, a plain file only,
+// at most kMostTextBytes + 1 bytes of it; UTF-8 text in its Shift-JIS form,
+// other text as it is. What the program cannot use as it was meant is named
+// on the warnings, once a run for each file and kind.
+std::optional<std::string> Session::read_for_program(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        warn("cannot read " + file.string() + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string bytes;
+    struct stat st {};
+    int failed = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (failed == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        warn(file.string() + " is " + type_of(st.st_mode) + ", not a definition file: ignored");
+        return std::string();  // nothing, rather than a read that could wait for ever
+    }
+    char buf[64 * 1024];
+    while (failed == 0 && bytes.size() <= kMostTextBytes) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMostTextBytes + 1 - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = errno;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (failed != 0) {
+        warn("cannot read " + file.string() + ": " + std::strerror(failed));
+        return std::nullopt;
+    }
+
+    std::string text = std::move(bytes);
+    if (text.size() <= kMostTextBytes) {
+        DosText dos = dos_text(text);
+        if (!dos.missing.empty()) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(dos.missing_code));
+            warn(file.string() + ", line " + std::to_string(dos.bad_line) + ": the character " + dos.missing + " (" +
+                 code + ") has no Shift-JIS form; the file is read as it is");
+        } else if (dos.bad_line != 0) {
+            warn(file.string() + ", line " + std::to_string(dos.bad_line) +
+                 ": neither Shift-JIS nor UTF-8 text; read as it is");
+        }
+        if (dos.sjis) text = std::move(*dos.sjis);
+    }
+    if (text.size() > ZQA_DEF_BYTES) {
+        warn(file.string() + " is longer than " + std::to_string(ZQA_DEF_BYTES) +
+             " bytes, the most of a definition file that is read: the rest is not read");
+    }
+    return text;
+}
+
 Session::Session() : Session(std::cerr) {}
 
-Session::Session(std::ostream& warnings) : machine_(std::make_unique<pc98::Machine>()) {
-    machine_->dos().set_file_reader([&warnings](const std::filesystem::path& file) { return dos_text_of(file, warnings); });
+Session::Session(std::ostream& warnings) : machine_(std::make_unique<pc98::Machine>()), warnings_(warnings) {
+    pc98::Dos& dos = machine_->dos();
+    dos.set_file_reader([this](const std::filesystem::path& file) { return read_for_program(file); });
+    dos.set_passed_over([this](const std::filesystem::path& file) {
+        struct stat st {};
+        const std::string kind = ::stat(file.c_str(), &st) == 0 ? type_of(st.st_mode) : "no plain file";
+        warn(file.string() + " is " + kind + ", not a definition file: ignored");
+    });
+}
+
+void Session::warn(const std::string& what) {
+    if (warned_.insert(what).second) warnings_ << "zqcalc: " << what << "\n";
 }
 
 Session::~Session() = default;  // the machine lets go of the accessor itself

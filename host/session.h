@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,12 @@ class Session {
 public:
     static constexpr const char* kProgramPath = "A:\\zqcalc";
 
-    // A file the program reads that is neither Shift-JIS nor UTF-8 is
-    // named on `warnings`, one line each time it is opened.
+    // What the program cannot read as it was meant is named on `warnings`,
+    // one line for each file and kind in a run: a file the program reads
+    // that cannot be read, is neither Shift-JIS nor UTF-8 (or is UTF-8 with a
+    // character Shift-JIS lacks: which one, on which line), or is longer than
+    // a definition file is read (ZQA_DEF_BYTES); a FIFO or device in the
+    // user's folder, which is passed over and never opened.
     Session();
     explicit Session(std::ostream& warnings);
     ~Session();
@@ -42,8 +48,12 @@ public:
 
 private:
     void show_function_key_line();
+    std::optional<std::string> read_for_program(const std::filesystem::path& file);
+    void warn(const std::string& what);  // once a run
 
     std::unique_ptr<pc98::Machine> machine_;
+    std::ostream& warnings_;
+    std::set<std::string> warned_;
 };
 
 }  // namespace host

@@ -68,6 +68,7 @@ void Dos::map_drive(char letter, std::filesystem::path root, std::filesystem::pa
 }
 
 void Dos::set_file_reader(FileReader reader) { s_->files.set_reader(std::move(reader)); }
+void Dos::set_passed_over(PassedOver notice) { s_->files.set_passed_over(std::move(notice)); }
 
 void Dos::start_program(const std::string& dos_path, const std::vector<std::string>& environment) {
     McbChain& mem = s_->memory;

@@ -48,6 +48,11 @@ public:
     // place of the file's, or the file itself when it gives none.
     using FileReader = std::function<std::optional<std::string>(const std::filesystem::path& file)>;
     void set_file_reader(FileReader reader);
+    // Told of a file in a drive's folder over it that is passed over because
+    // it is neither a plain file nor a folder (a FIFO, a device), each time
+    // a path meets it.
+    using PassedOver = std::function<void(const std::filesystem::path& file)>;
+    void set_passed_over(PassedOver notice);
     // Builds the environment block (entries "NAME=value" in this order, then
     // the program's DOS path) and the program's PSP and data block.
     void start_program(const std::string& dos_path, const std::vector<std::string>& environment);

@@ -114,7 +114,13 @@ DosFiles::Resolved DosFiles::resolve(const std::string& dos_path) const {
     if (!d.over.empty()) {
         Resolved res = resolve_in(d.over, parts);
         std::error_code ec;
-        if (res.error == 0 && fs::is_regular_file(res.path, ec)) return res;
+        if (res.error == 0) {
+            const fs::file_type type = fs::status(res.path, ec).type();
+            if (type == fs::file_type::regular) return res;
+            const bool special = type == fs::file_type::fifo || type == fs::file_type::character ||
+                                 type == fs::file_type::block || type == fs::file_type::socket;
+            if (special && passed_over_) passed_over_(res.path);
+        }
     }
     return resolve_in(d.root, parts);
 }

@@ -83,6 +83,7 @@ public:
     void reset();  // closes every handle; the drive mapping stays
     void map_drive(char letter, std::filesystem::path root, std::filesystem::path over);
     void set_reader(Dos::FileReader reader) { reader_ = std::move(reader); }
+    void set_passed_over(Dos::PassedOver notice) { passed_over_ = std::move(notice); }
 
     struct Resolved {
         std::filesystem::path path;
@@ -104,6 +105,7 @@ private:
 
     std::map<char, Drive> drives_;
     Dos::FileReader reader_;
+    Dos::PassedOver passed_over_;
     std::array<std::unique_ptr<std::istream>, kHandles> open_{};
 };
 

@@ -79,6 +79,11 @@ TEST(HostToDos, DefinitionTextInItsShiftJisForm) {
         EXPECT_EQ(text.sjis, c.converted) << c.what;
         EXPECT_EQ(text.bad_line, c.bad_line) << c.what;
     }
+    // Which character lacks its Shift-JIS form, and none when the text is no UTF-8.
+    const DosText emoji = dos_text("ok\n\u7a0e \U0001F600\n");
+    EXPECT_EQ(emoji.missing, "\U0001F600");
+    EXPECT_EQ(emoji.missing_code, U'\U0001F600');
+    EXPECT_EQ(dos_text("ok\r\nok\r\n\x90\xc5\xff\r\n").missing, "");
 }
 
 }  // namespace
