@@ -40,13 +40,11 @@ std::optional<std::pair<std::string, char32_t>> utf8_character(std::string_view 
     const auto lead = static_cast<unsigned char>(s[0]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
     if (length == 0 || length > s.size()) return std::nullopt;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) != 0x80) return std::nullopt;
-        code = (code << 6) | (c & 0x3F);
-    }
-    return std::pair{std::string(s.substr(0, length)), code};
+    const std::string character(s.substr(0, length));
+    const auto code = IconvCodec("UTF-32LE", "UTF-8").convert(character);
+    if (!code || code->size() != 4) return std::nullopt;
+    const auto* u = reinterpret_cast<const unsigned char*>(code->data());
+    return std::pair{character, static_cast<char32_t>(u[0] | u[1] << 8 | u[2] << 16 | static_cast<char32_t>(u[3]) << 24)};
 }
 
 int line_at(std::string_view s, std::size_t offset) {
