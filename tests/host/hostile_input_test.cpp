@@ -253,10 +253,17 @@ TEST(EndToEnd, TheLauncherRunsNothingFromTheCurrentFolderNorItself) {
         {"no /proc, headless", "exec unshare --mount --propagation private sh -c 'mount -t tmpfs none /proc && exec \"$0\" --headless --keys 2000{F1} --print-state' " + std::string(ZQ_BINARY), 2,
          "cannot find its own files: /proc/self/exe cannot be read"},
     };
+    // Without a mount namespace for this user, or in a sanitizer build (whose
+    // run-time reads its options and its leak check's threads from /proc),
+    // the rows without /proc are left out.
+#if defined(__SANITIZE_ADDRESS__)
+    const bool namespaces = false;
+#else
     const bool namespaces = run_executable("/usr/bin/unshare", {"--mount", "true"}, {"PATH=/usr/bin:/bin"}).status == 0;
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.shell.find("unshare") != std::string::npos && !namespaces) continue;  // no mount namespace for this user
+        if (c.shell.find("unshare") != std::string::npos && !namespaces) continue;
         const auto r = run_executable("/bin/sh", {"-c", "cd " + dir.path().string() + " && " + c.shell}, {"PATH=/usr/bin:/bin"});
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(count(r.err, "zqcalc: " + c.message), 1u) << r.err;
