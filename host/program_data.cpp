@@ -57,6 +57,8 @@ int button_of_key(std::uint16_t code) { return ZQcal_change_key(code); }
 std::string_view formula_program(int slot) { return slot >= 0 && slot < 10 ? text_of(ZQcp[slot]) : std::string_view(); }
 std::string_view formula_label(int slot) { return slot >= 0 && slot < 10 ? text_of(ZQcf[slot]) : std::string_view(); }
 
+unsigned definition_file_limit() { return ZQA_DEF_BYTES; }
+
 int key_wait_left(int hour, int minute, int second, int hundredths) {
     return ZQa_next_deadline(hour, minute, second, hundredths);
 }

@@ -43,6 +43,10 @@ int button_of_key(std::uint16_t code);
 std::string_view formula_program(int slot);
 std::string_view formula_label(int slot);
 
+// The most of a definition file the frame reads; a longer one is read only
+// this far.
+unsigned definition_file_limit();
+
 // The hundredths of a second the key wait may go on without a key at this
 // time of day (0: until a key), or -1 when the program is not polling in its
 // key wait.

@@ -78,8 +78,8 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
         }
         if (dos.sjis) text = std::move(*dos.sjis);
     }
-    if (text.size() > ZQA_DEF_BYTES) {
-        warn(file.string() + " is longer than " + std::to_string(ZQA_DEF_BYTES) +
+    if (const unsigned limit = program::definition_file_limit(); text.size() > limit) {
+        warn(file.string() + " is longer than " + std::to_string(limit) +
              " bytes, the most of a definition file that is read: the rest is not read");
     }
     return text;
