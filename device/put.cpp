@@ -34,7 +34,7 @@ int zq_txt_store(int x1, int y1, int x2, int y2)
         return 0;
     }
     if (got < want) {
-        ___free(seg);
+        free_mem(seg);
         txt_handle = 0;
         return 0;
     }
@@ -61,6 +61,6 @@ void zq_txt_restore(void)
     src = cells * 2;
     for (int y = 0; y < txt_height; y++, src += row_bytes)
         movedata(txt_handle, src, attrib_seg, txt_start + (unsigned)y * 160, row_bytes);
-    ___free(txt_handle);
+    free_mem(txt_handle);
     txt_handle = 0;
 }

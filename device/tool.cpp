@@ -28,7 +28,9 @@ int alloc_mem(unsigned paragraphs, unsigned* segment, unsigned* obtained)
     return 1;
 }
 
-int ___free(unsigned segment)
+// The library's ___free (a name with two underscores is reserved in C++):
+// gives the block at `segment` back to DOS, 1 when DOS took it.
+int free_mem(unsigned segment)
 {
     Regs r;
 
@@ -40,7 +42,7 @@ int ___free(unsigned segment)
 
 int zq_free(unsigned segment)
 {
-    return ___free(segment);
+    return free_mem(segment);
 }
 
 unsigned get_buf(unsigned size)

@@ -78,7 +78,7 @@ void zq_key_beep_on(void);
 #define ZQ_SEARCH_BUF 256  // size of the destination of the definition-text searches
 
 int alloc_mem(unsigned paragraphs, unsigned* segment, unsigned* obtained);
-int ___free(unsigned segment);
+int free_mem(unsigned segment);  // the library's ___free (a name with "__" is reserved in C++)
 int zq_free(unsigned segment);
 unsigned get_buf(unsigned size);
 char* zq_get_env(const char* name);

@@ -126,7 +126,7 @@ static unsigned full_block(unsigned size)
 
     if (!alloc_mem(size, &seg, &got)) return 0;
     if (got < size) {
-        ___free(seg);
+        free_mem(seg);
         return 0;
     }
     return seg;
@@ -161,18 +161,18 @@ int zq_gr_store(int x1, int y1, int x2, int y2)
     if (p1 == 0) return gr_fail();
     unsigned p2 = full_block(2 * size);
     if (p2 == 0) {
-        ___free(p1);
+        free_mem(p1);
         return gr_fail();
     }
-    ___free(p1);
-    ___free(p2);
+    free_mem(p1);
+    free_mem(p2);
 
     static const int order[4] = {0, 2, 1, 3};
     int planes = (peekb(0, BIOS_GR_FLAGS) & 0x04) ? 4 : 3;
     for (int i = 0; i < planes; i++) {
         unsigned seg = full_block(size);
         if (seg == 0) {
-            for (int k = i - 1; k >= 0; k--) ___free(gr_seg[order[k]]);
+            for (int k = i - 1; k >= 0; k--) free_mem(gr_seg[order[k]]);
             return gr_fail();
         }
         gr_seg[order[i]] = seg;
@@ -196,9 +196,9 @@ void zq_gr_restore(void)
             if (gr_seg[p] == 0) continue;
             movedata(gr_seg[p], r * gr_width, plane_seg[p], gr_start + 80 * r, gr_width);
         }
-    if (gr_seg[3] != 0) ___free(gr_seg[3]);
-    ___free(gr_seg[1]);
-    ___free(gr_seg[2]);
-    ___free(gr_seg[0]);
+    if (gr_seg[3] != 0) free_mem(gr_seg[3]);
+    free_mem(gr_seg[1]);
+    free_mem(gr_seg[2]);
+    free_mem(gr_seg[0]);
     for (int p = 0; p < 4; p++) gr_seg[p] = 0;
 }

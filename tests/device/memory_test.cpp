@@ -30,7 +30,7 @@ TEST_F(Memory, AllocFallsBackToTheLargestBlock)
     EXPECT_EQ(get_buf(16), 0u);
 
     EXPECT_EQ(zq_free(before), 1);
-    EXPECT_EQ(___free(before + 1), 0);  // not the start of a block
+    EXPECT_EQ(free_mem(before + 1), 0);  // not the start of a block
 }
 
 TEST_F(Memory, GetBufRoundsUpByOneParagraph)
