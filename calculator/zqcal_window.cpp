@@ -4,7 +4,7 @@
 #include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
-static const char version_text[] = "Ver 0.13";
+static const char version_text[] = "Ver " ZQ_VERSION_SHORT;  // "Ver 0.13", from cmake/version.cmake
 static const char credit_text[] = "desk calculator";
 
 // A bevel around the face l..r x t..b: top-left edges in ctl, bottom-right in cbr.

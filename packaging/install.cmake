@@ -11,8 +11,6 @@
 # The program finds its files relative to its own path, so no path is built in.
 include(GNUInstallDirs)
 
-set(ZQ_RELEASE_DATE 2026-12-20)
-set(ZQ_RELEASE_DATE_RFC2822 "Sun, 20 Dec 2026 12:00:00 +0000")
 set(ZQ_PACKAGE_MAINTAINER "The zqcalc developers <zqcalc@example.org>" CACHE STRING
   "Maintainer of the Debian package, as \"Name <address>\"")
 set(ZQ_PACKAGE_LICENSE "LicenseRef-proprietary")

@@ -1,35 +1,22 @@
-# The arrows between the layers, checked over the sources: every quoted
-# #include of a file in the tree must name a header of a unit the including
-# file's unit may use. A unit is a folder or a single file; a file belongs to
-# the longest unit that holds it.
+# The arrows between the layers (cmake/layers.cmake), checked over the
+# sources: every quoted #include of a file in the tree must name a header of a
+# unit the including file's unit may use. A unit is a folder or a single file;
+# a file belongs to the longest unit that holds it.
 #   cmake -DROOT=<source tree> -P layers.cmake        check the tree
 #   cmake -DSELF_TEST=<scratch dir> -P layers.cmake   check the check on a
 #                                                     small tree of wrong includes
 cmake_minimum_required(VERSION 3.25)
 
-# unit: the units its files may include (its own always).
-set(rules
-  "pc98: "
-  "device/machine_io.h: device pc98"   # the one door from device/ into the machine
-  "device: device/machine_io.h"
-  "frame: device"
-  "calculator: frame device"
-  "host: calculator frame device pc98"
-  "host/window: host"                  # host/frontend.h brings the machine interface
-  "web: host"
-  "tests/support: pc98 host"            # each header used by the tests that see what it needs
-  "tests/pc98: pc98 tests/support"
-  "tests/device: device pc98 tests/support"
-  "tests/frame: frame device pc98 tests/support"
-  "tests/calculator: calculator frame device pc98 tests/support"
-  "tests/host: host calculator frame device pc98 tests/support"
-  "tests/window: host/window host tests/support"
-  "tests/web: web host tests/support"
-  "tests/soak: host calculator frame device pc98 tests/support"
-  "fuzz: host calculator frame device pc98 tests/soak"
-  "bench: host calculator frame device pc98"
-)
-set(scanned pc98 device frame calculator host web tests fuzz bench)
+# The rules: ZQ_ARROWS, "unit: the units its files may include".
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/layers.cmake)
+set(rules ${ZQ_ARROWS})
+# Every folder that holds a unit.
+set(scanned)
+foreach(rule ${rules})
+  string(REGEX REPLACE "[/:].*" "" top "${rule}")
+  list(APPEND scanned ${top})
+endforeach()
+list(REMOVE_DUPLICATES scanned)
 
 if(DEFINED SELF_TEST)
   # Wrong includes of each kind beside right ones; the check must name
