@@ -3,29 +3,30 @@
 // BIOS and DOS work areas that the library reads or writes.
 #pragma once
 
-// ---- I/O ports
-#define SYS_PORT_C 0x37    // system port C, bit set/reset: 06h beeper on, 07h off
-#define KEY_DATA 0x41      // keyboard: the latest scan code, bit 7 on release
+// ---- I/O ports: the chip, then what the library does there (the machine's
+// listing of every port, pc98/io_map.cpp, answers each as named here)
+#define SYS_PORT_C 0x37    // system port C, write: bit set/reset, 06h beeper on, 07h off
+#define KEY_DATA 0x41      // keyboard, read: the latest scan code, bit 7 on release
 #define TGDC_STATUS 0x60   // text GDC, read: status
 #define TGDC_PARAM 0x60    // text GDC, write: parameter
 #define TGDC_COMMAND 0x62  // text GDC, write: command
 #define TGDC_DATA 0x62     // text GDC, read: data
-#define MODE_FF1 0x68      // mode flip-flop 1: flip-flop number * 2 + value
-#define MODE_FF2 0x6A      // mode flip-flop 2: 00h 8 colours, 01h 16 colours
-#define GRCG_MODE 0x7C     // graphic charger: on, read-modify-write, planes
-#define GRCG_TILE 0x7E     // graphic charger: the tiles, planes 0-3 in turn
+#define MODE_FF1 0x68      // mode flip-flop 1, write: flip-flop number * 2 + value
+#define MODE_FF2 0x6A      // mode flip-flop 2, write: 00h 8 colours, 01h 16 colours
+#define GRCG_MODE 0x7C     // graphic charger, write: on, read-modify-write, planes
+#define GRCG_TILE 0x7E     // graphic charger, write: the tiles, planes 0-3 in turn
 #define GDC_STATUS 0xA0    // graphics GDC, read: status
 #define GDC_PARAM 0xA0     // graphics GDC, write: parameter
 #define GDC_COMMAND 0xA2   // graphics GDC, write: command
-#define GR_DISP_BANK 0xA4  // graphics bank shown
-#define GR_DRAW_BANK 0xA6  // graphics bank drawn on
+#define GR_DISP_BANK 0xA4  // bank selector, write: the graphics bank shown
+#define GR_DRAW_BANK 0xA6  // bank selector, write: the graphics bank drawn on
 // Palette: with 16 colours A8h selects an entry and AAh, ACh, AEh take its
 // green, red and blue; with 8 colours each holds two colours (A8h 3 and 7,
 // AAh 1 and 5, ACh 2 and 6, AEh 0 and 4).
-#define PAL_ENTRY 0xA8
-#define PAL_GREEN 0xAA
-#define PAL_RED 0xAC
-#define PAL_BLUE 0xAE
+#define PAL_ENTRY 0xA8     // palette, write: the entry; colours 3 and 7
+#define PAL_GREEN 0xAA     // palette, write: green; colours 1 and 5
+#define PAL_RED 0xAC       // palette, write: red; colours 2 and 6
+#define PAL_BLUE 0xAE      // palette, write: blue; colours 0 and 4
 
 // ---- video memory segments
 #define TVRAM_SEG 0xA000     // text characters

@@ -97,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static pc98::Machine m;  // one for the run: a fresh one costs more than the input
     m.video().reset();
+    m.crt_bios().reset();
     m.keyboard().reset();
     pc98::set_machine(&m);
     m.dos().map_drive('A', dir.path());

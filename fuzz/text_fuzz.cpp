@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // input: a fresh one costs more than the input itself.
     static pc98::Machine m;
     m.video().reset();
+    m.crt_bios().reset();
     m.keyboard().reset();
     pc98::set_machine(&m);
     m.dos().start_program("A:\\ZQCALC", {});

@@ -1,14 +1,8 @@
 #include "pc98/beeper.h"
 
-#include "pc98/port_map.h"
-
 namespace pc98 {
 
 Beeper::Beeper(const Clock& clock) : clock_(clock) {}
-
-void Beeper::bind(PortMap& ports) {
-    ports.on_write(kControlPort, [this](std::uint8_t v) { write_control(v); });
-}
 
 void Beeper::write_control(std::uint8_t value) {
     // Bit-set/reset form: bits 3-1 select the bit of port C, bit 0 its value.

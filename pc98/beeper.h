@@ -10,8 +10,6 @@
 
 namespace pc98 {
 
-class PortMap;
-
 struct BeepEvent {
     Micros time;
     bool on;
@@ -19,11 +17,8 @@ struct BeepEvent {
 
 class Beeper {
 public:
-    static constexpr std::uint16_t kControlPort = 0x37;
-
     explicit Beeper(const Clock& clock);
 
-    void bind(PortMap& ports);  // 37h
     void write_control(std::uint8_t value);  // port 37h
     bool sounding() const;
     const std::vector<BeepEvent>& timeline() const;

@@ -13,8 +13,8 @@ BuzzerBios::BuzzerBios(Machine& m) : m_(m) {}
 
 bool BuzzerBios::int18(Regs& r) {
     switch (r.ah()) {
-    case 0x17: m_.out(Beeper::kControlPort, kSound); return true;
-    case 0x18: m_.out(Beeper::kControlPort, kSilence); return true;
+    case 0x17: m_.beeper().write_control(kSound); return true;
+    case 0x18: m_.beeper().write_control(kSilence); return true;
     default: return false;
     }
 }

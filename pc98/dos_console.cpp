@@ -152,7 +152,7 @@ void DosConsole::set_rows(int count) {
     const int old_bottom = rows() - 1;
     Regs r;
     r.set_ah(0x0A);
-    const std::uint8_t mode = m_.video().crt_mode();
+    const std::uint8_t mode = m_.crt_bios().mode();
     r.set_al(static_cast<std::uint8_t>(count == 20 ? mode | 1 : mode & ~1));
     m_.intr(0x18, r);
     m_.write8(kDosDataSegment, kConsoleLineMode, count == 20 ? 0 : 1);

@@ -1,15 +1,8 @@
 #include "pc98/grcg.h"
 
-#include "pc98/port_map.h"
-
 namespace pc98 {
 
 void Grcg::reset() { *this = Grcg{}; }
-
-void Grcg::bind(PortMap& ports) {
-    ports.on_write(kModePort, [this](std::uint8_t v) { write_mode(v); });
-    ports.on_write(kTilePort, [this](std::uint8_t v) { write_tile(v); });
-}
 
 std::uint8_t Grcg::read(const PlaneBank& bank, std::uint32_t offset, int plane) const {
     if (rmw()) return bank[plane][offset];

@@ -23,18 +23,12 @@
 
 namespace pc98 {
 
-class PortMap;
-
 class Grcg {
 public:
-    static constexpr std::uint16_t kModePort = 0x7C;
-    static constexpr std::uint16_t kTilePort = 0x7E;
-
     static constexpr std::uint8_t kOn = 0x80;
     static constexpr std::uint8_t kReadModifyWrite = 0x40;
 
     void reset();
-    void bind(PortMap& ports);  // 7Ch, 7Eh
 
     void write_mode(std::uint8_t value) {  // port 7Ch
         mode_ = value;

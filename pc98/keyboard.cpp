@@ -4,7 +4,6 @@
 #include "pc98/keyboard.h"
 
 #include "pc98/machine.h"
-#include "pc98/port_map.h"
 
 namespace pc98 {
 
@@ -87,9 +86,5 @@ std::uint8_t Keyboard::key_down_group(int group) const {
 }
 
 std::uint8_t Keyboard::read_data() const { return last_scan_; }
-
-void Keyboard::bind(PortMap& ports) {
-    ports.on_read(kDataPort, [this] { return read_data(); });
-}
 
 }  // namespace pc98

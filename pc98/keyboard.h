@@ -12,7 +12,6 @@
 namespace pc98 {
 
 class Machine;
-class PortMap;
 
 namespace shift {
 inline constexpr std::uint8_t kShift = 0x01, kCaps = 0x02, kKana = 0x04, kGrph = 0x08, kCtrl = 0x10;
@@ -20,12 +19,9 @@ inline constexpr std::uint8_t kShift = 0x01, kCaps = 0x02, kKana = 0x04, kGrph =
 
 class Keyboard {
 public:
-    static constexpr std::uint16_t kDataPort = 0x41;
-
     explicit Keyboard(Machine& m);
 
     void reset();  // empty buffer, nothing held (work-area pointers at 0502h)
-    void bind(PortMap& ports);  // 41h
 
     // Host side. push_key puts a code (scan << 8 | character) into the BIOS
     // buffer as the keyboard interrupt would; false when the buffer is full.

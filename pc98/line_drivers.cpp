@@ -29,7 +29,7 @@ Resident c0a3_driver(C0A3Driver& s) {
             if (!s.remembered) {
                 s.remembered = true;
                 s.remembered_extended = s.extended;
-                s.remembered_mode = m.video().crt_mode();
+                s.remembered_mode = m.crt_bios().mode();
             }
             s.extended = false;
             return true;
@@ -38,13 +38,13 @@ Resident c0a3_driver(C0A3Driver& s) {
             if (s.remembered) {
                 s.remembered = false;
                 s.extended = s.remembered_extended;
-                if (m.video().crt_mode() != s.remembered_mode) bios_mode_set(m, s.remembered_mode);
+                if (m.crt_bios().mode() != s.remembered_mode) bios_mode_set(m, s.remembered_mode);
             }
             return true;
         }
         if (r.bx != kC0A3) return false;
         if (r.ah() == 0x0B) {
-            std::uint8_t mode = static_cast<std::uint8_t>((m.video().crt_mode() & ~kDriverBits) | kPresent);
+            std::uint8_t mode = static_cast<std::uint8_t>((m.crt_bios().mode() & ~kDriverBits) | kPresent);
             if (s.extended) mode |= kExtended;
             if (s.counts_as_is) mode |= kAsIs;
             r.set_al(mode);

@@ -49,25 +49,7 @@ void Machine::write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t 
     write8(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
 }
 
-// The machine's I/O ports, each chip binding its own:
-//
-//   37h       write       system port C bit set/reset: the beeper   beeper.h
-//   41h       read        keyboard data                             keyboard.h
-//   60h 62h   read/write  text GDC                                  gdc_text.h
-//   68h 6Ah   write       mode flip-flops 1 and 2                   video.h
-//   7Ch 7Eh   write       graphic charger mode, tile                grcg.h
-//   A0h A2h   read/write  graphics GDC                              gdc_graphics.h
-//   A4h A6h   read/write  displayed bank, drawn bank                video.h
-//   A8h-AEh   read/write  palette                                   palette.h
-//
-// A charger write (7Ch, 7Eh) comes with every line, box and glyph the
-// library draws; it goes through the map like any other port, which
-// measures the same as the direct call it replaced.
-void Machine::bind_ports() {
-    beeper_.bind(ports_);
-    keyboard_.bind(ports_);
-    video_.bind(ports_);
-}
+// bind_ports(): the I/O map, io_map.cpp.
 
 std::uint8_t Machine::in(std::uint16_t port) {
     if (const auto v = ports_.read(port)) return *v;
@@ -143,6 +125,7 @@ Keyboard& Machine::keyboard() { return keyboard_; }
 Dos& Machine::dos() { return dos_; }
 Beeper& Machine::beeper() { return beeper_; }
 CrtBios& Machine::crt_bios() { return crt_bios_; }
+const CrtBios& Machine::crt_bios() const { return crt_bios_; }
 const Clock& Machine::clock() const { return clock_; }
 const Video& Machine::video() const { return video_; }
 const Keyboard& Machine::keyboard() const { return keyboard_; }

@@ -1,7 +1,6 @@
 // The PC-9801 stand-in: a 1 MB real-mode address space (memory_map.h), an
-// 8-bit I/O port bus whose port map each chip binds its ports into (the list
-// is in machine.cpp), and software interrupts answered by the BIOS and DOS
-// models. The device layer sees only memory, ports, interrupts, the CPU's
+// 8-bit I/O port bus with every port's chip in one listing (io_map.cpp), and
+// software interrupts answered by the BIOS and DOS models. The device layer sees only memory, ports, interrupts, the CPU's
 // interrupt flag and the delay loop; frontends feed keys and time and read
 // the video state. What nobody answers is counted and may be traced (trace.h).
 #pragma once
@@ -114,6 +113,7 @@ public:
     Dos& dos();
     Beeper& beeper();
     CrtBios& crt_bios();  // for residents that hand a call on to the BIOS
+    const CrtBios& crt_bios() const;
     const Clock& clock() const;
     const Video& video() const;
     const Keyboard& keyboard() const;
@@ -121,7 +121,7 @@ public:
     const Beeper& beeper() const;
 
 private:
-    void bind_ports();
+    void bind_ports();  // io_map.cpp
     bool answer(std::uint8_t vector, Regs& r);
     std::uint8_t read8_high(std::uint32_t linear);
     void write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t value);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "pc98/port_map.h"
-
 namespace pc98 {
 
 namespace {
@@ -39,13 +37,6 @@ void Palette::reset() {
 }
 
 Palette::Palette(std::function<void()> changed) : changed_(std::move(changed)) { reset(); }
-
-void Palette::bind(PortMap& ports) {
-    for (int reg = 0; reg < static_cast<int>(kPorts.size()); ++reg) {
-        ports.on_read(kPorts[reg], [this, reg] { return read(reg); });
-        ports.on_write(kPorts[reg], [this, reg](std::uint8_t v) { write(reg, v); });
-    }
-}
 
 void Palette::write(int reg, std::uint8_t value) {
     if (!analog_) {

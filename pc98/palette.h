@@ -19,24 +19,14 @@
 
 namespace pc98 {
 
-class PortMap;
-
 class Palette {
 public:
-    static constexpr std::uint16_t kPortA8 = 0xA8;  // entry select / colours 3, 7
-    static constexpr std::uint16_t kPortAA = 0xAA;  // green / colours 1, 5
-    static constexpr std::uint16_t kPortAC = 0xAC;  // red / colours 2, 6
-    static constexpr std::uint16_t kPortAE = 0xAE;  // blue / colours 0, 4
-
-    static constexpr std::array<std::uint16_t, 4> kPorts{kPortA8, kPortAA, kPortAC, kPortAE};
-
     // `changed` is called after every register write: the colours shown may differ.
     explicit Palette(std::function<void()> changed = {});
 
     void reset();  // digital mode, identity digital palette, default analog table
-    void bind(PortMap& ports);  // A8h, AAh, ACh, AEh
 
-    // Register `reg` of kPorts (0 A8h, 1 AAh, 2 ACh, 3 AEh).
+    // Register `reg`: 0 port A8h, 1 AAh, 2 ACh, 3 AEh.
     void write(int reg, std::uint8_t value);
     std::uint8_t read(int reg) const;
 

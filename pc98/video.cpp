@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc98/gdc_graphics.h"
-#include "pc98/gdc_text.h"
+#include "pc98/gdc.h"
 #include "pc98/grcg.h"
 #include "pc98/grcg_runs.h"
 #include "pc98/palette.h"
 #include "pc98/planes.h"
-#include "pc98/port_map.h"
 
 namespace pc98 {
 
@@ -41,8 +39,8 @@ PlaneAddress plane_address(std::uint32_t a) {
 
 struct Video::State final : GdcDisplayMemory {
     State()
-        : gdc(*this),
-          text_gdc([this](const CursorState& before) {
+        : gdc(this),
+          text_gdc(nullptr, [this](const CursorState& before) {
               changes.mark_cell(before.cell);
               changes.mark_cell(text_gdc.cursor().cell);
           }),
@@ -61,8 +59,7 @@ struct Video::State final : GdcDisplayMemory {
     }
     void mark_text_byte(std::uint32_t offset) { changes.mark_cell((offset % kTextAreaBytes) / 2); }
 
-    int text_rows() const { return (crt_mode & 0x01) ? 20 : 25; }
-    int raster_lines() const { return (crt_mode & 0x01) ? 20 : 16; }
+    int text_rows() const { return kScreenHeight / row_lines; }
 
     std::array<std::uint8_t, 2 * kTextAreaBytes> text{};  // text VRAM, then attribute VRAM
     std::array<PlaneBank, 2> banks{};
@@ -70,8 +67,8 @@ struct Video::State final : GdcDisplayMemory {
     int drawn_bank = 0;      // port A6h
 
     Grcg grcg;
-    GdcGraphics gdc;
-    GdcText text_gdc;
+    Gdc gdc;       // the graphics GDC
+    Gdc text_gdc;
     Palette palette;
 
     std::array<bool, 8> flipflop1{};    // port 68h, bits 3-1 select
@@ -79,11 +76,7 @@ struct Video::State final : GdcDisplayMemory {
 
     bool graphics_on = false;
     bool text_on = true;
-    std::uint8_t crt_mode = 0x00;
-    bool crt_mode_set = false;  // an int 18h 0Ah has run since power-on
-    std::uint8_t display_area = 0xC0;
-    std::uint8_t cg_access_mode = 0x00;
-    std::array<std::uint8_t, 3> hires_cursor_form{};  // int 18h 1Eh AL, DL, DH
+    int row_lines = 16;  // raster lines per text row
 
     ScreenChanges changes;
 };
@@ -107,11 +100,7 @@ void Video::State::reset() {
     flipflop2 = {};
     graphics_on = false;
     text_on = true;
-    crt_mode = 0x00;
-    crt_mode_set = false;
-    display_area = 0xC0;
-    cg_access_mode = 0x00;
-    hires_cursor_form = {};
+    row_lines = 16;
     changes.mark_all();
 }
 
@@ -139,29 +128,29 @@ Video::~Video() = default;
 
 void Video::reset() { s_->reset(); }
 
-void Video::bind(PortMap& ports) {
-    State& s = *s_;
-    s.text_gdc.bind(ports);
-    s.grcg.bind(ports);
-    s.gdc.bind(ports);
-    s.palette.bind(ports);
-    ports.on_write(kFlipflop1Port, [&s](std::uint8_t v) {
-        s.flipflop1[(v >> 1) & 0x07] = (v & 0x01) != 0;
-        s.changes.mark_all();
-    });
-    ports.on_write(kFlipflop2Port, [&s](std::uint8_t v) {
-        s.flipflop2[v >> 1] = (v & 0x01) != 0;
-        s.palette.set_analog_mode(s.flipflop2[kFlipflop2Analog]);
-        s.changes.mark_all();
-    });
-    ports.on_read(kDisplayBankPort, [&s] { return static_cast<std::uint8_t>(s.displayed_bank); });
-    ports.on_write(kDisplayBankPort, [&s](std::uint8_t v) {
-        s.displayed_bank = v & 0x01;
-        s.changes.mark_all();
-    });
-    ports.on_read(kDrawBankPort, [&s] { return static_cast<std::uint8_t>(s.drawn_bank); });
-    ports.on_write(kDrawBankPort, [&s](std::uint8_t v) { s.drawn_bank = v & 0x01; });
+Gdc& Video::text_gdc() { return s_->text_gdc; }
+Gdc& Video::graphics_gdc() { return s_->gdc; }
+Grcg& Video::grcg() { return s_->grcg; }
+Palette& Video::palette() { return s_->palette; }
+
+void Video::write_mode_flipflop1(std::uint8_t v) {
+    s_->flipflop1[(v >> 1) & 0x07] = (v & 0x01) != 0;
+    s_->changes.mark_all();
 }
+
+void Video::write_mode_flipflop2(std::uint8_t v) {
+    State& s = *s_;
+    s.flipflop2[v >> 1] = (v & 0x01) != 0;
+    s.palette.set_analog_mode(s.flipflop2[kFlipflop2Analog]);
+    s.changes.mark_all();
+}
+
+void Video::set_displayed_bank(std::uint8_t v) {
+    s_->displayed_bank = v & 0x01;
+    s_->changes.mark_all();
+}
+
+void Video::set_drawn_bank(std::uint8_t v) { s_->drawn_bank = v & 0x01; }
 
 std::uint8_t Video::mem_read(std::uint32_t a) {
     if (kTextMemory.holds(a)) return s_->text[a - kTextMemory.start];
@@ -309,13 +298,10 @@ void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {
 
 // ---- what the CRT BIOS sets
 
-void Video::set_crt_mode(std::uint8_t mode) {
-    s_->crt_mode = mode;
-    s_->crt_mode_set = true;
+void Video::set_row_lines(int lines) {
+    s_->row_lines = lines;
     s_->changes.mark_all();
 }
-
-bool Video::crt_mode_set() const { return s_->crt_mode_set; }
 
 void Video::set_text_on(bool on) {
     s_->text_on = on;
@@ -327,14 +313,6 @@ void Video::set_graphics_on(bool on) {
     s_->changes.mark_all();
 }
 
-void Video::set_display_area(std::uint8_t area) {
-    s_->display_area = area;
-    s_->displayed_bank = (area >> 4) & 0x01;
-    s_->changes.mark_all();
-}
-
-void Video::set_cg_access_mode(std::uint8_t mode) { s_->cg_access_mode = mode; }
-void Video::set_hires_cursor_form(const std::array<std::uint8_t, 3>& form) { s_->hires_cursor_form = form; }
 void Video::set_cursor_shown(bool shown) { s_->text_gdc.set_cursor_shown(shown); }
 void Video::set_cursor_cell(std::uint16_t cell) { s_->text_gdc.set_cursor_cell(cell); }
 void Video::set_cursor_form(int top_line, int bottom_line, bool blink) {
@@ -353,15 +331,12 @@ bool Video::text_on() const { return s_->text_on; }
 bool Video::analog_mode() const { return s_->palette.analog_mode(); }
 Rgb4 Video::analog_palette(int entry) const { return s_->palette.analog(entry); }
 std::uint8_t Video::digital_palette(int colour) const { return s_->palette.digital(colour); }
-std::uint8_t Video::crt_mode() const { return s_->crt_mode; }
 int Video::text_rows() const { return s_->text_rows(); }
-int Video::raster_lines_per_row() const { return s_->raster_lines(); }
+int Video::raster_lines_per_row() const { return s_->row_lines; }
 CursorState Video::cursor() const { return s_->text_gdc.cursor(); }
 bool Video::mode_flipflop1(int select) const { return s_->flipflop1[select & 0x07]; }
 bool Video::mode_flipflop2(int select) const { return s_->flipflop2[select & 0x7F]; }
-std::uint8_t Video::display_area() const { return s_->display_area; }
-std::uint8_t Video::cg_access_mode() const { return s_->cg_access_mode; }
 
-DirtyArea Video::take_dirty_area() { return s_->changes.take(static_cast<std::uint32_t>(s_->raster_lines())); }
+DirtyArea Video::take_dirty_area() { return s_->changes.take(static_cast<std::uint32_t>(s_->row_lines)); }
 
 }  // namespace pc98

@@ -1,51 +1,46 @@
 // The display side of the machine: text and attribute VRAM, two banks of four
-// graphics planes with the bank selectors (ports A4h/A6h), the graphic charger
-// (grcg.h), the graphics GDC (gdc_graphics.h), the text GDC (gdc_text.h), the
-// palette (palette.h) and the mode flip-flops (68h, 6Ah). The CRT BIOS
-// (crt_bios.h) sets its modes and switches; frontends read its state to
-// compose the screen.
+// graphics planes with the bank selectors, the graphic charger (grcg.h), the
+// graphics and the text GDC (gdc.h), the palette (palette.h) and the mode
+// flip-flops. Their ports are mapped in io_map.cpp. The CRT BIOS
+// (crt_bios.h) sets the display's modes and switches; frontends read its
+// state to compose the screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
+#include "pc98/gdc.h"
 #include "pc98/memory_map.h"
 #include "pc98/screen_changes.h"
 
 namespace pc98 {
 
-class PortMap;
+class Grcg;
+class Palette;
 
 struct Rgb4 {
     std::uint8_t r = 0, g = 0, b = 0;  // levels 0..15
 };
 
-struct CursorState {
-    bool shown = false;      // int 18h 11h / 12h
-    std::uint16_t cell = 0;  // cell index (byte offset / 2) set by int 18h 13h
-    int top_line = 0;        // raster lines of the cursor within the row (text GDC 4Bh)
-    int bottom_line = 15;
-    bool blink = true;
-    bool operator==(const CursorState&) const = default;
-};
-
 class Video {
 public:
-    static constexpr std::uint16_t kFlipflop1Port = 0x68;
-    static constexpr std::uint16_t kFlipflop2Port = 0x6A;
-    static constexpr std::uint16_t kDisplayBankPort = 0xA4;
-    static constexpr std::uint16_t kDrawBankPort = 0xA6;
-
     Video();
     ~Video();
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
 
     void reset();  // power-on state: display switches, banks 0, digital palette, clear VRAM
-    // The display chips' ports: text GDC 60h 62h, mode flip-flops 68h 6Ah,
-    // charger 7Ch 7Eh, graphics GDC A0h A2h, banks A4h A6h, palette A8h-AEh.
-    void bind(PortMap& ports);
+
+    // The chips and latches behind the display's ports (io_map.cpp).
+    Gdc& text_gdc();
+    Gdc& graphics_gdc();
+    Grcg& grcg();
+    Palette& palette();
+    void write_mode_flipflop1(std::uint8_t value);  // flip-flop number * 2 + value
+    void write_mode_flipflop2(std::uint8_t value);
+    void set_displayed_bank(std::uint8_t value);    // bit 0
+    void set_drawn_bank(std::uint8_t value);        // bit 0
 
     // Memory window (memory_map.h): text VRAM, attribute VRAM, planes 0-2
     // and plane 3 of the drawn bank.
@@ -73,13 +68,9 @@ public:
                     std::uint32_t rows, std::uint32_t step);
 
     // ---- what the CRT BIOS sets
-    void set_crt_mode(std::uint8_t mode);  // bit 0: 20 rows of 20 raster lines
-    bool crt_mode_set() const;             // a mode set since power-on
+    void set_row_lines(int lines);  // raster lines per text row: 16 (25 rows) or 20 (20 rows)
     void set_text_on(bool on);
     void set_graphics_on(bool on);
-    void set_display_area(std::uint8_t area);  // bits 7-6 lines, bit 4 displayed bank
-    void set_cg_access_mode(std::uint8_t mode);
-    void set_hires_cursor_form(const std::array<std::uint8_t, 3>& form);
     void set_cursor_shown(bool shown);
     void set_cursor_cell(std::uint16_t cell);
     void set_cursor_form(int top_line, int bottom_line, bool blink);
@@ -95,7 +86,6 @@ public:
     bool analog_mode() const;    // mode flip-flop at 6Ah: 16-colour analog palette
     Rgb4 analog_palette(int entry) const;
     std::uint8_t digital_palette(int colour) const;  // 0..7 -> 3-bit GRB value
-    std::uint8_t crt_mode() const;                   // mode byte of int 18h 0Ah
     int text_rows() const;                           // 20 or 25
     int raster_lines_per_row() const;                // 16 or 20
     CursorState cursor() const;
@@ -103,8 +93,6 @@ public:
     // Recorded settings that change nothing this machine draws.
     bool mode_flipflop1(int select) const;  // port 68h: 4 = 400 lines, ...
     bool mode_flipflop2(int select) const;  // port 6Ah: 0 = analog palette, ...
-    std::uint8_t display_area() const;      // int 18h 42h CH
-    std::uint8_t cg_access_mode() const;    // int 18h 1Bh AL
 
     // What of the shown picture may have changed since the last call:
     // writes into the displayed bank and text cells, with their columns;

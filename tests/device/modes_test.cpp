@@ -71,11 +71,11 @@ TEST_F(Modes, HighResolutionMachine)
     EXPECT_EQ(zq_get_high_rezo_line(), 31);
 
     zq_crt_mode25();  // the CRT mode is set to 00h, whatever it was
-    EXPECT_EQ(m.video().crt_mode(), 0x00);
+    EXPECT_EQ(m.crt_bios().mode(), 0x00);
     EXPECT_EQ(zq_crt_line(), 25);
     EXPECT_EQ(zq_get_save_mode() & 0x10, 0x10);
     zq_crt_mode_restore();
-    EXPECT_EQ(m.video().crt_mode(), 0x10);
+    EXPECT_EQ(m.crt_bios().mode(), 0x10);
     EXPECT_EQ(zq_crt_line(), 31);
 
     zq_change_save_mode(0x1234);

@@ -37,7 +37,7 @@ TEST_F(Screen, OnOffAndClear)
     zq_gon();
     EXPECT_TRUE(m.video().graphics_on());
     EXPECT_TRUE(m.video().analog_mode());
-    EXPECT_EQ(m.video().display_area(), 0xC0);
+    EXPECT_EQ(m.crt_bios().display_area(), 0xC0);
     EXPECT_EQ(four_plane_flg, 1);
 
     zq_gwpage(1);
@@ -129,7 +129,7 @@ TEST_F(Screen, LineModeSwitch)
     const Case cases[] = {{200, 0x40, false}, {400, 0xC0, true}, {201, 0x80, false}, {300, 0x80, false}};
     for (const Case& c : cases) {
         zq_gmode(c.lines);  // 300 leaves what 201 set
-        EXPECT_EQ(m.video().display_area(), c.area) << c.lines;
+        EXPECT_EQ(m.crt_bios().display_area(), c.area) << c.lines;
         EXPECT_EQ(m.video().mode_flipflop1(4), c.ff400) << c.lines;
     }
 }

@@ -127,7 +127,7 @@ struct Snapshot {
             zq_keydef_get(key, buf);
             s.five.insert(s.five.end(), buf, buf + zq_keydef_size(key));
         }
-        s.crt_mode = m.video().crt_mode();
+        s.crt_mode = m.crt_bios().mode();
         s.rows = m.video().text_rows();
         s.console_lines = m.read8(pc98::kDosDataSegment, pc98::kConsoleLineMode);
         s.cursor_shown = m.video().cursor().shown;

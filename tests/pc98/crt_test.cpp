@@ -32,7 +32,7 @@ TEST(CrtBios, ModeSetChangesRowsAndRasterByte) {
         EXPECT_EQ(m.video().raster_lines_per_row(), c.lines);
         EXPECT_EQ(m.video().cursor().bottom_line, c.lines - 1) << "cursor covers the new row";
         EXPECT_EQ(call18(m, 0x0B00).al(), c.mode);
-        EXPECT_EQ(m.video().crt_mode(), c.mode);
+        EXPECT_EQ(m.crt_bios().mode(), c.mode);
     }
 }
 
@@ -67,16 +67,16 @@ TEST(CrtBios, DisplaySwitchesAndCursor) {
     call18(m, 0x1300, 0, 160 * 4 + 2 * 9);
     EXPECT_EQ(v.cursor().cell, 80 * 4 + 9);
     call18(m, 0x1B00);
-    EXPECT_EQ(v.cg_access_mode(), 0x00);
+    EXPECT_EQ(m.crt_bios().cg_access_mode(), 0x00);
     call18(m, 0x1B01);
-    EXPECT_EQ(v.cg_access_mode(), 0x01);
+    EXPECT_EQ(m.crt_bios().cg_access_mode(), 0x01);
 }
 
 TEST(CrtBios, DisplayAreaChoosesTheShownBank) {
     Machine m;
     call18(m, 0x4200, 0xD000);
     EXPECT_EQ(m.video().displayed_bank(), 1);
-    EXPECT_EQ(m.video().display_area(), 0xD0);
+    EXPECT_EQ(m.crt_bios().display_area(), 0xD0);
     call18(m, 0x4200, 0xC000);
     EXPECT_EQ(m.video().displayed_bank(), 0);
     EXPECT_EQ(m.video().drawn_bank(), 0);

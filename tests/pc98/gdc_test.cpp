@@ -241,3 +241,28 @@ TEST(GdcCommands, OthersConsumeTheirParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both GDCs are the one chip at their own ports: the address CSRW writes,
+// CURD reads back, on either.
+TEST(GdcCommands, EitherChipReadsBackItsCursorAddress) {
+    for (const std::uint16_t base : {std::uint16_t{0x60}, std::uint16_t{0xA0}}) {
+        SCOPED_TRACE(base);
+        Machine m;
+        m.out(base + 2, 0x49);
+        for (const std::uint8_t p : {0x34, 0x12, 0x01}) m.out(base, p);
+        m.out(base + 2, 0xE0);
+        std::uint8_t bytes[5];
+        for (auto& b : bytes) {
+            ASSERT_EQ(m.in(base) & 0x01, 0x01) << "data ready";
+            b = m.in(base + 2);
+        }
+        EXPECT_EQ(m.in(base) & 0x01, 0x00);
+        EXPECT_EQ(bytes[0], 0x34);
+        EXPECT_EQ(bytes[1], 0x12);
+        EXPECT_EQ(bytes[2], 0x01);
+    }
+}
+
+}  // namespace

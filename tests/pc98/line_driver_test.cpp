@@ -74,11 +74,11 @@ TEST(C0A3Driver, SwitchToTwentyFiveRowsAndBack) {
     int18(m, static_cast<std::uint16_t>(0x0A00 | (saved & 0xCE)), 0xC0A3);
     EXPECT_EQ(c0a3_rows(m), 25);
     EXPECT_EQ(drv.mode_sets, 1);
-    EXPECT_EQ(m.video().crt_mode(), 0x00);  // the driver's bits never reach the BIOS
+    EXPECT_EQ(m.crt_bios().mode(), 0x00);  // the driver's bits never reach the BIOS
 
     int18(m, 0xFF02);
     EXPECT_EQ(c0a3_rows(m), 30);
-    EXPECT_EQ(m.video().crt_mode(), 0x01);
+    EXPECT_EQ(m.crt_bios().mode(), 0x01);
 }
 
 TEST(Driver5454, PresenceRowCountAndRestore) {

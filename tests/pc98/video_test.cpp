@@ -26,7 +26,7 @@ TEST(VideoMemory, MachineAtStart) {
     EXPECT_FALSE(v.graphics_on());
     EXPECT_TRUE(v.text_on());
     EXPECT_FALSE(v.analog_mode());
-    EXPECT_EQ(v.crt_mode(), 0x00);
+    EXPECT_EQ(m.crt_bios().mode(), 0x00);
     EXPECT_EQ(v.text_rows(), 25);
     EXPECT_EQ(v.raster_lines_per_row(), 16);
     const auto c = v.cursor();

@@ -33,7 +33,7 @@ struct MachineSnapshot {
         s.blocks = m.dos().memory_blocks();
         s.key_table = m.dos().key_table();
         s.function_key_line = m.dos().function_key_line_shown();
-        s.crt_mode = m.video().crt_mode();
+        s.crt_mode = m.crt_bios().mode();
         s.text_rows = m.video().text_rows();
         s.cursor_shown = m.video().cursor().shown;
         const std::uint8_t numbers[3] = {0x06, 0x23, 0x24};

@@ -1,8 +1,7 @@
-#include "pc98/gdc_graphics.h"
+#include "pc98/gdc.h"
 
 #include <optional>
-
-#include "pc98/port_map.h"
+#include <utility>
 
 namespace pc98 {
 
@@ -36,30 +35,66 @@ constexpr std::array<int, 4> kPlaneOfBase{3, 0, 1, 2};
 
 }  // namespace
 
-void GdcGraphics::reset() {
+Gdc::Gdc(GdcDisplayMemory* memory, CursorMoved moved) : memory_(memory), moved_(std::move(moved)) { reset(); }
+
+void Gdc::reset() {
     command_ = 0;
     param_index_ = 0;
     ead_ = 0;
     dad_ = 0;
     mode_ = Mode::Replace;
     pattern_ = 0xFFFF;
+    cursor_shown_ = true;
+    cursor_top_ = 0;
+    cursor_bottom_ = 15;
+    cursor_blink_ = true;
+    lines_per_row_ = 16;
+    blink_rate_ = 0;
     figure_ = 0;
     figs_ = {};
+    data_ = {};
+    data_pos_ = 0;
+    data_len_ = 0;
     drawing_reads_ = 0;
     vsync_ = false;
 }
 
-void GdcGraphics::bind(PortMap& ports) {
-    ports.on_read(kStatusParamPort, [this] { return read_status(); });
-    ports.on_read(kCommandDataPort, [this] { return read_data(); });
-    ports.on_write(kStatusParamPort, [this](std::uint8_t v) { write_parameter(v); });
-    ports.on_write(kCommandDataPort, [this](std::uint8_t v) { write_command(v); });
+CursorState Gdc::cursor() const {
+    return CursorState{cursor_shown_, static_cast<std::uint16_t>(ead_), cursor_top_, cursor_bottom_, cursor_blink_};
 }
 
-std::uint8_t GdcGraphics::read_status() {
+template <typename Change>
+void Gdc::changing_cursor(Change change) {
+    if (!moved_) {
+        change();
+        return;
+    }
+    const CursorState before = cursor();
+    change();
+    if (!(cursor() == before)) moved_(before);
+}
+
+void Gdc::set_cursor_cell(std::uint16_t cell) {
+    changing_cursor([&] { ead_ = cell; });
+}
+
+void Gdc::set_cursor_shown(bool shown) {
+    changing_cursor([&] { cursor_shown_ = shown; });
+}
+
+void Gdc::set_cursor_form(int top, int bottom, bool blink) {
+    changing_cursor([&] {
+        cursor_top_ = top;
+        cursor_bottom_ = bottom;
+        cursor_blink_ = blink;
+    });
+}
+
+std::uint8_t Gdc::read_status() {
     vsync_ = !vsync_;
     std::uint8_t s = kFifoEmpty;
     if (vsync_) s |= kVsync;
+    if (data_pos_ < data_len_) s |= kDataReady;
     if (drawing_reads_ > 0) {
         s |= kDrawing;
         --drawing_reads_;
@@ -67,19 +102,32 @@ std::uint8_t GdcGraphics::read_status() {
     return s;
 }
 
-std::uint8_t GdcGraphics::read_data() const { return 0; }
+std::uint8_t Gdc::read_data() { return data_pos_ < data_len_ ? data_[data_pos_++] : 0; }
 
-void GdcGraphics::write_command(std::uint8_t c) {
+void Gdc::write_parameter(std::uint8_t value) {
+    changing_cursor([&] { parameter(value); });
+}
+
+void Gdc::write_command(std::uint8_t value) {
+    changing_cursor([&] { command(value); });
+}
+
+void Gdc::command(std::uint8_t c) {
     command_ = c;
     param_index_ = 0;
     if ((c & 0xE4) == 0x20) {  // WDAT carries the drawing mode in bits 0-1
         mode_ = static_cast<Mode>(c & 0x03);
     } else if (c == kFigd) {
         draw();
+    } else if (c == kCurd) {
+        data_ = {static_cast<std::uint8_t>(ead_), static_cast<std::uint8_t>(ead_ >> 8),
+                 static_cast<std::uint8_t>((ead_ >> 16) & 0x03), 0, 0};
+        data_pos_ = 0;
+        data_len_ = static_cast<int>(data_.size());
     }
 }
 
-void GdcGraphics::write_parameter(std::uint8_t p) {
+void Gdc::parameter(std::uint8_t p) {
     const int i = param_index_++;
     switch (command_) {
     case kCsrw:
@@ -88,6 +136,19 @@ void GdcGraphics::write_parameter(std::uint8_t p) {
         if (i == 2) {
             ead_ = (ead_ & 0x0FFFFu) | (static_cast<std::uint32_t>(p & 0x03) << 16);
             dad_ = p >> 4;
+        }
+        break;
+    case kCsrform:
+        if (i == 0) {
+            cursor_shown_ = (p & 0x80) != 0;
+            lines_per_row_ = (p & 0x1F) + 1;
+        } else if (i == 1) {
+            cursor_top_ = p & 0x1F;
+            cursor_blink_ = (p & 0x20) == 0;
+            blink_rate_ = (blink_rate_ & ~0x03) | (p >> 6);
+        } else if (i == 2) {
+            cursor_bottom_ = p >> 3;
+            blink_rate_ = (blink_rate_ & 0x03) | ((p & 0x07) << 2);
         }
         break;
     case kFigs:
@@ -108,7 +169,7 @@ void GdcGraphics::write_parameter(std::uint8_t p) {
     }
 }
 
-void GdcGraphics::plot(int pattern_bit) {
+void Gdc::plot(int pattern_bit) {
     std::optional<DotOp> op;
     switch (mode_) {
     case Mode::Replace: op = pattern_bit ? DotOp::Set : DotOp::Clear; break;
@@ -120,10 +181,10 @@ void GdcGraphics::plot(int pattern_bit) {
     const std::uint32_t word = ead_ & kWordMask;
     const int plane = kPlaneOfBase[(ead_ >> 14) & 3];
     const std::uint32_t byte = 2 * word + static_cast<std::uint32_t>(dad_ / 8);
-    memory_.dot(plane, byte, static_cast<std::uint8_t>(0x80 >> (dad_ % 8)), *op);
+    memory_->dot(plane, byte, static_cast<std::uint8_t>(0x80 >> (dad_ % 8)), *op);
 }
 
-void GdcGraphics::step(int dx, int dy) {
+void Gdc::step(int dx, int dy) {
     int word = static_cast<int>(ead_ & kWordMask);
     dad_ += dx;
     if (dad_ > 15) {
@@ -137,8 +198,9 @@ void GdcGraphics::step(int dx, int dy) {
     ead_ = (ead_ & ~kWordMask) | (static_cast<std::uint32_t>(word) & kWordMask);
 }
 
-void GdcGraphics::draw() {
+void Gdc::draw() {
     drawing_reads_ = 2;
+    if (memory_ == nullptr) return;
     const bool line = (figure_ & 0x08) != 0;
     if (!line && (figure_ & 0xF0) != 0) return;  // arcs, rectangles, characters: not used
 
