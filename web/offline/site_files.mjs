@@ -11,17 +11,17 @@ const here = dirname(fileURLToPath(import.meta.url));
 const FAVICON_SIZES = [16, 32];
 const WORKER = 'sw.js';
 
-// Each NxN/zqcalc.png as icon-N.png.
+// Each NxN/zqcalc.png as icon-N.png, but for the favicon's sizes: they go
+// into favicon.ico, an ICO file of PNG pictures (a 16-byte entry for each).
 export function copyIcons(site, icons) {
   for (const name of readdirSync(icons)) {
-    const size = /^(\d+)x\1$/.exec(name)?.[1];
-    if (size) copyFileSync(join(icons, name, 'zqcalc.png'), join(site, `icon-${size}.png`));
+    const size = Number(/^(\d+)x\1$/.exec(name)?.[1]);
+    if (size && !FAVICON_SIZES.includes(size)) copyFileSync(join(icons, name, 'zqcalc.png'), join(site, `icon-${size}.png`));
   }
 }
 
-// An ICO file of PNG pictures (one directory entry of 16 bytes each).
-export function writeFavicon(site) {
-  const pngs = FAVICON_SIZES.map((size) => [size, readFileSync(join(site, `icon-${size}.png`))]);
+export function writeFavicon(site, icons) {
+  const pngs = FAVICON_SIZES.map((size) => [size, readFileSync(join(icons, `${size}x${size}`, 'zqcalc.png'))]);
   const head = Buffer.alloc(6 + 16 * pngs.length);
   head.writeUInt16LE(0, 0);
   head.writeUInt16LE(1, 2);  // an icon
@@ -65,6 +65,6 @@ export function writeServiceWorker(site) {
 if (import.meta.url === `file://${process.argv[1]}`) {
   const [site, icons] = process.argv.slice(2);
   copyIcons(site, icons);
-  writeFavicon(site);
+  writeFavicon(site, icons);
   writeServiceWorker(site);
 }
