@@ -50,13 +50,23 @@ async function keepBuild() {
   }
 }
 
+// The page in between while the new build takes over: loaded again once
+// no build waits (this one answering nothing meanwhile, so that nothing
+// holds the new one back).
+const SWITCHING = `<!doctype html><html lang="en"><meta charset="utf-8"><title>zqcalc</title>
+<p>Starting the new version…</p>
+<script>
+const again = () => location.reload();
+navigator.serviceWorker.addEventListener('controllerchange', again);
+setInterval(async () => { if (!(await navigator.serviceWorker.getRegistration())?.waiting) again(); }, 50);
+</script>`;
+
 async function answer(request, name) {
   if (request.mode === 'navigate' && self.registration.waiting) {
     const pages = await self.clients.matchAll({type: 'window'});
     if (pages.length <= 1) {
       self.registration.waiting.postMessage('take-new-build');
-      return new Response('<!doctype html><meta http-equiv="refresh" content="0"><title>zqcalc</title>',
-        {headers: {'Content-Type': 'text/html; charset=utf-8'}});
+      return new Response(SWITCHING, {headers: {'Content-Type': 'text/html; charset=utf-8'}});
     }
   }
   const kept = await caches.match(name, {cacheName: CACHE});
