@@ -59,6 +59,7 @@ void wrap(const std::string& text, int columns, int indent, std::vector<std::str
             const std::size_t blank = rest.rfind(' ', cut);
             if (blank != std::string::npos && blank > 0 && static_cast<int>(blank) > room / 3) cut = blank;
             line = rest.substr(0, cut);
+            while (!line.empty() && line.back() == ' ') line.pop_back();
             rest = rest.substr(cut);
             while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
         }
@@ -173,8 +174,9 @@ void HelpOverlay::draw_help(Font& font, Canvas& canvas) {
         text_.draw(font, heading ? all[i].substr(1) : all[i], kMargin, y, canvas.width - kMargin,
                    heading ? kHeading : kText, canvas);
     }
-    const std::string foot = pages_ > 1 ? "Page Up, Page Down: other pages; any other key closes"
-                                        : "any key or a click closes the help";
+    std::string foot = pages_ > 1 ? "Page Up, Page Down: other pages; any other key closes"
+                                  : "any key or a click closes the help";
+    if (pages_ > 1 && text_.columns(foot) > columns) foot = "Page Up/Down: more; other keys close";
     text_.draw(font, foot, kMargin, canvas.height - kMargin - kLine, canvas.width - kMargin, kHeading, canvas);
 }
 
