@@ -104,11 +104,13 @@ std::streamsize OutputSink::xsputn(const char* s, std::streamsize n) {
 }
 
 int OutputSink::sync() {
+    // Nothing held: nothing of this flush failed (a stream that shares the
+    // sink keeps its own failures in its state).
+    if (held_.empty()) return 0;
     if (error_ != 0) {
         fail(error_);
         return -1;
     }
-    if (held_.empty()) return 0;
     std::string bytes;
     bytes.swap(held_);
     return write(bytes) ? 0 : -1;
