@@ -172,6 +172,21 @@ TEST_F(WindowOnADesktop, EachViewKeepsItsScaleLimitedByItsOwnSize) {
         else EXPECT_FALSE(fs::exists(state() / "window"));
     }
 
+    // Resized to 3 on 1080 lines: kept, and the next compact run opens at 3.
+    use_screen("1920x1080");
+    fs::remove_all(state());
+    std::string compact = start({"--compact"});
+    geometry_becomes(compact, {0, 0, 678, 518}, false);
+    xdotool("windowsize " + compact + " 1017 777");
+    geometry_becomes(compact, {0, 0, 1017, 777}, false);
+    std::this_thread::sleep_for(300ms);
+    finish();
+    EXPECT_EQ(slurp(state() / "window"), "compact 3\n");
+    compact = start({"--compact"});
+    EXPECT_EQ(geometry_becomes(compact, {0, 0, 1017, 777}, false).w, 1017);
+    finish();
+    EXPECT_EQ(slurp(state() / "window"), "compact 3\n");
+
     // The desktop's factor at a first run: Xft.dpi 192 is a factor of 2.
     use_screen("1920x1080");
     fs::remove_all(state());
