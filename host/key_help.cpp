@@ -14,7 +14,7 @@ namespace host {
 
 namespace {
 
-constexpr int kFirstFormula = 27;
+constexpr int kFirstFormula = program::kFixedButtons;
 
 // What the fixed buttons 0-26 do.
 constexpr auto kActions = std::to_array<std::string_view>({

@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/program_data.h"
+
 namespace host {
 
-inline constexpr int kCalculatorButtons = 37;  // the calculator's button table
+inline constexpr int kCalculatorButtons = program::kButtons;  // the calculator's button table
 
 // The rectangle of a button's face with its bevel, in machine pixels.
 struct ButtonFace {

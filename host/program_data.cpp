@@ -20,7 +20,11 @@ std::string_view text_of(const char (&field)[N]) {
     return std::string_view(field, strnlen(field, N));
 }
 
-bool is_button(int i) { return i >= 0 && i < 37; }
+bool is_button(int i) { return i >= 0 && i < kButtons; }
+bool is_formula(int slot) { return slot >= 0 && slot < kFormulaKeys; }
+
+static_assert(sizeof ZQck / sizeof ZQck[0] == kButtons && sizeof ZQch / sizeof ZQch[0] == kFixedButtons &&
+              sizeof ZQcf / sizeof ZQcf[0] == kFormulaKeys && sizeof ZQcp / sizeof ZQcp[0] == kFormulaKeys);
 
 }  // namespace
 
@@ -49,13 +53,13 @@ int button_column(int i) { return is_button(i) ? ZQcx[i] : 0; }
 int button_row(int i) { return is_button(i) ? ZQcy[i] : 0; }
 std::string_view button_label(int i) {
     if (!is_button(i)) return {};
-    return i < 27 ? text_of(ZQch[i]) : text_of(ZQcf[i - 27]);
+    return i < kFixedButtons ? text_of(ZQch[i]) : text_of(ZQcf[i - kFixedButtons]);
 }
 int button_binding(int i) { return is_button(i) ? ZQck[i] : 0; }
 
 int button_of_key(std::uint16_t code) { return ZQcal_change_key(code); }
-std::string_view formula_program(int slot) { return slot >= 0 && slot < 10 ? text_of(ZQcp[slot]) : std::string_view(); }
-std::string_view formula_label(int slot) { return slot >= 0 && slot < 10 ? text_of(ZQcf[slot]) : std::string_view(); }
+std::string_view formula_program(int slot) { return is_formula(slot) ? text_of(ZQcp[slot]) : std::string_view(); }
+std::string_view formula_label(int slot) { return is_formula(slot) ? text_of(ZQcf[slot]) : std::string_view(); }
 
 unsigned definition_file_limit() { return ZQA_DEF_BYTES; }
 

@@ -10,6 +10,11 @@
 
 namespace host::program {
 
+// The calculator's button table: the fixed buttons, then the formula keys.
+inline constexpr int kFixedButtons = 27;
+inline constexpr int kFormulaKeys = 10;
+inline constexpr int kButtons = kFixedButtons + kFormulaKeys;
+
 // A register's text, as the display shows it (at most 17 characters).
 enum class Register { Entry, Accumulator, Saved, Memory };
 std::string_view register_text(Register r);

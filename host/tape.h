@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "host/iconv_codec.h"
+#include "host/program_data.h"
 #include "host/state_line.h"
 
 namespace host {
@@ -66,7 +67,7 @@ private:
 
     Sink sink_;
     IconvCodec labels_;
-    std::string label_bytes_[10], label_text_[10];  // the formula keys' labels, converted once
+    std::string label_bytes_[program::kFormulaKeys], label_text_[program::kFormulaKeys];  // the formula keys' labels, converted once
     int last_equals_;  // the operation the last "=" carried out, as the calculator keeps it
     Entry entries_[4];
     int count_ = 0;

@@ -365,9 +365,9 @@ class Page {
       el.style.top = `${(b.y / H) * 100}%`;
       el.style.width = `${(b.w / W) * 100}%`;
       el.style.height = `${(b.h / H) * 100}%`;
-      el.setAttribute('aria-label', b.index < 27
+      el.setAttribute('aria-label', b.index < BUTTON_NAMES.length
         ? BUTTON_NAMES[b.index]
-        : `formula key F${b.index - 26}${b.label ? ', ' + b.label : ''}`);
+        : `formula key F${b.index - BUTTON_NAMES.length + 1}${b.label ? ', ' + b.label : ''}`);
       el.addEventListener('pointerdown', (ev) => {
         ev.preventDefault();
         this.beeper.wake();
@@ -513,7 +513,11 @@ async function main() {
     if (!page.running) page.start();
   });
   $('ended').addEventListener('pointerdown', () => page.start());
-  $('esc').addEventListener('click', () => { page.beeper.wake(); page.running ? page.key(0x001B) : page.start(); });
+  $('esc').addEventListener('click', () => {
+    page.beeper.wake();
+    if (!page.running) return page.start();
+    page.input({kind: KEY, place: 'Escape', typed: 'Escape'});  // as the keyboard's ESC
+  });
   $('mute').addEventListener('change', (e) => page.beeper.setMuted(e.target.checked));
   $('aspect').addEventListener('change', () => page.fit());
   $('save').addEventListener('click', () => page.savePicture());

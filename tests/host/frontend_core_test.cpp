@@ -1,0 +1,100 @@
+// The frontend core on a bare machine: what it hands over at each poll, and
+// in which order, with which shift byte; the paste's limit and ESC; the
+// kana lock; the record of what was typed.
+#include "host/frontend_core.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/font.h"
+
+namespace host {
+namespace {
+
+class FrontendCoreTest : public ::testing::Test {
+protected:
+    pc98::Machine m;
+    Font font;
+    std::string record;
+    int snapshots = 0;
+
+    FrontendCore core(const std::string& script = "") {
+        FrontendInputs inputs{parse_key_script(script), [this](pc98::Machine&) { ++snapshots; }, font};
+        return FrontendCore(std::move(inputs), FrontendCore::Settings{.record = &record});
+    }
+    // Polls until nothing more is typed; the keys handed over with the
+    // shift byte each came with.
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> typed(FrontendCore& c) {
+        std::vector<std::pair<std::uint16_t, std::uint8_t>> keys;
+        for (int polls = 0; polls < 100000; ++polls) {
+            const auto poll = c.poll(m, m.clock().now() + 20000);
+            if (poll.kind == FrontendCore::Poll::Kind::Paused) m.clock().advance(poll.until - m.clock().now());
+            std::uint16_t code = 0;
+            if (m.keyboard().take_key(code)) keys.emplace_back(code, m.keyboard().shift_state());
+            if (poll.kind == FrontendCore::Poll::Kind::Idle && c.nothing_to_type()) break;
+        }
+        return keys;
+    }
+};
+
+TEST_F(FrontendCoreTest, ScriptFirstThenHostKeysThenThePasteEachWithItsShiftByte) {
+    auto c = core("1{WAIT 2}2");
+    c.paste("3\xC3\x97" "4");  // 3×4
+    const auto shift = c.host_key(KeyPlace::Digit5, "%", KeyModifiers{.shift = true}, false);
+    EXPECT_TRUE(shift.calculators);
+    EXPECT_EQ(shift.queued, 0x0525);
+    c.press(0x1C0D);
+    const pc98::Micros start = m.clock().now();
+    const std::vector<std::pair<std::uint16_t, std::uint8_t>> want{
+        {0x0131, 0}, {0x0232, 0}, {0x0525, 0x01}, {0x1C0D, 0}, {0x0333, 0}, {0x272A, 0}, {0x0434, 0}};
+    EXPECT_EQ(typed(c), want);
+    EXPECT_GE(m.clock().now() - start, 2000000);
+    EXPECT_EQ(snapshots, 1);  // once, when the script was used up
+    EXPECT_EQ(record, "1{WAIT 2}23*4%{RET}");
+}
+
+TEST_F(FrontendCoreTest, APasteIsCutToItsLimitAndEscStopsIt) {
+    auto c = core();
+    const std::string digits(FrontendCore::kPasteLimit + 5, '7');
+    EXPECT_EQ(c.paste(digits), FrontendCore::kPasteLimit + 5);
+    EXPECT_TRUE(c.paste_cut());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.poll(m, m.clock().now() + 20000).kind, FrontendCore::Poll::Kind::Typed);
+        m.keyboard().clear_buffer();
+    }
+    EXPECT_TRUE(c.pasting());
+    // ESC stops the rest of the paste and does not reach the program.
+    const auto esc = c.host_key(KeyPlace::Escape, "Escape", {}, false);
+    EXPECT_TRUE(esc.calculators);
+    EXPECT_EQ(esc.queued, std::nullopt);
+    EXPECT_FALSE(c.pasting());
+    EXPECT_FALSE(c.paste_cut());
+    EXPECT_TRUE(typed(c).empty());
+    // Without a paste ESC is a key like any other.
+    EXPECT_EQ(c.host_key(KeyPlace::Escape, "Escape", {}, false).queued, kEscKey);
+}
+
+TEST_F(FrontendCoreTest, AutoRepeatWhileKeysWaitIsDroppedAndTheKanaLockIsTheCores) {
+    auto c = core();
+    EXPECT_EQ(c.host_key(KeyPlace::Digit1, "1", {}, false).queued, 0x0131);
+    const auto repeat = c.host_key(KeyPlace::Digit1, "1", {}, true);
+    EXPECT_TRUE(repeat.calculators);
+    EXPECT_EQ(repeat.queued, std::nullopt);
+    EXPECT_EQ(typed(c).size(), 1u);
+    EXPECT_EQ(c.host_key(KeyPlace::Digit1, "1", {}, true).queued, 0x0131);  // nothing waits: typed
+    typed(c);
+
+    // The lock switches on a first press only; the kana keys then type kana,
+    // with the lock in their shift byte.
+    EXPECT_TRUE(c.host_key(KeyPlace::ScrollLock, "ScrollLock", {}, false).calculators);
+    EXPECT_TRUE(c.host_key(KeyPlace::ScrollLock, "ScrollLock", {}, true).calculators);
+    EXPECT_EQ(c.host_key(KeyPlace::KeyQ, "q", {}, false).queued, 0x10C0);
+    const std::vector<std::pair<std::uint16_t, std::uint8_t>> want{{0x10C0, pc98::shift::kKana}};
+    EXPECT_EQ(typed(c), want);
+    EXPECT_FALSE(c.host_key(std::nullopt, "\xC3\xA9", {}, false).calculators);  // é types nothing
+}
+
+}  // namespace
+}  // namespace host
