@@ -150,7 +150,7 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
       font_(inputs.font),
       settings_(std::move(settings)),
       scales_(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
-              settings_.scale > 0 ? 1 : desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi())),
+              [] { return desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi()); }),
       compact_(settings_.compact),
       panel_(settings_.tape_file, settings_.messages),
       core_(std::move(inputs), FrontendCore::Settings{.esc_after_script = false,

@@ -128,8 +128,8 @@ void save_window_scales(const std::filesystem::path& file, const KeptScales& sca
     if (ec) std::filesystem::remove(temporary, ec);
 }
 
-ViewScales::ViewScales(const KeptScales& kept, int given, int desktop_factor)
-    : full_(kept.full), compact_(kept.compact), factor_(std::max(desktop_factor, 1)) {
+ViewScales::ViewScales(const KeptScales& kept, int given, std::function<int()> desktop_factor)
+    : full_(kept.full), compact_(kept.compact), desktop_factor_(std::move(desktop_factor)) {
     if (given > 0) {
         full_ = compact_ = given;
         given_full_ = given_compact_ = true;
@@ -146,7 +146,12 @@ int ViewScales::shown(bool compact, int area_w, int area_h, int w, int h) const 
     if (compact ? given_compact_ : given_full_) return *chosen;
     const int limit = fitting(area_w, area_h, w, h);
     if (chosen) return std::min(*chosen, limit);
-    return std::min(std::max(first(area_w, area_h, w, h), factor_), limit);
+    return std::min(std::max(first(area_w, area_h, w, h), factor()), limit);
+}
+
+int ViewScales::factor() const {
+    if (!factor_) factor_ = desktop_factor_ ? std::max(desktop_factor_(), 1) : 1;
+    return *factor_;
 }
 
 int ViewScales::fitting(int area_w, int area_h, int w, int h) {

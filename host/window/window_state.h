@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -54,8 +55,9 @@ public:
     static constexpr int kTitleBarAllowance = 48;  // pixels of the usable area left for the window's frame
 
     // `given`: --scale (0: none), for both views as asked, until the user
-    // resizes one.
-    ViewScales(const KeptScales& kept, int given, int desktop_factor);
+    // resizes one. `desktop_factor` is asked only for a view without a
+    // choice, once.
+    ViewScales(const KeptScales& kept, int given, std::function<int()> desktop_factor);
 
     // The scale to show a view of `w` x `h` machine pixels at, on a usable
     // area of `area_w` x `area_h`.
@@ -72,8 +74,11 @@ public:
     static int first(int area_w, int area_h, int w, int h);
 
 private:
+    int factor() const;
+
     std::optional<int> full_, compact_;
-    int factor_;
+    std::function<int()> desktop_factor_;
+    mutable std::optional<int> factor_;
     bool given_full_ = false, given_compact_ = false;
 };
 

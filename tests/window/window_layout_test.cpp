@@ -120,16 +120,20 @@ TEST(ViewScales, EachViewLimitedByItsOwnSizeAndTheFirstByTheDesktop) {
         {{2, 2}, true, 5, 1, 1280, 1024, 5, "in either view"},
     };
     for (const auto& c : cases) {
-        const ViewScales scales(c.kept, c.given, c.factor);
+        const ViewScales scales(c.kept, c.given, [&] { return c.factor; });
         const int w = c.compact ? 339 : 640, h = c.compact ? 259 : 400;
         EXPECT_EQ(scales.shown(c.compact, c.area_w, c.area_h, w, h), c.shown) << c.what;
     }
     // A choice is kept as chosen, never cut down to this screen's limit.
-    ViewScales scales({{}, 3}, 0, 1);
+    int asked = 0;
+    ViewScales scales({{}, 3}, 0, [&] { return ++asked; });
     EXPECT_EQ(scales.shown(true, 1366, 768, 339, 259), 2);
     EXPECT_EQ(scales.kept(), (KeptScales{{}, 3}));
     scales.choose(false, 2);
     EXPECT_EQ(scales.kept(), (KeptScales{2, 3}));
+    EXPECT_EQ(asked, 0) << "the desktop asked though every view had its scale";
+    EXPECT_EQ(ViewScales({}, 0, [&] { return ++asked; }).shown(false, 3840, 2160, 640, 400), 2);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(DesktopFactor, FromGdkScaleOrXftDpi) {
