@@ -30,7 +30,7 @@ struct FrontendInputs {
     std::vector<ScriptStep> script;  // typed first
     Snapshot snapshot;
     Font& font;
-    std::ostream* tape = nullptr;  // --tape: where the tape goes, for a frontend that writes one
+    std::ostream* tape = nullptr;  // --tape: where the tape goes (the frontend core writes it)
     int stop_notice = -1;  // readable once a stop signal is caught (StopSignals::notice_fd), or -1
 };
 

@@ -133,7 +133,7 @@ public:
     bool present(pc98::Machine& m, const std::function<void(int first, int count)>& show);
     // The picture as present() left it (composed in full before its first call).
     const Image& image();
-    Font& font() { return font_; }
+    Font& font() const { return font_; }
 
     // The beeper's changes since the last call, in time order (emptied on
     // the machine).

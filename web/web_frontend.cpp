@@ -85,8 +85,7 @@ void WebFrontend::show(pc98::Machine& m) {
 std::vector<std::uint8_t> WebFrontend::picture() const {
     std::vector<std::uint8_t> out(rgba_.size());
     if (machine_ == nullptr) return out;
-    host::Font& font = const_cast<host::FrontendCore&>(core_).font();
-    host::Composer composer(font);
+    host::Composer composer(core_.font());
     const host::Image& image = composer.compose(host::screen_state(machine_->video()));
     rgb_to_rgba(image.rgb.data(), out.data(), out.size() / 4);
     return out;
