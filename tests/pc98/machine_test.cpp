@@ -31,6 +31,11 @@ TEST(PortMap, TheMachineAnswersItsPortsAndNoOthers) {
         const Access want = it == expected.end() ? Access{false, false} : it->second;
         EXPECT_EQ(m.ports().readable(p), want.read) << std::hex << port;
         EXPECT_EQ(m.ports().writable(p), want.write) << std::hex << port;
+        // The listing names the chip and what each access does.
+        const PortMap::Description d = m.ports().describe(p);
+        EXPECT_EQ(d.chip.empty(), !want.read && !want.write) << std::hex << port;
+        EXPECT_EQ(d.read.empty(), !want.read) << std::hex << port;
+        EXPECT_EQ(d.write.empty(), !want.write) << std::hex << port;
     }
 }
 
