@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "host/output_sink.h"
 #include "host/window/window.h"
 #include "host/window/window_state.h"
 
@@ -50,7 +51,8 @@ int run_window(const Options& options) {
     const auto make = [&options](FrontendInputs inputs, std::ostream& err) {
         return make_window_frontend(options, std::move(inputs), err);
     };
-    return run(options, host_run_place(), make, std::cout, std::cerr);
+    StandardOutput out;  // the state line and a tape on "-" checked, as in a headless run
+    return run(options, host_run_place(), make, out.stream(), std::cerr);
 }
 
 }  // namespace host
