@@ -6,34 +6,33 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/cp932.h"
+
 namespace host {
 
-namespace {
-
-// A C library without the Windows code page (the web edition's) has plain
-// Shift-JIS, which holds every character the calculator's texts use.
-iconv_t open_codec(const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd != reinterpret_cast<iconv_t>(-1)) return cd;
-    const std::string_view cp932 = "CP932";
-    if (to == cp932) return iconv_open("SHIFT_JIS", from);
-    if (from == cp932) return iconv_open(to, "SHIFT_JIS");
-    return cd;
-}
-
-}  // namespace
-
 IconvCodec::IconvCodec(const char* to, const char* from) {
-    iconv_t cd = open_codec(to, from);
+#ifdef ZQ_CP932_BUILT_IN
+    const std::string_view cp932 = "CP932", utf8 = "UTF-8";
+    if (to == cp932 && from == utf8) table_ = Table::FromUtf8;
+    if (to == utf8 && from == cp932) table_ = Table::ToUtf8;
+    if (table_ != Table::None) return;
+#endif
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error(std::string("cannot convert from ") + from + " to " + to);
     }
     cd_ = cd;
 }
 
-IconvCodec::~IconvCodec() { iconv_close(static_cast<iconv_t>(cd_)); }
+IconvCodec::~IconvCodec() {
+    if (table_ == Table::None) iconv_close(static_cast<iconv_t>(cd_));
+}
 
 std::optional<std::string> IconvCodec::convert(std::string_view in, std::size_t* bad_at) const {
+#ifdef ZQ_CP932_BUILT_IN
+    if (table_ == Table::ToUtf8) return cp932::to_utf8(in, bad_at);
+    if (table_ == Table::FromUtf8) return cp932::from_utf8(in, bad_at);
+#endif
     iconv_t cd = static_cast<iconv_t>(cd_);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
 

@@ -1,4 +1,7 @@
 // A character-set converter over the C library's iconv, owning its descriptor.
+// Built with ZQ_CP932_BUILT_IN (the web edition, whose C library lacks the
+// Windows code page), CP932 to and from UTF-8 goes through host/cp932.h's
+// tables instead, made from the build machine's iconv.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +14,7 @@ namespace host {
 class IconvCodec {
 public:
     // Throws std::runtime_error when the C library cannot convert between the
-    // two. "CP932" is Shift-JIS where the C library lacks the code page.
+    // two.
     IconvCodec(const char* to, const char* from);
     ~IconvCodec();
     IconvCodec(const IconvCodec&) = delete;
@@ -22,7 +25,9 @@ public:
     std::optional<std::string> convert(std::string_view in, std::size_t* bad_at = nullptr) const;
 
 private:
-    void* cd_;
+    enum class Table { None, ToUtf8, FromUtf8 };
+    void* cd_ = nullptr;
+    Table table_ = Table::None;
 };
 
 }  // namespace host
