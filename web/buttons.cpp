@@ -1,5 +1,6 @@
 #include "web/buttons.h"
 
+#include "host/key_help.h"
 #include "host/state_line.h"
 
 namespace web {
@@ -42,6 +43,18 @@ std::string buttons_json(const std::vector<Button>& buttons) {
         out += "{\"index\": " + std::to_string(b.index) + ", \"x\": " + std::to_string(b.x) + ", \"y\": " +
                std::to_string(b.y) + ", \"w\": " + std::to_string(b.w) + ", \"h\": " + std::to_string(b.h) +
                ", \"key\": " + std::to_string(b.key) + ", \"label\": " + host::json_string(b.label) + "}";
+    }
+    return out + "]";
+}
+
+std::string key_help_json() {
+    std::string out = "[";
+    for (const auto& k : host::key_help().calculator) {
+        if (k.label.empty()) continue;  // a slot the table leaves empty
+        if (out.size() > 1) out += ", ";
+        out += "{\"button\": " + std::to_string(k.button) + ", \"label\": " + host::json_string(k.label) +
+               ", \"keyboard\": " + host::json_string(k.keyboard) + ", \"action\": " + host::json_string(k.action) +
+               ", \"formula\": " + host::json_string(k.formula) + "}";
     }
     return out + "]";
 }

@@ -1,6 +1,7 @@
 // The calculator's buttons as the page's button layer needs them: where each
 // face lies on the screen, the key that presses it, and the label the
-// definition file gave it (host/pointer_and_clipboard.h has them all).
+// definition file gave it (host/pointer_and_clipboard.h has them all); and
+// the help of every key for the page's help panel and the buttons' names.
 #pragma once
 
 #include <array>
@@ -38,5 +39,9 @@ std::vector<Button> calculator_buttons(ButtonLabels& labels);
 
 // As JSON: [{"index": 0, "x": .., "y": .., "w": .., "h": .., "key": .., "label": ".."}, ...]
 std::string buttons_json(const std::vector<Button>& buttons);
+
+// The running calculator's keys as the help lists them (host/key_help.h), as
+// JSON: [{"button": .., "label": "..", "keyboard": "..", "action": "..", "formula": ".."}, ...]
+std::string key_help_json();
 
 }  // namespace web

@@ -1,20 +1,22 @@
 // The page of the web edition: the program (program.js, WebAssembly) shows
 // its screen on the canvas and sleeps in its key wait; this module feeds it
 // keys, taps, pastes and key scripts, plays its beeper, mirrors its display
-// for screen readers, shows the paper tape of the visit, keeps the user's
-// definition files, and offers the global `zqcalc` API: state(),
-// type(script), pixels(), tape(), link().
-import createProgram from './program.js';
+// for screen readers, shows the paper tape (kept across visits), keeps the
+// user's definition files, and offers the global `zqcalc` API: state(),
+// type(script), pixels(), tape(), link(). The view (view.js), the help
+// (help.js), the storage (storage.js) and the loading (loading.js) are
+// modules of their own.
+import {Help, buttonDescription, buttonName} from './help.js';
+import {LoadError, loadProgram, loaded, showFailure} from './loading.js';
+import {DEF_LIMIT, DefinitionFiles, KeptTape, TAPE_LINES} from './storage.js';
+import {View} from './view.js';
 
 const W = 640, H = 400;
-const STORE = 'zqcalc.files';  // browser storage: {name: base64 text}
-const DEF_LIMIT = 32768;       // the frame reads no more of a definition file
-
-// Accessible names of the calculator's buttons, by their index in its table.
-const BUTTON_NAMES = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'point',
-  'AC, all clear', 'CE, clear entry', 'RM, memory recall', 'CM, memory clear', 'M+, add to memory',
-  'M−, subtract from memory', 'move window up', 'move window down', 'move window left', 'move window right',
-  'minus', 'plus', 'times', 'divided by', 'equals', 'Re, return'];
+// The longest link the site's server and the browsers take.
+const LINK_LIMIT = 65536;
+// A link's keys are typed this many characters of script at a time, the
+// page drawn and answering between them.
+const SCRIPT_PIECE = 50;
 
 const $ = (id) => document.getElementById(id);
 
@@ -56,6 +58,19 @@ class Program {
   // The display as a plain number.
   display() { return this.text(this.call('_zq_display')); }
   picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.call('_zq_picture'), W * H * 4).slice(); }
+  keyHelp() { return JSON.parse(this.text(this.call('_zq_key_help'))); }
+  scriptFault(script) { return this.withString(script, (p) => this.text(this.call('_zq_script_fault', p))); }
+  // The calculator's window on the screen, machine pixels.
+  calculatorRect() {
+    const p = this.call('_malloc', 16);
+    try {
+      this.call('_zq_calculator_rect', p);
+      const r = new Int32Array(this.m.HEAPU8.buffer, p, 4);
+      return {x: r[0], y: r[1], w: r[2], h: r[3]};
+    } finally {
+      this.call('_free', p);
+    }
+  }
 
   // The page's clock, for the program to follow as it wakes.
   setNow() { this.m.HEAPF64[(this.input + INPUT.now) >> 3] = performance.now(); }
@@ -119,40 +134,24 @@ class Beeper {
   }
 }
 
-// ---- definition files in the browser's storage
-
-const files = {
-  load() {
-    try { return JSON.parse(localStorage.getItem(STORE) || '{}'); } catch { return {}; }
-  },
-  save(all) { localStorage.setItem(STORE, JSON.stringify(all)); },
-  put(name, bytes) {
-    const all = this.load();
-    let s = '';
-    for (const b of bytes) s += String.fromCharCode(b);
-    all[name] = btoa(s);
-    this.save(all);
-  },
-  clear() { localStorage.removeItem(STORE); },
-  bytes(b64) { return Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)); },
-};
-
-// What may be wrong with a definition file; the program reads it anyway, by
-// the frame's rules.
+// What may be wrong with a definition file that is used: the program reads
+// it by the frame's rules.
 function definitionProblem(name, bytes) {
   if (bytes.length === 0) return `${name} is empty: the calculator uses its defaults.`;
   if (bytes.includes(0)) return `${name} is not a text file: lines that name no setting are ignored.`;
-  if (bytes.length > DEF_LIMIT) return `${name} is longer than 32,768 bytes: only its beginning is read.`;
   return '';
 }
 
 // ---- the page
 
 class Page {
-  constructor(program, canvas) {
+  constructor(program, canvas, view) {
     this.p = program;
+    this.view = view;
+    this.files = new DefinitionFiles();
+    this.keptTape = new KeptTape();
+    this.tapeSave = 0;
     this.canvas = canvas;
-    this.ctx = canvas.getContext('2d', {alpha: false});
     this.beeper = new Beeper();
     this.running = false;
     this.restartAfterEnd = false;
@@ -165,7 +164,7 @@ class Page {
     this.buttonsKey = '';
     this.liveText = '';
     this.args = [];
-    this.tapeLines = [];    // the paper tape of this visit
+    this.tapeLines = [];    // the paper tape, kept across visits
     this.tapeScroll = 0;
     this.drawn = null;      // resolves at the first picture
     this.firstDraw = new Promise((r) => { this.drawn = r; });
@@ -181,7 +180,12 @@ class Page {
       this.beeper.play(events);
     }
     if (n.tape) for (const line of n.tape.slice(0, -1).split('\n')) this.tape(line);
-    if (n.buttons !== null) this.updateButtons(JSON.parse(n.buttons));
+    if (n.buttons !== null) {
+      // The buttons move with the window, and take a new run's labels.
+      this.updateButtons(JSON.parse(n.buttons));
+      this.view.follow(this.p.calculatorRect());
+      if (this.help && this.help.isOpen) this.help.open();
+    }
     if (n.display !== null) this.updateLive(n.display, n.error);
     this.settledNow = n.settled;
     this.resolveSettled();
@@ -189,22 +193,55 @@ class Page {
     this.sleep(n.ms, wake);
   }
   show(ptr, first, count) {
-    const rows = new Uint8ClampedArray(this.p.m.HEAPU8.buffer, ptr + first * W * 4, count * W * 4);
-    this.ctx.putImageData(new ImageData(rows, W, count), 0, first);
+    this.view.show(new Uint8ClampedArray(this.p.m.HEAPU8.buffer, ptr + first * W * 4, count * W * 4), first, count);
     if (this.drawn) { this.drawn(performance.now()); this.drawn = null; }
   }
   tape(line) {
     this.tapeLines.push(line);
     const tape = $('tape');
     tape.append(line + '\n');
-    // Scrolled to the newest line once the frame is drawn: no layout now,
-    // while the program runs.
+    // The panel and the storage hold the newest lines only, a text node each.
+    if (this.tapeLines.length > TAPE_LINES) {
+      this.tapeLines.shift();
+      tape.firstChild.remove();
+    }
+    // Scrolled to the newest line once the frame is drawn, and kept a
+    // moment later: no layout or storage now, while the program runs.
     if (!this.tapeScroll) {
       this.tapeScroll = requestAnimationFrame(() => {
         this.tapeScroll = 0;
         tape.scrollTop = tape.scrollHeight;
       });
     }
+    if (!this.tapeSave) this.tapeSave = setTimeout(() => this.keepTape(), 200);
+  }
+  // The tape to the storage now (also when the page is left).
+  keepTape() {
+    if (!this.tapeSave) return;
+    clearTimeout(this.tapeSave);
+    this.tapeSave = 0;
+    const problem = this.keptTape.save(this.tapeLines);
+    if (problem) this.message($('message').hidden ? problem : `${$('message').textContent} ${problem}`);
+  }
+  // The tape of earlier visits, at the start.
+  showKeptTape() {
+    const {lines, problem} = this.keptTape.load();
+    this.tapeLines = lines;
+    $('tape').replaceChildren(...lines.map((l) => l + '\n'));
+    requestAnimationFrame(() => { $('tape').scrollTop = $('tape').scrollHeight; });
+    return problem;
+  }
+  clearTape() {
+    clearTimeout(this.tapeSave);
+    this.tapeSave = 0;
+    this.tapeLines = [];
+    $('tape').textContent = '';
+    this.keptTape.clear();
+  }
+  saveTape() {
+    const text = this.tapeLines.map((l) => l + '\n').join('');
+    download(new Blob([text], {type: 'text/plain;charset=utf-8'}), 'zqcalc-tape.txt');
+    return text;
   }
   // Until a key or a stop, or `ms` (none when negative); the timer's
   // longest delay is some 24 days.
@@ -253,10 +290,10 @@ class Page {
   start() {
     const FS = this.p.m.FS;
     try { FS.mkdir('/zqcalc'); } catch {}
-    const stored = files.load();
-    const own = stored['zqcalc.def'] ? files.bytes(stored['zqcalc.def']) : FS.readFile('/shipped/zqcalc.def');
-    FS.writeFile('/zqcalc/zqcalc.def', own);
-    if (stored['ZQ.def']) FS.writeFile('/zqcalc/ZQ.def', files.bytes(stored['ZQ.def']));
+    const {files: stored, problem} = this.files.load();
+    if (problem) this.message(problem);
+    FS.writeFile('/zqcalc/zqcalc.def', stored['zqcalc.def'] || FS.readFile('/shipped/zqcalc.def'));
+    if (stored['ZQ.def']) FS.writeFile('/zqcalc/ZQ.def', stored['ZQ.def']);
     else try { FS.unlink('/zqcalc/ZQ.def'); } catch {}
     $('ended').hidden = true;
     this.running = true;
@@ -302,8 +339,13 @@ class Page {
     // Tab moves between the screen and the page's controls, as everywhere on
     // the web, and a control keeps the keys that work it; the other keys
     // still go to the calculator.
-    if (e.key === 'Tab' || e.isComposing) return;
-    if (e.target.closest && e.target.closest('#tools, #tape-panel') && (e.key === 'Enter' || e.key === ' ')) return;
+    if (e.key === 'Tab' || e.isComposing || this.help.isOpen) return;
+    if (isControlKey(e)) return;
+    if (e.key === '?' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      this.help.open();
+      return;
+    }
     this.beeper.wake();
     if (e.metaKey && !e.ctrlKey) {
       if (e.code === 'KeyC') this.copyDisplay(e);
@@ -326,7 +368,7 @@ class Page {
     }
   }
   copyDisplay(e) {
-    if (tapeSelected()) return '';  // the browser copies the selected lines of the tape
+    if (tapeSelected() || (e && isTextField(e.target))) return '';  // the browser copies the selection
     const text = this.p.display();
     if (e && e.clipboardData) {
       e.clipboardData.setData('text/plain', text);
@@ -355,6 +397,7 @@ class Page {
     const key = JSON.stringify(buttons);
     if (key === this.buttonsKey) return;
     this.buttonsKey = key;
+    const keys = buttons.length ? this.p.keyHelp() : [];
     const layer = $('buttons');
     layer.replaceChildren();
     for (const b of buttons) {
@@ -365,9 +408,9 @@ class Page {
       el.style.top = `${(b.y / H) * 100}%`;
       el.style.width = `${(b.w / W) * 100}%`;
       el.style.height = `${(b.h / H) * 100}%`;
-      el.setAttribute('aria-label', b.index < BUTTON_NAMES.length
-        ? BUTTON_NAMES[b.index]
-        : `formula key F${b.index - BUTTON_NAMES.length + 1}${b.label ? ', ' + b.label : ''}`);
+      const help = keys.find((k) => k.button === b.index);
+      el.setAttribute('aria-label', buttonName(help) || b.label || `button ${b.index}`);
+      el.title = buttonDescription(help);
       el.addEventListener('pointerdown', (ev) => {
         ev.preventDefault();
         this.beeper.wake();
@@ -387,38 +430,6 @@ class Page {
     $('live').textContent = text;
   }
 
-  // The largest whole scale that fits with the tape beside the screen, else
-  // with the tape below it in sight; where neither fits, the tape goes below
-  // the page's tools and the screen takes the room (below 1 only where
-  // nothing else fits).
-  fit() {
-    const aspect = $('aspect').checked;
-    const h = aspect ? 480 : 400;
-    const area = $('stage-area').getBoundingClientRect();
-    const panel = $('tape-panel');
-    panel.style.height = '';
-    panel.classList.add('below');
-    const tapeW = panel.getBoundingClientRect().width + 12, tapeH = panel.getBoundingClientRect().height + 6;
-    const tools = $('tools').getBoundingClientRect().height + 24;
-    const availW = Math.max(area.width, 100), availH = Math.max(window.innerHeight - area.top - tools, 100);
-    const whole = (w, hh) => Math.floor(Math.min(w / W, hh / h));
-    const beside = whole(availW - tapeW, availH), under = whole(availW, availH - tapeH);
-    let scale = beside >= 1 ? beside : under;
-    if (scale < 1) scale = whole(availW, availH);
-    if (scale < 1) scale = Math.min(availW / W, 1);
-    const stage = $('stage');
-    stage.style.width = `${W * scale}px`;
-    stage.style.height = `${h * scale}px`;
-    if (beside >= 1) {
-      panel.classList.remove('below');
-      panel.style.height = `${h * scale}px`;
-      $('stage-area').append(panel);
-    } else {
-      panel.style.height = '';
-      if (under >= 1) $('stage-area').after(panel);
-      else $('tools').after(panel);
-    }
-  }
   copyTape() {
     const text = this.tapeLines.map((l) => l + '\n').join('');
     if (navigator.clipboard) return navigator.clipboard.writeText(text).then(() => text, () => selectTape(text));
@@ -428,10 +439,48 @@ class Page {
   link() {
     const url = new URL(location.href);
     url.search = '';
+    url.hash = '';
     if (this.args.length) url.searchParams.set('args', this.args.join(' '));
     const record = this.p.record();
     if (record) url.searchParams.set('keys', record);
     return url.toString();
+  }
+  copyLink() {
+    const link = this.link();
+    if (link.length > LINK_LIMIT) {
+      this.message(`The link to this calculation would be ${link.length.toLocaleString('en')} characters long, `
+        + `more than the ${LINK_LIMIT.toLocaleString('en')} that servers and browsers take: it is not copied. `
+        + 'Press ESC (end) and start a shorter calculation to link to it.');
+      return '';
+    }
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+    this.message(`Link: ${link}`);
+    return link;
+  }
+  // The number on the display to the clipboard, by the "Copy" control.
+  async copyNumber() {
+    const text = this.p.display();
+    try {
+      await navigator.clipboard.writeText(text);
+      $('live').textContent = `Copied ${text}.`;
+    } catch {
+      this.message(`The browser does not let the page copy: the number is ${text}.`);
+    }
+    return text;
+  }
+  // The clipboard typed, by the "Paste" control; where the browser does not
+  // let the page read it, a field to paste into.
+  async pasteClipboard() {
+    try {
+      if (!navigator.clipboard || !navigator.clipboard.readText) throw new Error('no clipboard');
+      const text = await navigator.clipboard.readText();
+      $('paste-box').hidden = true;
+      await this.paste(text);
+    } catch {
+      $('paste-box').hidden = false;
+      this.view.fit();
+      $('paste-field').focus();
+    }
   }
 
   savePicture() {
@@ -440,36 +489,69 @@ class Page {
     c.height = H;
     c.getContext('2d').putImageData(new ImageData(this.p.picture(), W, H), 0, 0);
     return new Promise((resolve) => c.toBlob((blob) => {
-      const a = document.createElement('a');
-      a.href = URL.createObjectURL(blob);
-      a.download = 'zqcalc.png';
-      a.click();
-      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+      download(blob, 'zqcalc.png');
       resolve(blob);
     }, 'image/png'));
   }
 
   async loadFiles(list) {
     const messages = [];
+    let used = 0;
     for (const f of list) {
       const name = /^zq\.def$/i.test(f.name) ? 'ZQ.def' : 'zqcalc.def';
-      const bytes = new Uint8Array(await f.arrayBuffer());
-      files.put(name, bytes);
+      // Refused before it is read: the calculator reads no more than this.
+      if (f.size > DEF_LIMIT) {
+        messages.push(`${f.name} is ${f.size.toLocaleString('en')} bytes, longer than the `
+          + `${DEF_LIMIT.toLocaleString('en')} a definition file may be: it is not loaded.`);
+        continue;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await f.arrayBuffer());
+      } catch (e) {
+        messages.push(`${f.name} could not be read: ${e.message}.`);
+        continue;
+      }
+      used++;
+      const kept = this.files.put(name, bytes);
       const problem = definitionProblem(f.name, bytes);
-      messages.push(problem || `${f.name} loaded as ${name}; it is kept for your next visit.`);
+      messages.push(problem || `${f.name} loaded as ${name}.`, kept || 'It is kept for your next visit.');
     }
     this.message(messages.join(' '));
-    this.restart();
+    if (used) this.restart();
   }
   shippedFiles() {
-    files.clear();
+    this.files.clear();
     this.message('Back to the shipped definition file.');
     this.restart();
   }
   message(text) {
     $('message').textContent = text;
     $('message').hidden = !text;
+    this.view.fit();
   }
+}
+
+// A click on a link that saves `blob` as `name`.
+function download(blob, name) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  a.click();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+const isTextField = (el) => !!el && el.matches && el.matches('input[type=text], textarea');
+
+// A key that works the page's control in focus: Space for any control, Enter
+// for one that Enter works (not a check box, which leaves it to the
+// calculator), any key in a text field.
+function isControlKey(e) {
+  const control = e.target.closest && e.target.closest('button, input, label.file, a, dialog');
+  if (!control) return false;
+  if (isTextField(control)) return true;
+  if (e.key === ' ') return true;
+  return e.key === 'Enter' && !(control.matches('input') && control.type === 'checkbox');
 }
 
 // True when the user has selected text in the tape.
@@ -492,21 +574,62 @@ function selectTape(text) {
 
 // ---- start
 
+// A link's keys, checked whole first and then typed a piece at a time, so
+// that a long script leaves the page drawn and answering.
+async function typeLinkKeys(page, keys) {
+  const fault = page.p.scriptFault(keys);
+  if (fault) throw new Error(fault);
+  const steps = keys.match(/\{[^}]*\}|[\s\S]/g) || [];
+  for (let i = 0; i < steps.length;) {
+    let piece = '';
+    while (i < steps.length && piece.length < SCRIPT_PIECE) piece += steps[i++];
+    await page.type(piece);
+    if (i < steps.length) await new Promise((r) => setTimeout(r, 0));
+  }
+}
+
+function crashed(what) {
+  showFailure(`The calculator stopped with an error (${what}). Start again to go on: your tape and your `
+    + 'definition files are kept.');
+}
+
 async function main() {
   const canvas = $('screen');
-  const module = await createProgram();
-  const page = new Page(new Program(module), canvas);
+  const view = new View();
+  view.fit();
+  let module;
+  try {
+    module = await loadProgram({onAbort: (what) => crashed(what)});
+  } catch (e) {
+    showFailure(e instanceof LoadError ? e.message : `The calculator could not load: ${e.message}`);
+    return;
+  }
+  const page = new Page(new Program(module), canvas, view);
   module.page = page;  // the program calls the page through it (web/js_page.cpp)
+  const crash = (e) => {
+    if (e instanceof WebAssembly.RuntimeError) crashed(e.message);
+  };
+  window.addEventListener('error', (e) => crash(e.error));
+  window.addEventListener('unhandledrejection', (e) => crash(e.reason));
+  page.help = new Help(() => (page.running ? page.p.keyHelp() : []), () => canvas.focus());
 
   const params = new URLSearchParams(location.search);
   page.args = (params.get('args') || '').split(/\s+/).filter(Boolean);
   const keys = params.get('keys') || '';
 
+  window.addEventListener('pagehide', () => page.keepTape());
   document.addEventListener('keydown', (e) => page.onKeyDown(e));
   document.addEventListener('copy', (e) => page.copyDisplay(e));
   document.addEventListener('paste', (e) => {
+    if (isTextField(e.target) && e.target.id !== 'paste-field') return;
     e.preventDefault();
+    $('paste-box').hidden = true;
     page.paste(e.clipboardData ? e.clipboardData.getData('text') : '');
+  });
+  $('paste-field').addEventListener('change', (e) => {
+    page.paste(e.target.value);
+    e.target.value = '';
+    $('paste-box').hidden = true;
   });
   canvas.addEventListener('pointerdown', () => {
     page.beeper.wake();
@@ -518,18 +641,20 @@ async function main() {
     if (!page.running) return page.start();
     page.input({kind: KEY, place: 'Escape', typed: 'Escape'});  // as the keyboard's ESC
   });
+  $('copy').addEventListener('click', () => page.copyNumber());
+  $('paste').addEventListener('click', () => page.pasteClipboard());
   $('mute').addEventListener('change', (e) => page.beeper.setMuted(e.target.checked));
-  $('aspect').addEventListener('change', () => page.fit());
   $('save').addEventListener('click', () => page.savePicture());
   $('copy-tape').addEventListener('click', () => {
     page.copyTape();
     $('live').textContent = 'The tape is copied.';
   });
-  $('copy-link').addEventListener('click', () => {
-    const link = page.link();
-    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
-    page.message(`Link: ${link}`);
+  $('save-tape').addEventListener('click', () => page.saveTape());
+  $('clear-tape').addEventListener('click', () => {
+    page.clearTape();
+    $('live').textContent = 'The tape is cleared.';
   });
+  $('copy-link').addEventListener('click', () => page.copyLink());
   $('files').addEventListener('change', (e) => { page.loadFiles([...e.target.files]); e.target.value = ''; });
   $('shipped').addEventListener('click', () => page.shippedFiles());
   document.addEventListener('dragover', (e) => e.preventDefault());
@@ -537,19 +662,24 @@ async function main() {
     e.preventDefault();
     if (e.dataTransfer && e.dataTransfer.files.length) page.loadFiles([...e.dataTransfer.files]);
   });
-  window.addEventListener('resize', () => page.fit());
-  page.fit();
+  // A click on a check box leaves the keyboard with the calculator.
+  for (const box of document.querySelectorAll('#tools input[type=checkbox]')) {
+    box.addEventListener('click', (e) => { if (e.detail > 0) canvas.focus(); });
+  }
   canvas.focus();
 
+  // A link's keys are typed before any others.
+  let linkTyped = Promise.resolve();
   window.zqcalc = {
     state: () => page.p.state(),
     // On an ended program an empty script changes nothing; any other starts it again.
-    type: (script) => {
+    type: async (script) => {
+      await linkTyped;
       if (!page.running && script) page.start();
       return page.type(script);
     },
     pixels: () => page.p.picture(),
-    // The paper tape's lines of this visit.
+    // The paper tape's lines, kept across visits.
     tape: () => page.tapeLines.slice(),
     link: () => page.link(),
     // For the benchmark: the first picture's time after navigation (ms), and
@@ -566,8 +696,11 @@ async function main() {
     },
   };
 
+  const problem = page.showKeptTape();
   page.start();
-  if (keys) page.type(keys).catch((e) => page.message(`The link's keys were not typed: ${e.message}`));
+  loaded();
+  if (problem) page.message([$('message').hidden ? '' : $('message').textContent, problem].join(' ').trim());
+  if (keys) linkTyped = typeLinkKeys(page, keys).catch((e) => page.message(`The link's keys were not typed: ${e.message}`));
   document.documentElement.dataset.ready = 'yes';
 }
 

@@ -98,23 +98,25 @@ export class Browser {
     }
   }
 
-  #newContext({touch = false, viewport = VIEWPORT}) {
-    return this.browser.newContext({viewport, hasTouch: touch, permissions: ['clipboard-read', 'clipboard-write']});
+  #newContext({touch = false, viewport = VIEWPORT, scale = 1}) {
+    return this.browser.newContext({viewport, hasTouch: touch, deviceScaleFactor: scale,
+      permissions: ['clipboard-read', 'clipboard-write']});
   }
 
   // A page not yet at the site. touch: a touch screen (playwright gives
-  // Chromium's a context of its own); width, height: the viewport; fresh
-  // (Chromium): a context of its own, with nothing cached or kept.
-  async newPage({touch = false, width = VIEWPORT.width, height = VIEWPORT.height, fresh = false} = {}) {
+  // Chromium's a context of its own); width, height: the viewport; scale:
+  // device pixels per CSS pixel; fresh (Chromium): a context of its own,
+  // with nothing cached or kept.
+  async newPage({touch = false, width = VIEWPORT.width, height = VIEWPORT.height, scale = 1, fresh = false} = {}) {
     const viewport = {width, height};
     let raw, own = null;
     if (this.name === 'chromium') {
-      const context = fresh || touch || width !== VIEWPORT.width || height !== VIEWPORT.height
-        ? (own = await this.#newContext({touch, viewport})) : this.context;
+      const context = fresh || touch || width !== VIEWPORT.width || height !== VIEWPORT.height || scale !== 1
+        ? (own = await this.#newContext({touch, viewport, scale})) : this.context;
       raw = await context.newPage();
     } else {
       raw = await this.browser.newPage();
-      await raw.setViewport({...viewport, hasTouch: touch});
+      await raw.setViewport({...viewport, hasTouch: touch, deviceScaleFactor: scale});
     }
     return new Page(this, raw, own);
   }
@@ -173,6 +175,7 @@ export class Page {
     this.raw = raw;
     this.ownContext = context;
     this.errors = [];
+    this.uploads = [];  // folders of files given to file inputs (Firefox)
     raw.on('pageerror', (e) => this.errors.push(e));
     if (process.env.ZQ_WEB_DEBUG) {
       raw.on('console', (m) => console.log(`${browser.name} page:`, m.text()));
@@ -259,18 +262,17 @@ export class Page {
   async setInputFiles(selector, files) {
     const list = Array.isArray(files) ? files : [files];
     if (!this.isFirefox) return this.raw.setInputFiles(selector, list);
+    // Firefox reads an uploaded file from its path when the page reads it:
+    // the files stay until the page is closed.
     const dir = mkdtempSync(join(tmpdir(), 'zqcalc-upload-'));
-    try {
-      const paths = list.map((f) => {
-        const path = join(dir, f.name);
-        writeFileSync(path, f.buffer);
-        return path;
-      });
-      const input = await this.raw.$(selector);
-      await input.uploadFile(...paths);
-    } finally {
-      rmSync(dir, {recursive: true, force: true});
-    }
+    this.uploads.push(dir);
+    const paths = list.map((f) => {
+      const path = join(dir, f.name);
+      writeFileSync(path, f.buffer);
+      return path;
+    });
+    const input = await this.raw.$(selector);
+    await input.uploadFile(...paths);
   }
 
   async setViewportSize({width, height}) {
@@ -286,6 +288,7 @@ export class Page {
   async close() {
     await this.raw.close();
     await this.ownContext?.close();
+    for (const dir of this.uploads) rmSync(dir, {recursive: true, force: true});
   }
 }
 

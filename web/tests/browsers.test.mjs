@@ -31,7 +31,7 @@ eachBrowser((browser) => {
       window.touches = 0;
       document.addEventListener('touchstart', () => window.touches++, {capture: true});
     });
-    for (const name of ['7', 'times', '6', 'equals']) await page.tap(`#buttons button[aria-label="${name}"]`);
+    for (const name of ['7', '×, multiplies', '6', '＝, equals']) await page.tap(`#buttons button[aria-label="${name}"]`);
     await settle(page);
     assert.equal((await page.evaluate(() => window.zqcalc.state())).display, '42.');
     assert.equal(await page.evaluate(() => window.touches), 4, 'each tap is a touch event');

@@ -138,7 +138,7 @@ describe('the picture', () => {
 describe('pointer, clipboard and readers', () => {
   test('taps on the buttons type their keys, found by their accessible names', async () => {
     const page = await browser.page();
-    for (const name of ['1', '2', 'plus', '3', 'equals']) {
+    for (const name of ['1', '2', '＋, adds', '3', '＝, equals']) {
       await page.getByRole('button', {name, exact: true}).click();
     }
     await settle(page);
@@ -169,7 +169,7 @@ describe('pointer, clipboard and readers', () => {
 });
 
 describe('the page', () => {
-  test("keeps the browser's own keys from it and shows the screen at a whole scale", async () => {
+  test("keeps the browser's own keys from it and shows the whole screen at a whole scale", async () => {
     const page = await browser.page();
     await page.evaluate(() => {
       window.kept = [];
@@ -178,13 +178,15 @@ describe('the page', () => {
     for (const key of ['F1', 'F3', 'F5', 'Backspace']) await page.keyboard.press(key);
     await settle(page);
     assert.deepEqual(await page.evaluate(() => window.kept), [true, true, true, true]);
+    await page.click('#whole');
     for (const [width, height, aspect] of [[1400, 1000, false], [1400, 1000, true], [700, 600, false], [2000, 1300, true]]) {
       await page.setViewportSize({width, height});
       if (aspect !== (await page.isChecked('#aspect'))) await page.click('#aspect');
-      const box = await page.locator('#screen').boundingBox();
-      const scale = box.width / 640;
+      // The view is half a device pixel larger than the picture.
+      const box = await page.locator('#view').boundingBox();
+      const scale = Math.floor(box.width) / 640;
       assert.ok(Number.isInteger(scale) && scale >= 1, `scale ${scale} at ${width} x ${height}`);
-      assert.equal(box.height, scale * (aspect ? 480 : 400));
+      assert.equal(Math.floor(box.height), scale * (aspect ? 480 : 400));
       assert.ok(box.width <= width && box.y + box.height <= height, `${width} x ${height}`);
       assert.ok(2 * box.width > width - 640 || 2 * box.height > height, 'the largest scale');
     }
@@ -326,8 +328,9 @@ describe('the paper tape', () => {
   ];
   const panelText = (page) => page.locator('#tape').textContent();
 
-  test('shows each calculation beside the screen, copies it whole, and is kept for the visit only', async () => {
+  test('shows each calculation beside the screen, copies it whole, and is kept across a reload until cleared', async () => {
     const page = await browser.page();
+    await page.click('#clear-tape');  // the lines other tests left
     const want = [];
     for (const [script, lines] of runs) {
       await page.evaluate((s) => window.zqcalc.type(s), script);
@@ -338,16 +341,18 @@ describe('the paper tape', () => {
     // Keys typed on the keyboard and taps print too.
     await page.keyboard.press('x');
     await typeKeys(page, '7*6');
-    await page.getByRole('button', {name: 'equals', exact: true}).click();
+    await page.getByRole('button', {name: '＝, equals', exact: true}).click();
     await settle(page);
     want.push(L('7', '×'), L('6', '='), L('42', '✱'));
     assert.equal(await panelText(page), want.map((l) => l + '\n').join(''));
 
-    // Beside the canvas, as tall as it, scrolled to the newest line.
-    const screen = await page.locator('#screen').boundingBox();
+    // Beside the calculator, down to the foot of the page, scrolled to the newest line.
+    const screen = await page.locator('#view').boundingBox();
     const panel = await page.locator('#tape-panel').boundingBox();
-    assert.ok(panel.x >= screen.x + screen.width && panel.y === screen.y && panel.height === screen.height,
-      `the panel at ${JSON.stringify(panel)}, the screen at ${JSON.stringify(screen)}`);
+    assert.ok(panel.x >= screen.x + screen.width && panel.y >= screen.y && panel.y + panel.height <= 1000
+      && panel.y + panel.height >= screen.y + screen.height,
+      `the panel at ${JSON.stringify(panel)}, the calculator at ${JSON.stringify(screen)}`);
+    await page.setViewportSize({width: 1400, height: 500});
     await page.waitForFunction(() => {
       const t = document.getElementById('tape');
       return t.scrollHeight > t.clientHeight && t.scrollTop + t.clientHeight >= t.scrollHeight - 1;
@@ -372,10 +377,16 @@ describe('the paper tape', () => {
     await page.waitForFunction(async () => (await navigator.clipboard.readText()).startsWith(' '));
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), want[0] + '\n');
 
+    // Kept in the browser's storage for the next visit; "Clear tape" clears it there too.
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+    assert.deepEqual(await page.evaluate(() => window.zqcalc.tape()), want);
+    assert.equal(await panelText(page), want.map((l) => l + '\n').join(''));
+    await page.click('#clear-tape');
+    assert.equal(await panelText(page), '');
     await page.reload();
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
     assert.deepEqual(await page.evaluate(() => window.zqcalc.tape()), []);
-    assert.equal(await panelText(page), '');
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -1,0 +1,51 @@
+// The page's calls for what it shows beside the screen: the help of the
+// running calculator's keys, the place of the calculator's window (the
+// calculator view follows it), and the check of a key script before any of
+// it is typed. Text crosses as UTF-8 that stays valid until the next call.
+#include <emscripten.h>
+
+#include <string>
+
+#include "host/key_script.h"
+#include "host/pointer_and_clipboard.h"
+#include "web/buttons.h"
+
+namespace {
+
+std::string& text() {
+    static std::string t;
+    return t;
+}
+
+}  // namespace
+
+extern "C" {
+
+// [{"button": .., "label": .., "keyboard": .., "action": .., "formula": ..}, ...]
+EMSCRIPTEN_KEEPALIVE const char* zq_key_help() {
+    text() = web::key_help_json();
+    return text().c_str();
+}
+
+// The calculator's window: x, y, width and height in machine pixels, in the
+// four ints at `out`.
+EMSCRIPTEN_KEEPALIVE void zq_calculator_rect(int* out) {
+    const host::ScreenRect r = host::calculator_rect();
+    out[0] = r.x;
+    out[1] = r.y;
+    out[2] = r.w;
+    out[3] = r.h;
+}
+
+// "" for a key script that can be typed, else what is wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* zq_script_fault(const char* script) {
+    try {
+        host::parse_key_script(script);
+        text().clear();
+    } catch (const host::ScriptError& e) {
+        text() = e.what();
+    }
+    return text().c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,142 @@
+// What the page keeps in the browser's storage: the user's definition files
+// and the tape. Storage can be full, switched off or hold a value an older
+// page or another hand wrote: every failure comes back as a message, the
+// page goes on with what it has for the visit, and nothing stored stops it
+// from starting.
+
+export const DEF_LIMIT = 32768;   // the frame reads no more of a definition file
+export const TAPE_LINES = 2000;   // the tape's newest lines are kept
+const FILES = 'zqcalc.files';     // {name: base64 bytes}
+const TAPE = 'zqcalc.tape';       // [line, ...]
+const NAMES = ['zqcalc.def', 'ZQ.def'];
+
+function storage() {
+  try {
+    return window.localStorage;  // a blocked storage throws here
+  } catch {
+    return null;
+  }
+}
+
+// The reason of a storage failure in plain words.
+function why(e) {
+  if (e && (e.name === 'QuotaExceededError' || e.code === 22 || e.name === 'NS_ERROR_DOM_QUOTA_REACHED')) {
+    return "the browser's storage for this site is full";
+  }
+  return `the browser's storage refused it (${e && e.message ? e.message : e})`;
+}
+
+const toBase64 = (bytes) => {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(s);
+};
+const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
+// The definition files: stored ones, and the ones of this visit that could
+// not be stored.
+export class DefinitionFiles {
+  constructor() {
+    this.visit = null;  // {name: bytes} in place of the stored files, or null
+  }
+
+  // {files: {name: bytes}, problem: text or ''}. A stored value that cannot
+  // be read is dropped.
+  load() {
+    if (this.visit) return {files: {...this.visit}, problem: ''};
+    const store = storage();
+    if (!store) return {files: {}, problem: ''};
+    let text;
+    try {
+      text = store.getItem(FILES);
+    } catch (e) {
+      return {files: {}, problem: `Your definition files could not be read: ${why(e)}. The shipped file is used.`};
+    }
+    if (!text) return {files: {}, problem: ''};
+    try {
+      const all = JSON.parse(text);
+      if (!all || typeof all !== 'object' || Array.isArray(all)) throw new Error('not a set of files');
+      const files = {};
+      for (const [name, b64] of Object.entries(all)) {
+        if (!NAMES.includes(name) || typeof b64 !== 'string') throw new Error(`a value named ${name}`);
+        const bytes = fromBase64(b64);
+        if (bytes.length > DEF_LIMIT) throw new Error(`${name} is too long`);
+        files[name] = bytes;
+      }
+      return {files, problem: ''};
+    } catch {
+      try { store.removeItem(FILES); } catch {}
+      return {files: {}, problem: 'The definition files kept in the browser\'s storage could not be read, and were '
+        + 'dropped: the calculator uses the shipped file. Load your files again to keep them.'};
+    }
+  }
+
+  // Keeps `bytes` as `name` (zqcalc.def or ZQ.def); '' or what failed, in
+  // which case the file is still used for this visit.
+  put(name, bytes) {
+    const {files} = this.load();
+    files[name] = bytes;
+    const store = storage();
+    try {
+      if (!store) throw new Error('storage is switched off');
+      const all = {};
+      for (const [n, b] of Object.entries(files)) all[n] = toBase64(b);
+      store.setItem(FILES, JSON.stringify(all));
+      this.visit = null;
+      return '';
+    } catch (e) {
+      this.visit = files;
+      return `${name} could not be kept for your next visit: ${store ? why(e) : 'the browser\'s storage is switched off'}. `
+        + 'It is used until you close the page.';
+    }
+  }
+
+  clear() {
+    this.visit = null;
+    try { storage()?.removeItem(FILES); } catch {}
+  }
+}
+
+// The tape's lines across visits: the newest TAPE_LINES of them.
+export class KeptTape {
+  constructor() {
+    this.failed = false;
+  }
+
+  // {lines, problem}
+  load() {
+    const store = storage();
+    let text = null;
+    try {
+      text = store ? store.getItem(TAPE) : null;
+    } catch {}
+    if (!text) return {lines: [], problem: ''};
+    try {
+      const lines = JSON.parse(text);
+      if (!Array.isArray(lines) || !lines.every((l) => typeof l === 'string')) throw new Error('not lines');
+      return {lines: lines.slice(-TAPE_LINES), problem: ''};
+    } catch {
+      try { store.removeItem(TAPE); } catch {}
+      return {lines: [], problem: 'The tape kept in the browser\'s storage could not be read, and was dropped.'};
+    }
+  }
+
+  // '' or, the first time it fails, what failed.
+  save(lines) {
+    try {
+      const store = storage();
+      if (!store) throw new Error('storage is switched off');
+      store.setItem(TAPE, JSON.stringify(lines.slice(-TAPE_LINES)));
+      this.failed = false;
+      return '';
+    } catch (e) {
+      if (this.failed) return '';
+      this.failed = true;
+      return `The tape could not be kept for your next visit: ${why(e)}. It stays on the page until you close it.`;
+    }
+  }
+
+  clear() {
+    try { storage()?.removeItem(TAPE); } catch {}
+  }
+}
