@@ -201,7 +201,8 @@ eachBrowser((browser) => {
     });
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => window.taken), true);
-    assert.match(await page.evaluate(() => window.zqcalc.link()), /\?keys=%7B/, 'the key is in the link');
+    // RET, or where the driver's Enter is the keypad's (puppeteer's), its =.
+    assert.match(await page.evaluate(() => window.zqcalc.link()), /\?keys=%7B(RET|CODE\+4D3D)%7D$/);
     await page.click('#mute');
     // Tab to the file button and back to the screen: each shows a ring.
     const ring = (selector) => page.evaluate((s) => getComputedStyle(document.querySelector(s)).outlineStyle, selector);
