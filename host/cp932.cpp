@@ -83,6 +83,20 @@ std::optional<std::string> to_utf8(std::string_view in, std::size_t* bad_at) {
     return out;
 }
 
+std::optional<std::string> utf32le_from_utf8(std::string_view in, std::size_t* bad_at) {
+    std::string out;
+    for (std::size_t i = 0; i < in.size();) {
+        const auto [c, n] = next_utf8(in, i);
+        if (n == 0) {
+            if (bad_at != nullptr) *bad_at = i;
+            return std::nullopt;
+        }
+        for (int k = 0; k < 4; ++k) out += static_cast<char>((c >> (8 * k)) & 0xFF);
+        i += n;
+    }
+    return out;
+}
+
 std::optional<std::string> from_utf8(std::string_view in, std::size_t* bad_at) {
     const std::vector<std::uint16_t>& table = codes();
     std::string out;

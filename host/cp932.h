@@ -42,5 +42,8 @@ extern const std::size_t kChoiceCount;
 // first sequence that is invalid or has no counterpart in `bad_at`.
 std::optional<std::string> to_utf8(std::string_view cp932, std::size_t* bad_at = nullptr);
 std::optional<std::string> from_utf8(std::string_view utf8, std::size_t* bad_at = nullptr);
+// Well-formed UTF-8 as UTF-32LE, as iconv gives it (for the editions whose
+// IconvCodec uses no iconv at all).
+std::optional<std::string> utf32le_from_utf8(std::string_view utf8, std::size_t* bad_at = nullptr);
 
 }  // namespace host::cp932

@@ -1,6 +1,8 @@
 #include "host/iconv_codec.h"
 
+#ifndef ZQ_CP932_BUILT_IN
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <stdexcept>
@@ -10,13 +12,26 @@
 
 namespace host {
 
-IconvCodec::IconvCodec(const char* to, const char* from) {
 #ifdef ZQ_CP932_BUILT_IN
-    const std::string_view cp932 = "CP932", utf8 = "UTF-8";
+// Every conversion through the tables: linking the C library's iconv would
+// bring its tables of every character set (some 130 KB of the web edition).
+IconvCodec::IconvCodec(const char* to, const char* from) {
+    const std::string_view cp932 = "CP932", utf8 = "UTF-8", utf32 = "UTF-32LE";
     if (to == cp932 && from == utf8) table_ = Table::FromUtf8;
     if (to == utf8 && from == cp932) table_ = Table::ToUtf8;
-    if (table_ != Table::None) return;
-#endif
+    if (to == utf32 && from == utf8) table_ = Table::Utf32FromUtf8;
+    if (table_ == Table::None) throw std::runtime_error(std::string("cannot convert from ") + from + " to " + to);
+}
+
+IconvCodec::~IconvCodec() = default;
+
+std::optional<std::string> IconvCodec::convert(std::string_view in, std::size_t* bad_at) const {
+    if (table_ == Table::ToUtf8) return cp932::to_utf8(in, bad_at);
+    if (table_ == Table::FromUtf8) return cp932::from_utf8(in, bad_at);
+    return cp932::utf32le_from_utf8(in, bad_at);
+}
+#else
+IconvCodec::IconvCodec(const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error(std::string("cannot convert from ") + from + " to " + to);
@@ -24,15 +39,9 @@ IconvCodec::IconvCodec(const char* to, const char* from) {
     cd_ = cd;
 }
 
-IconvCodec::~IconvCodec() {
-    if (table_ == Table::None) iconv_close(static_cast<iconv_t>(cd_));
-}
+IconvCodec::~IconvCodec() { iconv_close(static_cast<iconv_t>(cd_)); }
 
 std::optional<std::string> IconvCodec::convert(std::string_view in, std::size_t* bad_at) const {
-#ifdef ZQ_CP932_BUILT_IN
-    if (table_ == Table::ToUtf8) return cp932::to_utf8(in, bad_at);
-    if (table_ == Table::FromUtf8) return cp932::from_utf8(in, bad_at);
-#endif
     iconv_t cd = static_cast<iconv_t>(cd_);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
 
@@ -62,5 +71,7 @@ std::optional<std::string> IconvCodec::convert(std::string_view in, std::size_t*
         return std::nullopt;
     }
 }
+
+#endif
 
 }  // namespace host

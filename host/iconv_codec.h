@@ -1,7 +1,8 @@
 // A character-set converter over the C library's iconv, owning its descriptor.
 // Built with ZQ_CP932_BUILT_IN (the web edition, whose C library lacks the
-// Windows code page), CP932 to and from UTF-8 goes through host/cp932.h's
-// tables instead, made from the build machine's iconv.
+// Windows code page), it uses no iconv: CP932 to and from UTF-8 goes through
+// host/cp932.h's tables, made from the build machine's iconv, and UTF-8 to
+// UTF-32LE through its UTF-8 reader; other pairs cannot be converted.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,7 @@ public:
     std::optional<std::string> convert(std::string_view in, std::size_t* bad_at = nullptr) const;
 
 private:
-    enum class Table { None, ToUtf8, FromUtf8 };
+    enum class Table { None, ToUtf8, FromUtf8, Utf32FromUtf8 };
     void* cd_ = nullptr;
     Table table_ = Table::None;
 };

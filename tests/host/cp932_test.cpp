@@ -81,5 +81,24 @@ TEST(Cp932, TheWindowsCharactersAndWhatDoesNotConvert) {
     }
 }
 
+// The web edition's IconvCodec reads UTF-8 into UTF-32LE without iconv: the
+// same characters, and the same offset of the first malformed sequence
+// (overlong forms, surrogates, beyond U+10FFFF, cut short, stray trail bytes).
+TEST(Cp932, Utf8ReadsAsIconvReadsIt) {
+    const IconvCodec iconv("UTF-32LE", "UTF-8");
+    const std::string cases[] = {
+        "", "abc", "\xE5\x8D\x8A\xE5\x88\x86", "\xF0\x9F\x98\x80 \xC2\xA9", "\xEF\xBB\xBFx",
+        "a\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "ok\xED\xA0\x80", "\xF4\x90\x80\x80",
+        "\xE5\x8D", "x\x80", "\xFF", "\xC2", "ab\xF5\x80\x80\x80"};
+    for (const std::string& text : cases) {
+        std::size_t want_at = 99, got_at = 99;
+        const auto want = iconv.convert(text, &want_at);
+        EXPECT_EQ(cp932::utf32le_from_utf8(text, &got_at), want) << text;
+        if (!want) {
+            EXPECT_EQ(got_at, want_at) << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace host

@@ -209,9 +209,20 @@ export class Page {
   }
 
   // Waits until the program waits for a key.
-  async ready() {
-    await this.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
-    await this.evaluate(() => window.zqcalc.type(''));
+  // Waits until the program waits for a key; a load that goes on to
+  // another (the service worker's page between two builds) is waited out.
+  async ready({timeout = 30000} = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      try {
+        await this.waitForFunction(() => document.documentElement.dataset.ready === 'yes', undefined,
+          {timeout: Math.max(1000, deadline - Date.now())});
+        await this.evaluate(() => window.zqcalc.type(''));
+        return;
+      } catch (e) {
+        if (Date.now() >= deadline || !/context|navigat|Waiting failed|destroyed/i.test(e.message)) throw e;
+      }
+    }
   }
 
   evaluate(fn, arg) {

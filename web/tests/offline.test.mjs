@@ -99,12 +99,19 @@ eachBrowser((browser) => {
       // Build two's worker, with one file still of build one.
       cpSync(join(dirs[0], 'style.css'), join(dirs[1], 'style.css'));
       await browser.online(dirs[1]);
-      await page.evaluate(async () => {
+      // The new worker's install ends, and fails.
+      const install = await page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
+        const ended = new Promise((done) => registration.addEventListener('updatefound', () => {
+          const worker = registration.installing;
+          worker.addEventListener('statechange', () => {
+            if (worker.state === 'redundant' || worker.state === 'installed') done(worker.state);
+          });
+        }));
         await registration.update().catch(() => {});
-        // Wait until the new worker's install has ended, one way or the other.
-        for (let i = 0; i < 200 && registration.installing; i++) await new Promise((r) => setTimeout(r, 50));
+        return Promise.race([ended, new Promise((done) => setTimeout(() => done('no install in 20 s'), 20000))]);
       });
+      assert.equal(install, 'redundant');
       assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting), null);
       assert.equal((await page.evaluate(() => caches.keys())).length, 1, 'only the whole build is kept');
       await browser.offline();
