@@ -158,8 +158,13 @@ export class View {
     ];
     for (const o of options) o.n = wholePixels(o.w, o.h);
     const wide = availW > availH;
-    const best = options.reduce((a, b) => (b.n > a.n || (b.n === a.n && b.tape && !a.tape)
-      || (b.n === a.n && b.tape === a.tape && !wide && b.mode === 'below' && a.mode !== 'below') ? b : a));
+    // Where no way fits a whole device pixel per machine pixel, the largest
+    // picture; else the largest whole count, the tape in place if it can be.
+    const small = options.every((o) => o.n < 1);
+    const best = small
+      ? options.reduce((a, b) => (anyScale(b.w, b.h) > anyScale(a.w, a.h) ? b : a))
+      : options.reduce((a, b) => (b.n > a.n || (b.n === a.n && b.tape && !a.tape)
+        || (b.n === a.n && b.tape === a.tape && !wide && b.mode === 'below' && a.mode !== 'below') ? b : a));
     let scale = best.n / ratio;
     // Keys too small for a finger where whole device pixels give no more
     // (a ratio such as 2.625): the largest scale that fits, pixels unevenly wide.

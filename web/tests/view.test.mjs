@@ -86,6 +86,8 @@ eachBrowser((browser) => {
     {width: 844, height: 390, touch: true, scale: 3},
     {width: 640, height: 360, touch: true, scale: 1},
     {width: 1280, height: 800, touch: false, scale: 1},
+    // Whole device pixels would make the keys 20.6 px: larger, uneven pixels.
+    {width: 360, height: 640, touch: true, scale: 2.625, uneven: true},
   ];
   for (const size of sizes) {
     const what = `${size.width} x ${size.height}${size.touch ? ' touch' : ''} at ${size.scale}x`;
@@ -98,9 +100,11 @@ eachBrowser((browser) => {
       // The calculator's window alone, at whole device pixels per machine pixel.
       const area = await rectOf(page);
       assert.deepEqual([area.w, area.h], [339, 259]);
-      const {n, differing} = await unevenPixels(page, area);
-      assert.ok(Number.isInteger(n) && n >= 1, `${what}: ${n} device pixels per machine pixel`);
-      assert.equal(differing, 0, `${what}: device pixels that are not their machine pixel`);
+      if (!size.uneven) {
+        const {n, differing} = await unevenPixels(page, area);
+        assert.ok(Number.isInteger(n) && n >= 1, `${what}: ${n} device pixels per machine pixel`);
+        assert.equal(differing, 0, `${what}: device pixels that are not their machine pixel`);
+      }
       // The tape: in place, or a panel that opens within sight and closes.
       if (l.floating) {
         await (size.touch ? page.tap('#tape-toggle') : page.click('#tape-toggle'));
@@ -143,6 +147,31 @@ eachBrowser((browser) => {
     assert.deepEqual([after.w, after.h], [339, 259]);
     assert.deepEqual(await unevenPixels(page, after), {n: 2, differing: 0});
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the whole screen at 640 x 360 in sight; where the tape has no room, a panel that opens in sight and closes', async () => {
+    const page = await browser.page('', {width: 640, height: 360, touch: true});
+    await page.tap('#whole');
+    assertInSight(await layout(page), 'the whole screen at 640 x 360');
+    await page.tap('#whole');
+    // Shorter, until the tools and three lines of tape have no room beside
+    // the calculator (where depends on the browser's fonts).
+    let l;
+    for (const height of [330, 310, 290, 270]) {
+      await page.setViewportSize({width: 600, height});
+      await page.waitForFunction((h) => innerHeight === h && document.documentElement.scrollWidth <= 600, height);
+      l = await layout(page);
+      assertInSight(l, `600 x ${height}`);
+      if (l.floating) break;
+    }
+    assert.equal(l.floating, true, 'the tape floats');
+    await page.tap('#tape-toggle');
+    const open = await layout(page);
+    assert.ok(open.parts.some((p) => p.id === 'tape-panel'), 'the tape opens');
+    assertInSight(open, 'the tape open');
+    await page.tap('#tape-close');
+    assert.equal(await page.isVisible('#tape-panel'), false);
     await page.close();
   });
 
