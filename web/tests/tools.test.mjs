@@ -4,7 +4,8 @@
 // read, definition files too long, links too long and long, keys after a
 // check box, focus rings, and CP932 in a UTF-8 definition file.
 import assert from 'node:assert/strict';
-import {cpSync, mkdtempSync, rmSync, writeFileSync, mkdirSync} from 'node:fs';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync} from 'node:fs';
+import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
@@ -36,6 +37,29 @@ async function nextDownload(page, click) {
   await click();
   await page.waitForFunction(() => window.downloaded);
   return page.evaluate(() => window.downloaded);
+}
+
+// The site, its program.wasm sent half at first and the rest when release()
+// is called: a slow connection held still.
+async function slowSite() {
+  let release;
+  const released = new Promise((r) => { release = r; });
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+  const server = createServer(async (req, res) => {
+    const name = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
+    if (name === 'sw.js' || name.includes('/') || name.includes('..')) return res.writeHead(404).end();
+    let body;
+    try { body = readFileSync(join(site, name)); } catch { return res.writeHead(404).end(); }
+    res.writeHead(200, {'Content-Type': types[name.slice(name.lastIndexOf('.'))] || 'application/octet-stream',
+      'Content-Length': body.length, 'Cache-Control': 'no-store'});
+    if (name !== 'program.wasm') return res.end(body);
+    res.write(body.subarray(0, body.length >> 1));
+    await released;
+    res.end(body.subarray(body.length >> 1));
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return {base: `http://127.0.0.1:${server.address().port}/`, release,
+    close: () => { release(); server.close(); server.closeAllConnections(); }};
 }
 
 // A UTF-8 definition file whose formula keys' labels are characters of the
@@ -238,6 +262,26 @@ eachBrowser((browser) => {
     assert.deepEqual(tape.map((l) => l.trim()).filter((l) => !l.endsWith('✱')), ['21 ①倍', '42 ～㈱', '43 －∥']);
     await page.click('#shipped');
     await page.close();
+  });
+
+  test('the page says it is loading, with its progress, before the program is there', async () => {
+    const slow = await slowSite();
+    try {
+      const page = await browser.newPage();
+      await page.goto(slow.base);
+      await page.waitForFunction(() => document.getElementById('progress').value > 0.2);
+      assert.equal(await page.isVisible('#loading'), true);
+      assert.match(await page.textContent('#loading-text'), /Loading the calculator… \d+ KB of \d+ KB/);
+      assert.ok(await page.evaluate(() => document.getElementById('progress').value < 1));
+      slow.release();
+      await ready(page);
+      assert.equal(await page.isVisible('#loading'), false);
+      await page.evaluate(() => window.zqcalc.type('2*21='));
+      assert.equal((await state(page)).display, '42.');
+      await page.close();
+    } finally {
+      slow.close();
+    }
   });
 
   test('a file that does not load, a page opened as a file and a browser without WebAssembly each say so', async () => {
