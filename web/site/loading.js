@@ -2,6 +2,7 @@
 // and a message in the page for each way it can fail: a file that does not
 // load, a page opened as a file, a browser without WebAssembly, a program
 // that stops with an error (then "Start again" reloads the page).
+import {joinHalves} from './glyphs.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -91,7 +92,7 @@ export async function loadProgram(hooks) {
     return await imported.default({
       ...hooks,
       wasmBinary: wasm.buffer,
-      getPreloadedPackage: () => data.buffer,
+      getPreloadedPackage: () => joinHalves(data).buffer,
     });
   } catch (e) {
     throw new LoadError(`The calculator's program could not start: ${e && e.message ? e.message : e}. Start again; `
