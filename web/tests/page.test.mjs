@@ -303,11 +303,12 @@ describe('runs', () => {
   });
 });
 
-test('an idle page keeps the main thread busy less than 1 % of the time, and without a saver never wakes', async () => {
+// The main thread's busy share is a figure of web/bench.mjs (a machine under
+// load moves it); here only that nothing wakes the program.
+test('an idle page without a saver never wakes', async () => {
   const page = await browser.page();
   await typeKeys(page, '12+3=');
-  const {share, wakeUps} = await idleCost(page, 5000);
-  assert.ok(share < 0.01, `busy ${(share * 100).toFixed(2)} % of the time`);
+  const {wakeUps} = await idleCost(page, 5000);
   assert.equal(wakeUps, 0, 'the program woke in its key wait with no key and no deadline');
   await page.close();
 });
