@@ -1,0 +1,43 @@
+// The page through axe-core's rules (WCAG 2.x A and AA, and best practice):
+// no violation, in each browser, at start and in the states a user meets.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {test} from 'node:test';
+import {eachBrowser} from './browser.mjs';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// axe-core's violations on the page as it is now, one line each.
+async function violations(page) {
+  return page.evaluate(async (source) => {
+    if (!window.axe) (0, eval)(source);
+    const result = await window.axe.run(document, {resultTypes: ['violations']});
+    return result.violations.map((v) => `${v.id} (${v.impact}): ${v.help} at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }, axeSource);
+}
+
+eachBrowser((browser) => {
+  test('axe-core finds no violation on the page, at start, with the help, the tape and the whole screen, and ended', async () => {
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+      const page = await browser.page('', {width, height});
+      const where = `${width} x ${height}`;
+      assert.deepEqual(await violations(page), [], `at start, ${where}`);
+      await page.evaluate(() => window.zqcalc.type('12+3='));
+      await page.click('#help-open');
+      await page.waitForFunction(() => document.getElementById('help').open);
+      assert.deepEqual(await violations(page), [], `the help open, ${where}`);
+      await page.click('#help-close');
+      await page.waitForFunction(() => !document.getElementById('help').open);
+      for (const control of ['#tape-toggle', '#whole']) {
+        if (await page.isVisible(control)) {
+          await page.click(control);
+          assert.deepEqual(await violations(page), [], `after ${control}, ${where}`);
+        }
+      }
+      await page.evaluate(() => window.zqcalc.type('{ESC}'));
+      assert.deepEqual(await violations(page), [], `ended, ${where}`);
+      await page.close();
+    }
+  });
+});
