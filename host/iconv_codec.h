@@ -26,9 +26,12 @@ public:
     std::optional<std::string> convert(std::string_view in, std::size_t* bad_at = nullptr) const;
 
 private:
+#ifdef ZQ_CP932_BUILT_IN
     enum class Table { None, ToUtf8, FromUtf8, Utf32FromUtf8 };
-    void* cd_ = nullptr;
     Table table_ = Table::None;
+#else
+    void* cd_ = nullptr;  // the iconv descriptor
+#endif
 };
 
 }  // namespace host

@@ -54,7 +54,7 @@ try {
   }
   const total = sent.reduce((n, [, l]) => n + l, 0);
   const big = sent.filter(([, l]) => l >= 4096).map(([f, l]) => `${f} ${kb(l)}`).join(', ');
-  console.log(`site as sent: ${kb(total)} in ${sent.length} files (${big}; the rest ${kb(sent.filter(([, l]) => l < 4096)
+  console.log(`site as sent: ${(total / 1024).toFixed(1)} KB in ${sent.length} files (${big}; the rest ${kb(sent.filter(([, l]) => l < 4096)
     .reduce((n, [, l]) => n + l, 0))}); goal 400 KB`);
 
   // First picture of a first visit, each in a context of its own.

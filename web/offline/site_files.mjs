@@ -94,7 +94,7 @@ export function writeServiceWorker(site) {
   }
   const code = readFileSync(join(here, 'worker.js'), 'utf8');
   writeFileSync(join(site, WORKER), `const BUILD = '${build.digest('hex').slice(0, 16)}';\n` +
-    `const FILES = ${JSON.stringify(files, null, 1)};\n\n${code}`);
+    `const FILES = ${JSON.stringify(files)};\n\n${code}`);
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
