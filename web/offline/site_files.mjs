@@ -89,10 +89,11 @@ export function writeServiceWorker(site) {
   const files = {};
   const build = createHash('sha256');
   for (const name of siteFiles(site)) {
-    files[name] = createHash('sha256').update(readFileSync(join(site, name))).digest('base64');
+    files[name] = createHash('sha256').update(readFileSync(join(site, name))).digest().subarray(0, 16).toString('base64');
     build.update(`${name} ${files[name]}\n`);
   }
-  const code = readFileSync(join(here, 'worker.js'), 'utf8');
+  // The worker's code without its comment lines, which nobody reads there.
+  const code = readFileSync(join(here, 'worker.js'), 'utf8').split('\n').filter((l) => !/^\s*\/\//.test(l)).join('\n');
   writeFileSync(join(site, WORKER), `const BUILD = '${build.digest('hex').slice(0, 16)}';\n` +
     `const FILES = ${JSON.stringify(files)};\n\n${code}`);
 }

@@ -1,6 +1,6 @@
 // The site's service worker: keeps every file of one build for use offline
 // and answers from that copy. BUILD (the build's hash) and FILES (each file's
-// SHA-256, base64) stand above this, written with the site.
+// SHA-256, its first 16 bytes in base64) stand above this, written with the site.
 //
 // A new build is installed beside the old one, whole or not at all; pages of
 // the old build go on with the old files. A page loaded again while the new
@@ -38,7 +38,7 @@ async function keepBuild() {
     const files = await Promise.all(Object.entries(FILES).map(async ([name, hash]) => {
       const response = await fetch(name, {cache: 'no-cache'});
       if (!response.ok) throw new Error(`${name}: status ${response.status}`);
-      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()), 0, 16);
       if (btoa(String.fromCharCode(...digest)) !== hash) throw new Error(`${name} is not of build ${BUILD}`);
       return [name, response];
     }));
