@@ -31,8 +31,9 @@ try {
     const scores = Object.values(lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`).join(', ');
     const failed = Object.values(lhr.audits).filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== 'informative'
       && a.scoreDisplayMode !== 'manual').map((a) => a.id);
-    const fcp = lhr.audits['first-contentful-paint'].displayValue, lcp = lhr.audits['largest-contentful-paint'].displayValue;
-    console.log(`${name}: ${scores}; first contentful paint ${fcp}, largest ${lcp}; below 0.9: ${failed.join(', ') || 'none'}`);
+    const shown = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift']
+      .map((id) => `${lhr.audits[id].title.toLowerCase()} ${lhr.audits[id].displayValue}`).join(', ');
+    console.log(`${name}: ${scores}; ${shown}; below 0.9: ${failed.join(', ') || 'none'}`);
   }
 } finally {
   chrome.kill();
