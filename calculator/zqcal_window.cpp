@@ -4,7 +4,9 @@
 #include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
-static const char version_text[] = "Ver " ZQ_VERSION_SHORT;  // "Ver 0.13", from cmake/version.cmake
+// The window's own text, part of its picture: it stays as the calculator
+// drew it whatever version the package carries.
+static const char version_text[] = "Ver 0.13";
 static const char credit_text[] = "desk calculator";
 
 // A bevel around the face l..r x t..b: top-left edges in ctl, bottom-right in cbr.
