@@ -79,7 +79,7 @@ const rectOf = (page) => page.evaluate(() => {
   return {x: Math.round((v.left - s.left) / k), y: Math.round((v.top - s.top) / k), w: Math.floor(v.width / k), h: Math.floor(v.height / k)};
 });
 
-eachBrowser((browser) => {
+eachBrowser((browser, name) => {
   const sizes = [
     {width: 360, height: 640, touch: true, scale: 3},
     {width: 390, height: 844, touch: true, scale: 3},
@@ -172,6 +172,20 @@ eachBrowser((browser) => {
     assertInSight(open, 'the tape open');
     await page.tap('#tape-close');
     assert.equal(await page.isVisible('#tape-panel'), false);
+    await page.close();
+  });
+
+  // Firefox paints before the page's module runs: it holds no paint for a
+  // script marked blocking="render".
+  test('390 x 844 at 3x: the view and the side column at the first paint where they are once the calculator runs',
+    {skip: name === 'firefox' && 'Firefox does not hold the first paint for blocking="render"'}, async () => {
+    const page = await browser.newPage({width: 390, height: 844, touch: true, scale: 3});
+    // The first animation frame comes just before the first paint.
+    const boxes = () => ['view', 'side'].map((id) => document.getElementById(id)?.getBoundingClientRect().toJSON() ?? null);
+    await page.raw.addInitScript(`requestAnimationFrame(() => { window.firstBoxes = (${boxes})(); });`);
+    await page.goto(browser.base);
+    await page.ready();
+    assert.deepEqual(await page.evaluate(() => window.firstBoxes), await page.evaluate(boxes));
     await page.close();
   });
 
