@@ -16,11 +16,12 @@ if (!url) {
   server = await serve(site);
   url = `http://127.0.0.1:${server.address().port}/`;
 }
-// Chromium with a debugging port of its choosing, named in its profile
-// (without the sandbox, as playwright-core starts it: it refuses root).
+// Chromium with a debugging port of its choosing, named in its profile;
+// its sandbox is left on except as root, where Chromium refuses to start with it.
 const profile = mkdtempSync(join(tmpdir(), 'zqcalc-lighthouse-'));
+const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
 const chrome = spawn(executable(['chromium', 'chromium-browser']),
-  [...CHROMIUM_ARGS, '--no-sandbox', `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], {stdio: 'ignore'});
+  [...CHROMIUM_ARGS, ...sandbox, `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], {stdio: 'ignore'});
 const portFile = join(profile, 'DevToolsActivePort');
 for (let i = 0; i < 200 && !existsSync(portFile); i++) await new Promise((r) => setTimeout(r, 50));
 const port = Number(readFileSync(portFile, 'utf8').split('\n')[0]);
