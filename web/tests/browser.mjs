@@ -99,7 +99,9 @@ export class Browser {
   }
 
   #newContext({touch = false, viewport = VIEWPORT, scale = 1}) {
-    return this.browser.newContext({viewport, hasTouch: touch, deviceScaleFactor: scale,
+    // A touch screen is a phone's browser: its viewport meta applies, and its
+    // window grows to content wider than the screen.
+    return this.browser.newContext({viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: scale,
       permissions: ['clipboard-read', 'clipboard-write']});
   }
 
