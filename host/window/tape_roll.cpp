@@ -39,7 +39,10 @@ TapeRoll::TapeRoll(std::filesystem::path file, std::ostream* warn)
         std::error_code ec;
         whole = std::filesystem::file_size(file_, ec) <= kFileLimit;
         std::size_t at = 0;
-        if (!whole) at = text->find('\n') + 1;  // the first line read may be cut
+        if (!whole) {  // the first line read may be cut: from the next one on, if any
+            const std::size_t nl = text->find('\n');
+            at = nl == std::string::npos ? text->size() : nl + 1;
+        }
         while (at < text->size()) {
             const std::size_t end = std::min(text->find('\n', at), text->size());
             lines_.emplace_back(text->substr(at, end - at));
