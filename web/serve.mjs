@@ -63,7 +63,8 @@ async function resolveFile(root, pathname) {
   if (real !== root && !real.startsWith(root + sep)) throw new Refusal(404, 'not found');
   const info = await stat(real);
   if (info.isDirectory()) {
-    if (!wantsFolder) throw new Refusal(301, 'moved', {Location: `${pathname}/`});
+    // Leading slashes as one: `//x/` would name another host.
+    if (!wantsFolder) throw new Refusal(301, 'moved', {Location: `/${pathname.replace(/^\/+/, '')}/`});
     return resolveFile(root, `${pathname}index.html`);
   }
   if (!info.isFile()) throw new Refusal(404, 'not found');
