@@ -98,9 +98,12 @@ KeptScales load_window_scales(const std::filesystem::path& file, std::ostream* w
     KeptScales kept;
     const auto text = read_kept_file(file, kWindowFileLimit, false, warn);
     if (!text) return kept;
+    // A line at a time, so that a damaged line costs only itself.
     std::istringstream lines(*text);
-    std::string key, value;
-    while (lines >> key >> value) {
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string key, value, more;
+        if (!(words >> key >> value) || words >> more) continue;
         if (key == "scale") kept.full = scale_of(value);
         else if (key == "compact") kept.compact = scale_of(value);
     }

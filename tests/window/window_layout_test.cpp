@@ -72,6 +72,8 @@ TEST(WindowState, EachViewKeepsItsScaleAndABadFileIsNoFault) {
         {"size 2\n", {}},
         {"scale x\n", {}},
         {"scale 3", {3, {}}},
+        {"scale\ncompact 3\n", {{}, 3}},  // a damaged line costs only itself
+        {"scale 2 2\ncompact 3\n", {{}, 3}},
         {"", {}},
     };
     for (const auto& c : cases) {
