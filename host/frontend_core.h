@@ -120,7 +120,6 @@ public:
     // unless it was taken.
     void finish(pc98::Machine& m);
 
-    bool snapshot_taken() const { return snapshot_taken_; }
     // The program did not end within kExitGrace of the ESC after the script.
     bool stopped_stuck() const { return stopped_; }
     std::size_t keys_typed() const { return keys_typed_; }

@@ -4,6 +4,7 @@
 
 #include "host/deadlines.h"
 #include "host/pointer_and_clipboard.h"
+#include "host/program_data.h"
 #include "host/state_line.h"
 
 namespace web {
@@ -100,7 +101,7 @@ void WebFrontend::sleep(pc98::Machine& m, double ms) {
     if (!beeps_.empty()) n.beeps = &beeps_;
     // The display and the buttons as the page shows them, when they changed.
     std::string display = host::display_number();
-    const int error = host::calculator_state().error;
+    const int error = host::program::error();
     if (display != display_ || error != error_) {
         display_ = std::move(display);
         error_ = error;
