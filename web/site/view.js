@@ -131,6 +131,9 @@ export class View {
 
   fit() {
     const ratio = window.devicePixelRatio || 1;
+    // A tape read back stays where it was; one at its newest line keeps it in sight.
+    const tape = $('tape');
+    const atNewest = tape.scrollHeight - tape.scrollTop - tape.clientHeight < 2;
     const app = $('app'), side = $('side'), view = $('view');
     const area = this.area();
     const stretch = this.aspect ? 1.2 : 1;
@@ -196,8 +199,7 @@ export class View {
     }
     this.floating = !best.tape;
     this.placeTape();
-    const tape = $('tape');
-    tape.scrollTop = tape.scrollHeight;  // the newest line in sight at the new size
+    if (atNewest) tape.scrollTop = tape.scrollHeight;
 
     // The view's corner on a device pixel, so that no machine pixel is cut
     // (on a whole CSS pixel where that is one: layout keeps 1/64 px exactly,
