@@ -23,9 +23,10 @@ const sandbox = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
 const chrome = spawn(executable(['chromium', 'chromium-browser']),
   [...CHROMIUM_ARGS, ...sandbox, `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], {stdio: 'ignore'});
 const portFile = join(profile, 'DevToolsActivePort');
-for (let i = 0; i < 200 && !existsSync(portFile); i++) await new Promise((r) => setTimeout(r, 50));
-const port = Number(readFileSync(portFile, 'utf8').split('\n')[0]);
 try {
+  for (let i = 0; i < 200 && !existsSync(portFile); i++) await new Promise((r) => setTimeout(r, 50));
+  if (!existsSync(portFile)) throw new Error('chromium did not open its debugging port within 10 s');
+  const port = Number(readFileSync(portFile, 'utf8').split('\n')[0]);
   for (const [name, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
     const result = await lighthouse(url, {port, output: 'json', logLevel: 'error'}, config);
     const lhr = result.lhr;
