@@ -66,6 +66,8 @@ public:
     RowSet update_spans(const ScreenState& s, const pc98::DirtyArea& changed, pc98::Micros now);
 
     const Image& image() const { return image_; }
+    // The next update_spans() composes everything (the font's glyphs changed).
+    void invalidate() { valid_ = false; }
 
 private:
     void prepare_colours(const ScreenState& s);  // the 16 graphics colours of this picture

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -80,11 +82,31 @@ void Font::load() {
         why = "not a character generator image: ";
     } else {
         image_ = data;
+        read_first_part_list();
         return;
     }
     mapping_.reset();
     std::ostream& out = messages_ != nullptr ? *messages_ : std::cerr;
     out << "zqcalc: " << why << file_.string() << "; characters are drawn as empty boxes\n";
+}
+
+void Font::read_first_part_list() {
+    std::ifstream list(file_.string() + ".first");
+    if (!list) return;
+    held_.emplace();
+    for (std::string line; std::getline(list, line);) {
+        const unsigned long jis = std::strtoul(line.c_str(), nullptr, 16);
+        const unsigned row = static_cast<unsigned>(jis >> 8), cell = static_cast<unsigned>(jis & 0xFF);
+        if (in_row(row) && in_row(cell)) held_->set((row - 0x21) * chargen::kCells + (cell - 0x21));
+    }
+}
+
+void Font::complete() {
+    loaded_ = false;
+    mapping_.reset();
+    image_ = {};
+    held_.reset();
+    lacking_ = false;
 }
 
 bool Font::available() {
@@ -117,8 +139,14 @@ const Glyph& Font::kanji(std::uint16_t jis) {
     static const Glyph no_glyph = box(true);
     const unsigned row = jis >> 8, cell = jis & 0xFF;
     if (!in_row(row) || !in_row(cell)) return no_glyph;
-    const std::size_t at = chargen::kKanjiAt + ((row - 0x21) * chargen::kCells + (cell - 0x21)) * 32;
-    return glyph(0x10000u | jis, at, true, jis == 0x2121);  // the ideographic space stays blank
+    const std::size_t index = (row - 0x21) * chargen::kCells + (cell - 0x21);
+    load();
+    if (held_ && !held_->test(index)) {
+        static const Glyph blank;
+        lacking_ = true;
+        return blank;
+    }
+    return glyph(0x10000u | jis, chargen::kKanjiAt + index * 32, true, jis == 0x2121);  // the ideographic space stays blank
 }
 
 const Glyph& Font::half_width(std::uint16_t jis) {

@@ -4,13 +4,21 @@
 // its layout). The image is mapped on first use; a glyph is decoded when it is
 // first asked for. Without a good image every visible character is an empty
 // box, and one message says why.
+//
+// The image may come in two parts (the web page shows its first picture
+// before the whole image has arrived): beside a first part lies FILE.first,
+// the kanji it holds, one hexadecimal JIS code a line. A kanji outside them
+// is drawn blank, not kept, and lacking() turns true, until complete() is
+// called once the whole image has taken the first part's place.
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -36,8 +44,14 @@ public:
 
     bool available();  // the image was found and is good (loads it)
 
+    // A kanji the first part lacks was asked for since it was loaded.
+    bool lacking() const { return lacking_; }
+    // The whole image is at the file now: it is read again when next needed.
+    void complete();
+
 private:
     void load();
+    void read_first_part_list();
     const Glyph& glyph(std::uint32_t key, std::size_t offset, bool wide, bool blank);
 
     std::filesystem::path file_;
@@ -48,6 +62,8 @@ private:
     class Mapping;
     std::unique_ptr<Mapping> mapping_;
     std::string_view image_;  // empty unless the image is good
+    std::optional<std::bitset<94 * 94>> held_;  // a first part's kanji
+    bool lacking_ = false;
     std::unordered_map<std::uint32_t, Glyph> cache_;
 };
 

@@ -133,6 +133,10 @@ public:
     // The picture as present() left it (composed in full before its first call).
     const Image& image();
     Font& font() const { return font_; }
+    // The next present() gives every row (the font has taken its whole image).
+    void redraw() {
+        if (composer_) composer_->invalidate();
+    }
 
     // The beeper's changes since the last call, in time order (emptied on
     // the machine).

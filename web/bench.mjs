@@ -1,6 +1,7 @@
 // The web edition's figures, beside the native program's, in one run:
 //   node web/bench.mjs [RUNS]     (after web/build; RUNS defaults to 10)
-// - the site's size as the server sends it (gzip -9 where that is smaller);
+// - the site's size as the server sends it to a browser that takes brotli
+//   (and to one that takes gzip only);
 // - the first picture of the calculator after navigation: a first visit
 //   (nothing cached), as it is and under a slow phone profile (562 ms round
 //   trip, 1.5 Mbit/s, the CPU 4x slower, by Chromium's own throttling), and a
@@ -41,21 +42,26 @@ async function firstPicture(page, url) {
 const browser = await openBrowser();
 try {
   // Size: each file of the site as the server sends it to a browser.
-  const sent = [];
-  for (const f of readdirSync(site).sort()) {
-    const length = await new Promise((ok, fail) => {
-      request(`${browser.base}${f}`, {headers: {'Accept-Encoding': 'gzip'}}, (res) => {
-        let n = 0;
-        res.on('data', (p) => { n += p.length; });
-        res.on('end', () => ok(n));
-      }).on('error', fail).end();
-    });
-    sent.push([f, length]);
-  }
+  const sentAs = async (encodings) => {
+    const sent = [];
+    for (const f of readdirSync(site).sort()) {
+      const length = await new Promise((ok, fail) => {
+        request(`${browser.base}${f}`, {headers: {'Accept-Encoding': encodings}}, (res) => {
+          let n = 0;
+          res.on('data', (p) => { n += p.length; });
+          res.on('end', () => ok(n));
+        }).on('error', fail).end();
+      });
+      sent.push([f, length]);
+    }
+    return sent;
+  };
+  const sent = await sentAs('gzip, deflate, br');
   const total = sent.reduce((n, [, l]) => n + l, 0);
+  const gzipped = (await sentAs('gzip')).reduce((n, [, l]) => n + l, 0);
   const big = sent.filter(([, l]) => l >= 4096).map(([f, l]) => `${f} ${kb(l)}`).join(', ');
   console.log(`site as sent: ${(total / 1024).toFixed(1)} KB in ${sent.length} files (${big}; the rest ${kb(sent.filter(([, l]) => l < 4096)
-    .reduce((n, [, l]) => n + l, 0))}); goal 400 KB`);
+    .reduce((n, [, l]) => n + l, 0))}); ${(gzipped / 1024).toFixed(1)} KB with gzip only; goal 400 KB`);
 
   // First picture of a first visit, each in a context of its own.
   const draws = [];

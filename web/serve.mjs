@@ -2,15 +2,18 @@
 //   node web/serve.mjs DIR [PORT]
 // GET and HEAD only; a path is taken component by component and must end
 // inside DIR also after its links are followed; text, scripts and the
-// program go out gzip-compressed when the browser takes it; every answer is
+// program go out compressed (brotli, else gzip) when the browser takes it,
+// each file packed once per version, brotli's slow best packing in the
+// background from the start; every answer is
 // revalidated (ETag), the service worker's copy being what makes a second
 // visit fast and offline.
 import {createHash} from 'node:crypto';
-import {realpathSync} from 'node:fs';
 import {readFile, realpath, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
 import {extname, join, sep} from 'node:path';
-import {gzipSync} from 'node:zlib';
+import {readdirSync, realpathSync} from 'node:fs';
+import {brotliCompress, constants as zlib, gzipSync} from 'node:zlib';
+import {promisify} from 'node:util';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
@@ -71,29 +74,63 @@ async function resolveFile(root, pathname) {
   return {path: real, info};
 }
 
-// Files as sent: bytes, gzip bytes and ETag, kept while size and time match.
+const brotli = promisify(brotliCompress);
+
+// The encodings an Accept-Encoding header takes (those without q=0).
+export function accepted(header = '') {
+  const out = new Set();
+  for (const part of header.split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) out.add(name);
+  }
+  return out;
+}
+
+// Files as sent: bytes, packed bytes and ETag, kept while size and time match.
 class FileCache {
   #entries = new Map();
 
-  async get(path, info) {
+  // The entry of a file in the version `info` gives; made once, also when
+  // asked again while it is being made.
+  get(path, info) {
     const key = `${info.size}:${info.mtimeMs}`;
     const hit = this.#entries.get(path);
-    if (hit?.key === key) return hit;
+    if (hit?.key === key) return hit.entry;
+    const entry = FileCache.#make(path, key);
+    this.#entries.set(path, {key, entry});
+    entry.catch(() => this.#entries.delete(path));
+    return entry;
+  }
+
+  static async #make(path, key) {
     const body = await readFile(path);
     const ext = extname(path);
     const entry = {
       key, body, type: TYPES[ext] || 'application/octet-stream',
       etag: `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`,
-      gzip: PACKED.has(ext) || body.length < 256 ? null : gzipSync(body, {level: 9}),
+      gzip: null, brotli: null,
     };
-    this.#entries.set(path, entry);
+    if (!PACKED.has(ext) && body.length >= 256) {
+      entry.gzip = gzipSync(body, {level: 9});
+      entry.brotli = brotli(body, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length}});
+      entry.brotli.catch(() => { entry.brotli = null; });
+    }
     return entry;
+  }
+
+  // Every file of the folder (not below it) read and packed ahead.
+  warm(root) {
+    for (const name of readdirSync(root)) {
+      resolveFile(root, `/${encodeURIComponent(name)}`).then(({path, info}) => this.get(path, info)).catch(() => {});
+    }
   }
 }
 
 export function serve(dir, port = 0, host = '127.0.0.1') {
   const root = realpathSync(dir);
   const files = new FileCache();
+  files.warm(root);
   // Node takes the request line within its header limit: room for a 64 KB URL.
   const server = createServer({maxHeaderSize: MAX_URL + 16384}, async (req, res) => {
     try {
@@ -102,11 +139,12 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       if (!req.url.startsWith('/')) throw new Refusal(400, 'bad request');
       const {path, info} = await resolveFile(root, new URL(req.url, 'http://x').pathname);
       const file = await files.get(path, info);
-      const gzip = file.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-      const body = gzip ? file.gzip : file.body;
+      const takes = accepted(req.headers['accept-encoding']);
+      const encoding = file.brotli && takes.has('br') ? 'br' : file.gzip && takes.has('gzip') ? 'gzip' : null;
+      const body = encoding === 'br' ? await file.brotli : encoding === 'gzip' ? file.gzip : file.body;
       const headers = {...COMMON, 'Content-Type': file.type, 'Cache-Control': 'no-cache', ETag: file.etag,
         Vary: 'Accept-Encoding'};
-      if (gzip) headers['Content-Encoding'] = 'gzip';
+      if (encoding) headers['Content-Encoding'] = encoding;
       if (req.headers['if-none-match'] === file.etag) {
         res.writeHead(304, headers);
         res.end();

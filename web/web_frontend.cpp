@@ -76,6 +76,8 @@ void WebFrontend::show(pc98::Machine& m) {
         if (first_row_ < 0 || first < first_row_) first_row_ = first;
         last_row_ = std::max(last_row_, first + count - 1);
     });
+    if (core_.font().lacking()) held_ = true;
+    if (held_) first_row_ = last_row_ = -1;
     const std::vector<pc98::BeepEvent>& beeps = core_.take_sound(m);
     for (const auto& b : beeps) {
         beeps_.push_back(static_cast<double>(b.time - beeps.front().time));
@@ -90,6 +92,14 @@ std::vector<std::uint8_t> WebFrontend::picture() const {
     const host::Image& image = composer.compose(host::screen_state(machine_->video()));
     rgb_to_rgba(image.rgb.data(), out.data(), out.size() / 4);
     return out;
+}
+
+void WebFrontend::glyphs_complete() {
+    core_.font().complete();
+    if (held_) {
+        held_ = false;
+        core_.redraw();
+    }
 }
 
 void WebFrontend::sleep(pc98::Machine& m, double ms) {

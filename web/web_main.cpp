@@ -128,6 +128,12 @@ EMSCRIPTEN_KEEPALIVE double zq_bench_run(const char* script) {
     return emscripten_get_now() - start;
 }
 
+// The page has written the whole character generator image where the font
+// reads it (it started with the first picture's glyphs only).
+EMSCRIPTEN_KEEPALIVE void zq_glyphs_complete() {
+    if (web::WebFrontend* f = program().edition.frontend()) f->glyphs_complete();
+}
+
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* zq_picture() { return program().edition.picture().data(); }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,12 +89,22 @@ TEST(Font, BlanksAndBoxes) {
     for (const auto& c : cases) EXPECT_EQ(glyph_of(font, c.kind, c.code).rows, c.expected.rows) << std::hex << c.code;
 }
 
+std::filesystem::path scratch_folder(const char* name) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The image the build made, as bytes.
+std::string built_image() {
+    std::ifstream in(std::filesystem::path(ZQ_BINARY).parent_path() / "zqcalc.cg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // Without a good image: every visible character an empty box, one message.
 TEST(Font, MissingOrBadImageDrawsBoxesAndSaysSoOnce) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "font_test";
-    std::filesystem::create_directories(dir);
-    std::ifstream good(std::filesystem::path(ZQ_BINARY).parent_path() / "zqcalc.cg", std::ios::binary);
-    const std::string image{std::istreambuf_iterator<char>(good), {}};
+    const auto dir = scratch_folder("font_test");
+    const std::string image = built_image();
     ASSERT_FALSE(image.empty());
     std::string other_magic = image;
     other_magic[0] = 'Z';
@@ -121,6 +132,39 @@ TEST(Font, MissingOrBadImageDrawsBoxesAndSaysSoOnce) {
         EXPECT_NE(text.find(file.string()), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
     }
+}
+
+// An image in two parts: the first part's listed kanji are drawn, the others
+// blank (and not kept) with lacking() set, until the whole image has taken
+// its place.
+TEST(Font, FirstPartDrawsItsKanjiAndLacksTheRestUntilComplete) {
+    const auto dir = scratch_folder("font_first_part");
+    const std::string image = built_image();
+    ASSERT_FALSE(image.empty());
+    Font whole;
+    const Glyph a = whole.kanji(0x3021), i = whole.kanji(0x3022);  // 亜 in the list, 唖 not
+    ASSERT_NE(hex_of(i, true), std::string(64, '0'));
+    std::string first = image;
+    std::fill(first.begin() + 8624 + 1 * 32, first.end(), '\0');  // kanji after 2121h-2122h gone...
+    std::copy_n(image.begin() + 8624 + (0x30 - 0x21) * 94 * 32, 32, first.begin() + 8624 + (0x30 - 0x21) * 94 * 32);  // ...but 3021h
+    const auto file = dir / "zqcalc.cg";
+    std::ofstream(file, std::ios::binary) << first;
+    std::ofstream(dir / "zqcalc.cg.first") << "2121\n3021\n";
+
+    Font font(file);
+    EXPECT_EQ(font.single('A').rows, whole.single('A').rows);
+    EXPECT_EQ(font.kanji(0x3021).rows, a.rows);
+    EXPECT_FALSE(font.lacking());
+    EXPECT_EQ(hex_of(font.kanji(0x3022), true), std::string(64, '0'));
+    EXPECT_TRUE(font.lacking());
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << image;
+    std::filesystem::remove(dir / "zqcalc.cg.first");
+    font.complete();
+    EXPECT_FALSE(font.lacking());
+    EXPECT_EQ(font.kanji(0x3022).rows, i.rows);
+    EXPECT_EQ(font.kanji(0x3021).rows, a.rows);
+    EXPECT_FALSE(font.lacking());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Loading the program with a word and a progress bar from the first moment,
 // and a message in the page for each way it can fail: a file that does not
 // load, a page opened as a file, a browser without WebAssembly, a program
-// that stops with an error (then "Start again" reloads the page).
-import {joinHalves} from './glyphs.js';
+// that stops with an error (then "Start again" reloads the page). The
+// program brings the glyphs of its first picture; the rest of the character
+// generator image follows once that picture is up (loadGlyphs).
 
 const $ = (id) => document.getElementById(id);
 
@@ -24,8 +25,8 @@ function setProgress(fraction, text) {
   if (text) $('loading-text').textContent = text;
 }
 
-// The bytes of `name`, counted into `got` as they come.
-async function fetchCounted(name, got, changed) {
+// The answer for `name`, checked.
+async function fetchChecked(name) {
   let response;
   try {
     response = await fetch(name, {credentials: 'same-origin'});
@@ -35,35 +36,60 @@ async function fetchCounted(name, got, changed) {
   if (!response.ok) {
     throw new LoadError(`${name} did not load: the server answered ${response.status} ${response.statusText}. Start again, or rebuild the site if the file is missing.`);
   }
-  // A compressed answer's length is not what the reader counts.
+  return response;
+}
+
+// The bytes of an answer, `counted(have, length)` as they come (length 0
+// when unknown: a compressed answer's length is not what the reader counts).
+async function bytesOf(name, response, counted) {
   const length = response.headers.get('content-encoding') ? 0 : Number(response.headers.get('content-length')) || 0;
-  got[name] = {have: 0, length};
   if (!response.body || !response.body.getReader) {
     const bytes = new Uint8Array(await response.arrayBuffer());
-    got[name].have = bytes.length;
-    changed();
+    counted(bytes.length, length);
     return bytes;
   }
   const reader = response.body.getReader();
   const parts = [];
+  let have = 0;
   try {
     for (;;) {
       const {done, value} = await reader.read();
       if (done) break;
       parts.push(value);
-      got[name].have += value.length;
-      changed();
+      have += value.length;
+      counted(have, length);
     }
   } catch (e) {
     throw new LoadError(`${name} did not load whole: ${e.message}. Check the connection and start again.`);
   }
-  const bytes = new Uint8Array(got[name].have);
+  const bytes = new Uint8Array(have);
   let at = 0;
   for (const p of parts) { bytes.set(p, at); at += p.length; }
   return bytes;
 }
 
-// The program's module, made with its files; `hooks` are the module's
+// The program's code, compiled while it comes where the browser can (the
+// answer must say application/wasm), else from its bytes.
+async function compileProgram(counted) {
+  const response = await fetchChecked('program.wasm');
+  const streamed = WebAssembly.compileStreaming && response.headers.get('content-type') === 'application/wasm'
+    ? WebAssembly.compileStreaming(response.clone()) : null;
+  const bytes = await bytesOf('program.wasm', response, counted);
+  if (streamed) {
+    try {
+      return await streamed;
+    } catch {
+      // Compiled again from the bytes below, which say what is wrong.
+    }
+  }
+  try {
+    return await WebAssembly.compile(bytes);
+  } catch (e) {
+    throw new LoadError(`program.wasm is not a program this browser can run (${e.message}). Start again, or rebuild the site.`);
+  }
+}
+
+// The program's module, made with its code; `hooks` are the module's
 // callbacks (onAbort and the like). Throws LoadError with the message to show.
 export async function loadProgram(hooks) {
   if (location.protocol === 'file:') throw new LoadError($('from-file').textContent);
@@ -71,33 +97,52 @@ export async function loadProgram(hooks) {
     throw new LoadError('This browser runs no WebAssembly, which the calculator is made of. '
       + 'Open the page in a current browser, or allow WebAssembly for this site where a setting turns it off.');
   }
-  const got = {};
-  const changed = () => {
-    const parts = Object.values(got);
-    const have = parts.reduce((n, p) => n + p.have, 0);
-    const known = parts.length === 2 && parts.every((p) => p.length > 0);
-    const total = parts.reduce((n, p) => n + p.length, 0);
-    setProgress(known ? Math.min(have / total, 1) : null,
-      `Loading the calculator… ${Math.round(have / 1024)} KB${known ? ` of ${Math.round(total / 1024)} KB` : ''}`);
+  const counted = (have, length) => {
+    setProgress(length > 0 ? Math.min(have / length, 1) : null,
+      `Loading the calculator… ${Math.round(have / 1024)} KB${length > 0 ? ` of ${Math.round(length / 1024)} KB` : ''}`);
   };
-  const [imported, wasm, data] = await Promise.all([
+  const [imported, code] = await Promise.all([
     import('./program.js').catch((e) => {
       throw new LoadError(`program.js did not load (${e.message}). Start again, or rebuild the site if the file is missing.`);
     }),
-    fetchCounted('program.wasm', got, changed),
-    fetchCounted('program.data', got, changed),
+    compileProgram(counted),
   ]);
   setProgress(1, 'Starting the calculator…');
+  let failed;
+  const notMade = new Promise((_, reject) => { failed = reject; });
   try {
-    return await imported.default({
+    return await Promise.race([notMade, imported.default({
       ...hooks,
-      wasmBinary: wasm.buffer,
-      getPreloadedPackage: () => joinHalves(data).buffer,
-    });
+      instantiateWasm: (imports, done) => {
+        WebAssembly.instantiate(code, imports).then((instance) => done(instance, code), failed);
+        return {};
+      },
+    })]);
   } catch (e) {
     throw new LoadError(`The calculator's program could not start: ${e && e.message ? e.message : e}. Start again; `
       + 'if this stays, the site\'s files may be from different builds.');
   }
+}
+
+// The whole character generator image, after the first picture: written
+// where the program's font reads it, which is then told (a picture held
+// for a glyph the first part lacked is then shown).
+export async function loadGlyphs(module) {
+  const [{joinHalves}, data] = await Promise.all([
+    import('./glyphs.js').catch((e) => {
+      throw new LoadError(`glyphs.js did not load (${e.message}). Start again, or rebuild the site if the file is missing.`);
+    }),
+    fetchChecked('glyphs.data').then((response) => bytesOf('glyphs.data', response, () => {})),
+  ]);
+  let image;
+  try {
+    image = joinHalves(data);
+  } catch (e) {
+    throw new LoadError(`glyphs.data is not the calculator's glyph image (${e.message}). Start again, or rebuild the site.`);
+  }
+  module.FS.writeFile('/zqcalc.cg', image);
+  module.FS.unlink('/zqcalc.cg.first');
+  module._zq_glyphs_complete();
 }
 
 // The loading word gone: the calculator is on the screen.

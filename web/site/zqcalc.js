@@ -7,7 +7,7 @@
 // (help.js), the storage (storage.js) and the loading (loading.js) are
 // modules of their own.
 import {Help, buttonDescription, buttonName} from './help.js';
-import {LoadError, loadProgram, loaded, showFailure} from './loading.js';
+import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
 import {DEF_LIMIT, DefinitionFiles, KeptTape, TAPE_LINES} from './storage.js';
 import {View} from './view.js';
 
@@ -483,7 +483,8 @@ class Page {
     }
   }
 
-  savePicture() {
+  async savePicture() {
+    await this.glyphs;
     const c = document.createElement('canvas');
     c.width = W;
     c.height = H;
@@ -678,7 +679,10 @@ async function main() {
       if (!page.running && script) page.start();
       return page.type(script);
     },
-    pixels: () => page.p.picture(),
+    pixels: async () => {
+      await page.glyphs;
+      return page.p.picture();
+    },
     // The paper tape's lines, kept across visits.
     tape: () => page.tapeLines.slice(),
     link: () => page.link(),
@@ -699,6 +703,12 @@ async function main() {
   const problem = page.showKeptTape();
   page.start();
   loaded();
+  // The first picture is up (or waits for a glyph it lacks): now the rest of
+  // the glyphs and the offline copy, which it did not wait for.
+  page.glyphs = loadGlyphs(module).then(() => page.wake(), (e) => {
+    showFailure(e instanceof LoadError ? e.message : `The calculator's glyphs could not load: ${e.message}`);
+  });
+  page.glyphs.then(() => import('./offline.js')).catch(() => {});
   if (problem) page.message([$('message').hidden ? '' : $('message').textContent, problem].join(' ').trim());
   if (keys) linkTyped = typeLinkKeys(page, keys).catch((e) => page.message(`The link's keys were not typed: ${e.message}`));
   document.documentElement.dataset.ready = 'yes';

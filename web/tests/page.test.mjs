@@ -40,7 +40,7 @@ function differingPixels(page, png) {
     const ctx = c.getContext('2d');
     ctx.drawImage(image, 0, 0);
     const want = ctx.getImageData(0, 0, image.width, image.height).data;
-    const got = window.zqcalc.pixels();
+    const got = await window.zqcalc.pixels();
     if (image.width !== 640 || image.height !== 400 || got.length !== want.length) return -1;
     let n = 0;
     for (let i = 0; i < got.length; i += 4) {
@@ -131,6 +131,45 @@ describe('the picture', () => {
     assert.equal(download.suggestedFilename(), 'zqcalc.png');
     assert.equal(await differingPixels(page, saved), 0);
     assert.equal(await differingPixels(page, nativeRun('7*6=').png), 0);
+    await page.close();
+  });
+  test('comes before the rest of the glyphs, and waits for them where it needs one of them', async () => {
+    const page = await browser.newPage({fresh: true});
+    let release;
+    const withheld = new Promise((r) => { release = r; });
+    await page.raw.route('**/glyphs.data', async (route) => { await withheld; await route.continue(); });
+    await page.goto(browser.base);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+    const within = (ms, what) => page.evaluate(([ms, what]) => Promise.race([
+      what === 'drawn' ? window.zqcalc.firstDraw : window.zqcalc.pixels().then(() => true),
+      new Promise((r) => setTimeout(() => r(null), ms))]), [ms, what]);
+    // The first picture's glyphs came with the program.
+    assert.notEqual(await within(2000, 'drawn'), null);
+    // A label of kanji the program did not bring: that run's picture waits
+    // (the canvas keeps the last run's last frame, the screen given back,
+    // not the calculator with blank labels).
+    // The canvas against the one kept by the last call: the share of its
+    // bytes that changed.
+    const changed = () => page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const last = window.keptCanvas || new Uint8ClampedArray(now.length);
+      window.keptCanvas = now;
+      let n = 0;
+      for (let i = 0; i < now.length; i++) if (now[i] !== last[i]) n++;
+      return n / now.length;
+    });
+    const def = 'zqcalc_F1 \x8a\xbf\x8e\x9a E*3\r\n';  // 漢字
+    await loadDefinition(page, 'ZQ.def', def);
+    await changed();
+    assert.equal(await within(500, 'pixels'), null);
+    assert.equal(await changed(), 0);
+    release();
+    assert.equal(await within(10000, 'pixels'), true);
+    await settle(page);
+    assert.ok(await changed() > 0.25);
+    assert.equal(await differingPixels(page, nativeRun('', {env: {ZQDEF: definitionDir(def)}}).png), 0);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });

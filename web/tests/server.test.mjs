@@ -8,7 +8,7 @@ import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {gunzipSync} from 'node:zlib';
+import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 import {serve} from '../serve.mjs';
 import {eachBrowser, root, site} from './browser.mjs';
 
@@ -90,23 +90,32 @@ describe('the server', () => {
     assert.equal((await fetchRaw(port, link(65537))).status, 414);
   });
 
-  test('compresses what gzip makes smaller, with each file type and revalidation', async () => {
+  test('compresses what packing makes smaller, as the browser takes it, with each file type and revalidation', async () => {
     const cases = [['/', 'text/html; charset=utf-8', true], ['/zqcalc.js', 'text/javascript; charset=utf-8', true],
       ['/program.wasm', 'application/wasm', true], ['/style.css', 'text/css; charset=utf-8', true],
       ['/manifest.webmanifest', 'application/manifest+json', true], ['/favicon.ico', 'image/x-icon', true],
       ['/icon-192.png', 'image/png', false]];
+    const unpack = {br: brotliDecompressSync, gzip: gunzipSync};
+    // What the browser says it takes, and what it gets.
+    const takes = [['gzip, deflate, br, zstd', 'br'], ['gzip, deflate', 'gzip'], ['br;q=0, gzip', 'gzip'],
+      ['GZIP;q=0.5', 'gzip'], ['gzip;q=0', undefined], [undefined, undefined]];
     for (const [path, type, packed] of cases) {
       const file = readFileSync(join(tree.dir, path === '/' ? 'index.html' : path.slice(1)));
-      const res = await fetchRaw(port, path, {headers: {'Accept-Encoding': 'gzip, deflate, br'}});
-      assert.equal(res.status, 200, path);
-      assert.equal(res.headers['content-type'], type, path);
-      assert.equal(res.headers['cache-control'], 'no-cache', path);
-      assert.equal(res.headers['content-encoding'], packed ? 'gzip' : undefined, path);
-      assert.deepEqual(packed ? gunzipSync(res.body) : res.body, file, path);
-      const plain = await fetchRaw(port, path);
-      assert.equal(plain.headers['content-encoding'], undefined, path);
-      assert.deepEqual(plain.body, file, path);
-      const again = await fetchRaw(port, path, {headers: {'If-None-Match': res.headers.etag}});
+      let etag;
+      for (const [header, encoding] of takes) {
+        const res = await fetchRaw(port, path, {headers: header === undefined ? {} : {'Accept-Encoding': header}});
+        const what = `${path} (${header})`;
+        assert.equal(res.status, 200, what);
+        assert.equal(res.headers['content-type'], type, what);
+        assert.equal(res.headers['cache-control'], 'no-cache', what);
+        assert.equal(res.headers.vary, 'Accept-Encoding', what);
+        const sent = packed ? encoding : undefined;
+        assert.equal(res.headers['content-encoding'], sent, what);
+        assert.deepEqual(sent ? unpack[sent](res.body) : res.body, file, what);
+        assert.ok(!etag || res.headers.etag === etag, what);
+        etag = res.headers.etag;
+      }
+      const again = await fetchRaw(port, path, {headers: {'If-None-Match': etag}});
       assert.equal(again.status, 304, path);
     }
   });

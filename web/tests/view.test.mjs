@@ -55,7 +55,7 @@ async function unevenPixels(page, area) {
     const n = Math.floor(v.width * ratio) / area.w;  // the view is half a device pixel wider
     if (!Number.isInteger(n)) return {n, differing: -1};
     const w = area.w * n, h = area.h * n;
-    const want = window.zqcalc.pixels();
+    const want = await window.zqcalc.pixels();
     let best = Infinity;
     for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1], [-1, 0], [0, -1], [-1, -1], [1, -1], [-1, 1]]) {
       const got = ctx.getImageData(x0 + dx, y0 + dy, w, h).data;
