@@ -33,6 +33,10 @@ async function fetchChecked(name) {
   } catch (e) {
     throw new LoadError(`${name} did not load: the server did not answer (${e.message}). Check the connection and start again.`);
   }
+  return checked(name, response);
+}
+
+function checked(name, response) {
   if (!response.ok) {
     throw new LoadError(`${name} did not load: the server answered ${response.status} ${response.statusText}. Start again, or rebuild the site if the file is missing.`);
   }
@@ -69,11 +73,19 @@ async function bytesOf(name, response, counted) {
 }
 
 // The program's code, compiled while it comes where the browser can (the
-// answer must say application/wasm), else from its bytes.
+// answer must say application/wasm), else from its bytes; fetched and
+// compiled by the page's first script where it could start them.
 async function compileProgram(counted) {
-  const response = await fetchChecked('program.wasm');
-  const streamed = WebAssembly.compileStreaming && response.headers.get('content-type') === 'application/wasm'
-    ? WebAssembly.compileStreaming(response.clone()) : null;
+  let started = null;
+  try {
+    started = await window.zqcalcProgram;
+  } catch {
+    // Fetched again below, which says what is wrong.
+  }
+  const response = started ? checked('program.wasm', started.response) : await fetchChecked('program.wasm');
+  const streamed = started ? started.code
+    : WebAssembly.compileStreaming && response.headers.get('content-type') === 'application/wasm'
+      ? WebAssembly.compileStreaming(response.clone()) : null;
   const bytes = await bytesOf('program.wasm', response, counted);
   if (streamed) {
     try {
