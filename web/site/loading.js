@@ -9,6 +9,10 @@ const $ = (id) => document.getElementById(id);
 
 export class LoadError extends Error {}
 
+// The program's module, evaluated at once (while the page is laid out).
+const programModule = import('./program.js');
+programModule.catch(() => {});
+
 // Shows `text` in place of the calculator, with the button that starts again.
 export function showFailure(text) {
   $('loading').hidden = true;
@@ -114,7 +118,7 @@ export async function loadProgram(hooks) {
       `Loading the calculator… ${Math.round(have / 1024)} KB${length > 0 ? ` of ${Math.round(length / 1024)} KB` : ''}`);
   };
   const [imported, code] = await Promise.all([
-    import('./program.js').catch((e) => {
+    programModule.catch((e) => {
       throw new LoadError(`program.js did not load (${e.message}). Start again, or rebuild the site if the file is missing.`);
     }),
     compileProgram(counted),
