@@ -76,6 +76,26 @@ async function resolveFile(root, pathname) {
 
 const brotli = promisify(brotliCompress);
 
+// A page's preloads as a Link header, so that the browser starts them when
+// the answer's head arrives, before it has the page to read them from.
+export function preloadLinks(html) {
+  const links = [];
+  for (const [tag] of html.matchAll(/<link\s[^>]*>/gi)) {
+    const attr = (name) => tag.match(new RegExp(`\\s${name}(?:="([^"]*)")?`, 'i'));
+    const rel = attr('rel')?.[1];
+    const href = attr('href')?.[1];
+    if (!href || !/^(preload|modulepreload|stylesheet)$/.test(rel || '') || /[<>,;"\s]/.test(href)) continue;
+    let link = rel === 'stylesheet' ? `<${href}>; rel=preload; as="style"` : `<${href}>; rel=${rel}`;
+    for (const name of rel === 'stylesheet' ? [] : ['as', 'type']) {
+      const value = attr(name)?.[1];
+      if (value && /^[\w/+.-]+$/.test(value)) link += `; ${name}="${value}"`;
+    }
+    if (attr('crossorigin')) link += '; crossorigin';
+    links.push(link);
+  }
+  return links.join(', ');
+}
+
 // The encodings an Accept-Encoding header takes (those without q=0).
 export function accepted(header = '') {
   const out = new Set();
@@ -110,6 +130,7 @@ class FileCache {
       key, body, type: TYPES[ext] || 'application/octet-stream',
       etag: `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`,
       gzip: null, brotli: null,
+      links: ext === '.html' ? preloadLinks(body.toString('utf8')) : '',
     };
     if (!PACKED.has(ext) && body.length >= 256) {
       entry.gzip = gzipSync(body, {level: 9});
@@ -145,6 +166,7 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       const headers = {...COMMON, 'Content-Type': file.type, 'Cache-Control': 'no-cache', ETag: file.etag,
         Vary: 'Accept-Encoding'};
       if (encoding) headers['Content-Encoding'] = encoding;
+      if (file.links) headers.Link = file.links;
       if (req.headers['if-none-match'] === file.etag) {
         res.writeHead(304, headers);
         res.end();

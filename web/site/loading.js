@@ -117,24 +117,28 @@ export async function loadProgram(hooks) {
     setProgress(length > 0 ? Math.min(have / length, 1) : null,
       `Loading the calculator… ${Math.round(have / 1024)} KB${length > 0 ? ` of ${Math.round(length / 1024)} KB` : ''}`);
   };
-  const [imported, code] = await Promise.all([
-    programModule.catch((e) => {
-      throw new LoadError(`program.js did not load (${e.message}). Start again, or rebuild the site if the file is missing.`);
-    }),
-    compileProgram(counted),
-  ]);
-  setProgress(1, 'Starting the calculator…');
+  const code = compileProgram(counted);
+  code.catch(() => {});
+  const imported = await programModule.catch((e) => {
+    throw new LoadError(`program.js did not load (${e.message}). Start again, or rebuild the site if the file is missing.`);
+  });
+  // The module is made while the code still comes; it takes the code's
+  // instance once that is compiled.
   let failed;
   const notMade = new Promise((_, reject) => { failed = reject; });
   try {
     return await Promise.race([notMade, imported.default({
       ...hooks,
       instantiateWasm: (imports, done) => {
-        WebAssembly.instantiate(code, imports).then((instance) => done(instance, code), failed);
+        code.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => {
+          setProgress(1, 'Starting the calculator…');
+          done(instance, compiled);
+        })).catch(failed);
         return {};
       },
     })]);
   } catch (e) {
+    if (e instanceof LoadError) throw e;
     throw new LoadError(`The calculator's program could not start: ${e && e.message ? e.message : e}. Start again; `
       + 'if this stays, the site\'s files may be from different builds.');
   }

@@ -90,6 +90,15 @@ describe('the server', () => {
     assert.equal((await fetchRaw(port, link(65537))).status, 414);
   });
 
+  test("names a page's preloads in a Link header, for the browser to start them before the page is read", async () => {
+    const res = await fetchRaw(port, '/');
+    const links = res.headers.link.split(', ');
+    assert.ok(links.includes('<program.wasm>; rel=preload; as="fetch"; type="application/wasm"; crossorigin'), res.headers.link);
+    assert.ok(links.includes('<style.css>; rel=preload; as="style"'), res.headers.link);
+    assert.ok(links.includes('<zqcalc.js>; rel=modulepreload'), res.headers.link);
+    assert.equal((await fetchRaw(port, '/zqcalc.js')).headers.link, undefined);
+  });
+
   test('compresses what packing makes smaller, as the browser takes it, with each file type and revalidation', async () => {
     const cases = [['/', 'text/html; charset=utf-8', true], ['/zqcalc.js', 'text/javascript; charset=utf-8', true],
       ['/program.wasm', 'application/wasm', true], ['/style.css', 'text/css; charset=utf-8', true],
