@@ -161,6 +161,8 @@ eachBrowser((browser, name) => {
     for (const height of [330, 310, 290, 270]) {
       await page.setViewportSize({width: 600, height});
       await page.waitForFunction((h) => innerHeight === h && document.documentElement.scrollWidth <= 600, height);
+      // The resize event, and the page's fit in it, come with the next frame.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       l = await layout(page);
       assertInSight(l, `600 x ${height}`);
       if (l.floating) break;
