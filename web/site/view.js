@@ -26,6 +26,7 @@ export class View {
     this.floating = false;
     this.scale = 1;         // CSS px per machine pixel
     this.frame = new ImageData(W, H);  // the whole screen as last shown
+    this.framed = false;               // anything shown yet (a new canvas is black)
     // The rows being drawn, one pixel a machine pixel: made anew for each
     // change, since a canvas still being drawn from is copied whole when
     // written again.
@@ -39,13 +40,14 @@ export class View {
   // Rows first..first+count-1 of the screen changed to `rows` (RGBA).
   show(rows, first, count) {
     this.frame.data.set(rows, first * W * 4);
+    this.framed = true;
     this.paint(first, first + count);
   }
 
   // Rows from..to-1 of the screen into the canvas, where in view.
   paint(from, to) {
     const a = this.shown;
-    if (!a) return;
+    if (!a || !this.framed) return;
     const y0 = Math.max(from, a.y), y1 = Math.min(to, a.y + a.h);
     if (y1 <= y0) return;
     const top = Math.round((y0 - a.y) * a.dh / a.h), bottom = Math.round((y1 - a.y) * a.dh / a.h);
