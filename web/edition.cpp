@@ -28,6 +28,8 @@ void Edition::stop() {
 
 const std::vector<std::uint8_t>& Edition::picture() {
     if (frontend_ != nullptr) picture_ = frontend_->picture();
+    // Before the first run's end: a black screen, made only when asked for.
+    if (picture_.empty()) picture_.resize(static_cast<std::size_t>(host::kWidth) * host::kHeight * 4);
     return picture_;
 }
 

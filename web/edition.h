@@ -17,8 +17,7 @@ class Edition {
 public:
     static constexpr const char* kDriveA = "/zqcalc";
 
-    explicit Edition(Page& page)
-        : page_(page), picture_(static_cast<std::size_t>(host::kWidth) * host::kHeight * 4) {}
+    explicit Edition(Page& page) : page_(page) {}
 
     // One run of the program with its arguments, to its end; the exit status.
     int run(const std::vector<std::string>& args);
