@@ -29,19 +29,6 @@ const std::vector<std::uint16_t>& codes() {
     return table;
 }
 
-void put_utf8(std::string& out, std::uint16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The character of the well-formed UTF-8 sequence at `s[i]` and its length;
 // length 0 for a malformed one.
 std::pair<char32_t, std::size_t> next_utf8(std::string_view s, std::size_t i) {

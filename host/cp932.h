@@ -38,6 +38,20 @@ extern const std::uint16_t kPairs[kLeads * kTrails];
 extern const Choice kChoices[];
 extern const std::size_t kChoiceCount;
 
+// A character of the Basic Multilingual Plane as UTF-8, after `out`.
+inline void put_utf8(std::string& out, std::uint16_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 // As IconvCodec::convert: the whole text, or nothing, and the offset of the
 // first sequence that is invalid or has no counterpart in `bad_at`.
 std::optional<std::string> to_utf8(std::string_view cp932, std::size_t* bad_at = nullptr);

@@ -24,21 +24,6 @@ namespace {
 
 using host::cp932::kNone;
 
-std::string utf8_of(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 // The one BMP character of a UTF-32LE text, or kNone.
 std::uint16_t one_char(const std::optional<std::string>& s) {
     if (!s || s->size() != 4) return kNone;
@@ -85,7 +70,9 @@ int main(int argc, char** argv) {
         }
         for (char32_t c = 0; c < 0x10000; ++c) {
             if (c >= 0xD800 && c < 0xE000) continue;
-            const auto bytes = encode.convert(utf8_of(c));
+            std::string utf8;
+            host::cp932::put_utf8(utf8, static_cast<std::uint16_t>(c));
+            const auto bytes = encode.convert(utf8);
             std::uint16_t code = kNone;
             if (bytes && bytes->size() == 1) code = static_cast<unsigned char>((*bytes)[0]);
             if (bytes && bytes->size() == 2) {
