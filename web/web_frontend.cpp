@@ -76,8 +76,9 @@ void WebFrontend::show(pc98::Machine& m) {
         if (first_row_ < 0 || first < first_row_) first_row_ = first;
         last_row_ = std::max(last_row_, first + count - 1);
     });
-    if (core_.font().lacking()) held_ = true;
-    if (held_) first_row_ = last_row_ = -1;
+    // A glyph the font's first part lacks was drawn blank: no row goes to
+    // the page until the whole image has come.
+    if (core_.font().lacking()) first_row_ = last_row_ = -1;
     const std::vector<pc98::BeepEvent>& beeps = core_.take_sound(m);
     for (const auto& b : beeps) {
         beeps_.push_back(static_cast<double>(b.time - beeps.front().time));
@@ -95,11 +96,9 @@ std::vector<std::uint8_t> WebFrontend::picture() const {
 }
 
 void WebFrontend::glyphs_complete() {
+    const bool held = core_.font().lacking();
     core_.font().complete();
-    if (held_) {
-        held_ = false;
-        core_.redraw();
-    }
+    if (held) core_.redraw();
 }
 
 void WebFrontend::sleep(pc98::Machine& m, double ms) {

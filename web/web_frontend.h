@@ -70,9 +70,6 @@ private:
     host::FrontendCore core_;
     std::vector<std::uint8_t> rgba_;
     int first_row_ = -1, last_row_ = -1;  // the rows changed since the last notice
-    // A glyph the font's first part lacks was drawn blank: no row goes to
-    // the page until the whole image has come.
-    bool held_ = false;
     double last_ms_ = -1;
     std::string tape_;  // lines since the last notice
     std::vector<double> beeps_;

@@ -76,9 +76,9 @@ async function bytesOf(name, response, counted) {
   return bytes;
 }
 
-// The program's code, compiled while it comes where the browser can (the
-// answer must say application/wasm), else from its bytes; fetched and
-// compiled by the page's first script where it could start them.
+// The program's code: as the page's first script compiles it while it comes
+// (where the browser can and the answer says application/wasm), else from
+// its bytes.
 async function compileProgram(counted) {
   let started = null;
   try {
@@ -87,9 +87,7 @@ async function compileProgram(counted) {
     // Fetched again below, which says what is wrong.
   }
   const response = started ? checked('program.wasm', started.response) : await fetchChecked('program.wasm');
-  const streamed = started ? started.code
-    : WebAssembly.compileStreaming && response.headers.get('content-type') === 'application/wasm'
-      ? WebAssembly.compileStreaming(response.clone()) : null;
+  const streamed = started ? started.code : null;
   const bytes = await bytesOf('program.wasm', response, counted);
   if (streamed) {
     try {
