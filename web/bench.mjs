@@ -4,8 +4,9 @@
 //   (and to one that takes gzip only);
 // - the first picture of the calculator after navigation: a first visit
 //   (nothing cached), as it is and under a slow phone profile (562 ms round
-//   trip, 1.5 Mbit/s, the CPU 4x slower, by Chromium's own throttling), and a
-//   visit from the service worker's copy under the same profile;
+//   trip, 1.5 Mbit/s, the CPU 4x slower, by Chromium's own throttling), and
+//   from the service worker's copy under the same profile: a later visit in
+//   a new tab, and the same page loaded again;
 // - a key, from its key event to the changed canvas (median of many keys);
 // - the crossings between the page and the program per key;
 // - the program's cost per key in WebAssembly and natively: a headless run
@@ -23,8 +24,8 @@ const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
 
 // The slow phone: Chromium's network and CPU throttling on one page.
 const SLOW = {latency: 562.5, downloadThroughput: 1.5e6 / 8, uploadThroughput: 0.75e6 / 8, cpu: 4};
-async function throttle(page) {
-  const cdp = await page.raw.context().newCDPSession(page.raw);
+async function throttle(raw) {
+  const cdp = await raw.context().newCDPSession(raw);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions',
     {offline: false, latency: SLOW.latency, downloadThroughput: SLOW.downloadThroughput, uploadThroughput: SLOW.uploadThroughput});
@@ -72,21 +73,28 @@ try {
   }
   console.log(`first picture, first visit: median ${fmt(median(draws))}, fastest ${fmt(best(draws))}; goal 300 ms`);
   const slowRuns = Math.max(3, Math.ceil(runs / 3));
-  const slow = [], kept = [];
+  const slow = [], later = [], again = [];
   for (let i = 0; i < slowRuns; i++) {
     const page = await browser.newPage({fresh: true});
-    const cdp = await throttle(page);
+    const cdp = await throttle(page.raw);
     slow.push(await firstPicture(page, browser.base));
-    // The same page again once the service worker keeps the site.
+    // Once the service worker keeps the site: the same page loaded again,
+    // then a later visit (a new tab of the same profile, the first closed).
     await page.waitForFunction(() => document.documentElement.dataset.offline === 'kept', undefined, {timeout: 120000});
-    kept.push(await firstPicture(page, browser.base));
+    again.push(await firstPicture(page, browser.base));
     await cdp.detach();
-    await page.close();
+    const context = page.raw.context();
+    const raw = await context.newPage();
+    await page.raw.close();
+    const cdp2 = await throttle(raw);
+    later.push(await firstPicture(raw, browser.base));
+    await cdp2.detach();
+    await context.close();
   }
   console.log(`first picture, first visit on the slow phone: median ${fmt(median(slow))}, fastest ${fmt(best(slow))}` +
     ` (${slowRuns} runs); goal 2.5 s`);
-  console.log(`first picture from the service worker's copy on the slow phone: median ${fmt(median(kept))}, ` +
-    `fastest ${fmt(best(kept))}; goal 300 ms`);
+  console.log(`first picture from the service worker's copy on the slow phone, a later visit: median ${fmt(median(later))}, ` +
+    `fastest ${fmt(best(later))}; the same page loaded again: median ${fmt(median(again))}, fastest ${fmt(best(again))}; goal 300 ms`);
 
   // Key event to changed canvas: the time from the keydown's dispatch to
   // the first canvas write after it.

@@ -86,9 +86,11 @@ async function compileProgram(counted) {
   } catch {
     // Fetched again below, which says what is wrong.
   }
-  const response = started ? checked('program.wasm', started.response) : await fetchChecked('program.wasm');
+  let response = started ? checked('program.wasm', started.response) : await fetchChecked('program.wasm');
   const streamed = started ? started.code : null;
-  const bytes = await bytesOf('program.wasm', response, counted);
+  // Counted as they come (the compiling reads its own copy of them).
+  const bytes = !started || started.counted ? bytesOf('program.wasm', response, counted) : null;
+  if (bytes) bytes.catch(() => {});
   if (streamed) {
     try {
       return await streamed;
@@ -96,8 +98,10 @@ async function compileProgram(counted) {
       // Compiled again from the bytes below, which say what is wrong.
     }
   }
+  if (!bytes) response = await fetchChecked('program.wasm');
+  const code = await (bytes || bytesOf('program.wasm', response, counted));
   try {
-    return await WebAssembly.compile(bytes);
+    return await WebAssembly.compile(code);
   } catch (e) {
     throw new LoadError(`program.wasm is not a program this browser can run (${e.message}). Start again, or rebuild the site.`);
   }
