@@ -84,10 +84,10 @@ constexpr std::uint16_t code_of(std::uint8_t scan, std::uint8_t ch) {
     return static_cast<std::uint16_t>(scan << 8 | ch);
 }
 
-bool is_keypad(std::uint8_t scan) { return scan >= 0x40 && scan <= 0x50; }
+constexpr bool is_keypad(std::uint8_t scan) { return scan >= 0x40 && scan <= 0x50; }
 
 // Keys that give their scan code alone: ROLL UP to HELP, vf.1, vf.2, f.1 to f.10.
-bool is_plain_key(std::uint8_t scan) {
+constexpr bool is_plain_key(std::uint8_t scan) {
     return (scan >= 0x36 && scan <= 0x3F) || scan == 0x52 || scan == 0x53 || (scan >= 0x62 && scan <= 0x6B);
 }
 
@@ -103,6 +103,24 @@ constexpr std::array<std::uint8_t, kKeyPlaces> kPlaceScans = {
 #undef ZQ_PLACE_SCAN
 };
 
+// The key a press of `scan` gives without modifiers, where it gives one
+// whatever the modifiers: a control character's, a plain or a keypad key's.
+constexpr std::optional<std::uint16_t> plain_press(std::uint8_t scan) {
+    for (const auto& k : kControlKeys) {
+        if (k.scan == scan) return code_of(scan, k.ch);
+    }
+    if (is_plain_key(scan)) return code_of(scan, 0);
+    if (is_keypad(scan)) return code_of(scan, static_cast<std::uint8_t>(kKeypadCharacters[scan - 0x40]));
+    return std::nullopt;
+}
+
+// Each place's key when pressed alone.
+constexpr auto kPlaceKeys = [] {
+    std::array<std::optional<std::uint16_t>, kKeyPlaces> keys{};
+    for (std::size_t i = 0; i < kKeyPlaces; ++i) keys[i] = plain_press(kPlaceScans[i]);
+    return keys;
+}();
+
 }  // namespace
 
 std::optional<KeyPlace> place_of_name(std::string_view name) {
@@ -117,11 +135,7 @@ std::string_view name_of_place(KeyPlace place) { return kPlaceNames[static_cast<
 std::uint8_t scan_of_place(KeyPlace place) { return kPlaceScans[static_cast<std::size_t>(place)]; }
 
 std::optional<std::uint16_t> key_of_press(std::uint8_t scan, char letter, const KeyModifiers& mods) {
-    for (const auto& k : kControlKeys) {
-        if (k.scan == scan) return code_of(scan, k.ch);
-    }
-    if (is_plain_key(scan)) return code_of(scan, 0);
-    if (is_keypad(scan)) return code_of(scan, static_cast<std::uint8_t>(kKeypadCharacters[scan - 0x40]));
+    if (const auto key = plain_press(scan)) return key;
 
     if (mods.ctrl) {
         if (letter >= 'a' && letter <= 'z') {
@@ -153,7 +167,7 @@ std::vector<std::string_view> places_of_key(std::uint16_t code) {
     std::vector<std::string_view> places;
     const std::uint8_t ch = code & 0xFF;
     for (std::size_t i = 0; i < kKeyPlaces; ++i) {
-        const auto key = key_of_press(kPlaceScans[i], 0, KeyModifiers{});
+        const auto key = kPlaceKeys[i];
         if (!key) continue;
         if (ch != 0 ? (*key & 0xFF) == ch : *key == code) {
             if (places.empty() || places.back() != kPlaceNames[i]) places.push_back(kPlaceNames[i]);
