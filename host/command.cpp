@@ -1,6 +1,6 @@
 #include "host/command.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,35 +9,37 @@
 #include "host/output_sink.h"
 #include "host/program_files.h"
 #include "host/run.h"
+#include "host/text_out.h"
 
 namespace host {
 
 int command_main(int argc, char** argv, const StartWindow& start_window) {
+    StdioOut standard_output(stdout), standard_error(stderr);
     Options options;
     try {
         options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& e) {
-        std::cerr << "zqcalc: " << e.what() << "\n";
+        standard_error << "zqcalc: " << e.what() << "\n";
         return code_of(ExitStatus::Usage);
     }
     if (options.help) {
-        std::cout << usage_text() << "\n" << window_keys_text();
+        standard_output << usage_text() << "\n" << window_keys_text();
         return code_of(ExitStatus::Ok);
     }
     if (options.version) {
-        std::cout << "zqcalc " << ZQ_VERSION << "\n";
+        standard_output << "zqcalc " << ZQ_VERSION << "\n";
         return code_of(ExitStatus::Ok);
     }
     // Both runs find their files from the executable's own path, and only there.
     if (const std::string problem = executable_directory_problem(); !problem.empty()) {
-        std::cerr << "zqcalc: " << problem << "\n";
+        standard_error << "zqcalc: " << problem << "\n";
         return code_of(ExitStatus::Usage);
     }
     if (options.headless) {
         // Every write to standard output checked, and none that blocks on a
         // stalled reader outlasting a stop signal.
         StandardOutput out;
-        return run(options, host_run_place(), make_headless_frontend, out.stream(), std::cerr);
+        return run(options, host_run_place(), make_headless_frontend, out, standard_error);
     }
     return start_window(options);
 }

@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <memory>
 #include <string>
 
 #include "host/chargen_image.h"
 #include "host/program_files.h"
+#include "host/text_out.h"
 
 namespace host {
 
@@ -66,7 +67,7 @@ private:
     std::size_t size_ = 0;
 };
 
-Font::Font(std::filesystem::path file, std::ostream* messages)
+Font::Font(std::filesystem::path file, TextOut* messages)
     : file_(file.is_relative() ? data_directory() / file : std::move(file)), messages_(messages) {}
 Font::~Font() = default;
 
@@ -86,15 +87,24 @@ void Font::load() {
         return;
     }
     mapping_.reset();
-    std::ostream& out = messages_ != nullptr ? *messages_ : std::cerr;
+    StdioOut standard_error(stderr);
+    TextOut& out = messages_ != nullptr ? *messages_ : standard_error;
     out << "zqcalc: " << why << file_.string() << "; characters are drawn as empty boxes\n";
 }
 
 void Font::read_first_part_list() {
-    std::ifstream list(file_.string() + ".first");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> list(std::fopen((file_.string() + ".first").c_str(), "r"),
+                                                               &std::fclose);
     if (!list) return;
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, list.get())) > 0;) text.append(buf, n);
     held_.emplace();
-    for (std::string line; std::getline(list, line);) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
         const unsigned long jis = std::strtoul(line.c_str(), nullptr, 16);
         const unsigned row = static_cast<unsigned>(jis >> 8), cell = static_cast<unsigned>(jis & 0xFF);
         if (in_row(row) && in_row(cell)) held_->set((row - 0x21) * chargen::kCells + (cell - 0x21));

@@ -16,13 +16,14 @@
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 namespace host {
+
+class TextOut;
 
 // 16 rows, top first. An 8-wide glyph uses bits 7..0 of each row (bit 7
 // leftmost); a 16-wide glyph bits 15..0 (bit 15 leftmost).
@@ -33,7 +34,8 @@ struct Glyph {
 class Font {
 public:
     // A relative `file` is found in the program's data folder (data_directory()).
-    explicit Font(std::filesystem::path file = ZQ_FONT_FILE, std::ostream* messages = nullptr);
+    // The message about a bad image goes to `messages`, without one to stderr.
+    explicit Font(std::filesystem::path file = ZQ_FONT_FILE, TextOut* messages = nullptr);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -55,7 +57,7 @@ private:
     const Glyph& glyph(std::uint32_t key, std::size_t offset, bool wide, bool blank);
 
     std::filesystem::path file_;
-    std::ostream* messages_;
+    TextOut* messages_;
     bool loaded_ = false;
     // The image mapped, not read: a picture needs a few hundred of its
     // glyphs, and only their pages are ever loaded.

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <vector>
 
 #include "host/key_script.h"
@@ -21,6 +20,7 @@ namespace host {
 
 class Font;
 class FrontendCore;
+class TextOut;
 
 // Called once, when the script is used up and the program waits for a key.
 using Snapshot = std::function<void(pc98::Machine&)>;
@@ -30,7 +30,7 @@ struct FrontendInputs {
     std::vector<ScriptStep> script;  // typed first
     Snapshot snapshot;
     Font& font;
-    std::ostream* tape = nullptr;  // --tape: where the tape goes (the frontend core writes it)
+    TextOut* tape = nullptr;  // --tape: where the tape goes (the frontend core writes it)
     int stop_notice = -1;  // readable once a stop signal is caught (StopSignals::notice_fd), or -1
 };
 

@@ -10,7 +10,7 @@ namespace host {
 namespace {
 
 // The tape's lines to the --tape file and to the frontend's panel.
-Tape::Sink tape_sink(std::ostream* file, Tape::Sink panel) {
+Tape::Sink tape_sink(TextOut* file, Tape::Sink panel) {
     if (file == nullptr) return panel;
     Tape::Sink to_file = tape_file_sink(*file);
     if (!panel) return to_file;

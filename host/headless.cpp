@@ -10,7 +10,7 @@ FrontendCore::Settings headless() { return FrontendCore::Settings{.esc_after_scr
 
 HeadlessFrontend::HeadlessFrontend(FrontendInputs inputs) : core_(std::move(inputs), headless()) {}
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot, std::ostream* tape)
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot, TextOut* tape)
     : own_font_(std::make_unique<Font>()),
       core_(FrontendInputs{std::move(script), std::move(snapshot), *own_font_, tape}, headless()) {}
 
@@ -30,7 +30,7 @@ void HeadlessFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
 
 void HeadlessFrontend::finish(pc98::Machine& m) { core_.finish(m); }
 
-std::unique_ptr<Frontend> make_headless_frontend(FrontendInputs inputs, std::ostream&) {
+std::unique_ptr<Frontend> make_headless_frontend(FrontendInputs inputs, TextOut&) {
     return std::make_unique<HeadlessFrontend>(std::move(inputs));
 }
 

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <memory>
 #include <vector>
 
@@ -26,7 +25,7 @@ public:
 
     explicit HeadlessFrontend(FrontendInputs inputs);
     // Outside the run sequence (tests): no font, no tape unless given.
-    HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot, std::ostream* tape = nullptr);
+    HeadlessFrontend(std::vector<ScriptStep> script, Snapshot snapshot, TextOut* tape = nullptr);
 
     FrontendCore* core() override { return &core_; }
     // Virtual time from the host's local time.
@@ -44,6 +43,6 @@ private:
 };
 
 // The run sequence's maker of the headless frontend (it always can run).
-std::unique_ptr<Frontend> make_headless_frontend(FrontendInputs inputs, std::ostream& err);
+std::unique_ptr<Frontend> make_headless_frontend(FrontendInputs inputs, TextOut& err);
 
 }  // namespace host

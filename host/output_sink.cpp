@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ostream>
 
 #include "host/stop_signals.h"
 
@@ -61,7 +60,7 @@ bool OutputSink::fail(int why) {
     return false;
 }
 
-bool OutputSink::write(std::string_view bytes) {
+bool OutputSink::write_now(std::string_view bytes) {
     if (error_ != 0) return fail(error_);
     if (fd_ < 0) return fail(EBADF);
     while (!bytes.empty()) {
@@ -77,8 +76,24 @@ bool OutputSink::write(std::string_view bytes) {
     return true;
 }
 
+bool OutputSink::write(std::string_view bytes) {
+    if (error_ != 0) return fail(error_);
+    held_ += bytes;
+    return held_.size() < kMostHeld || flush();
+}
+
+bool OutputSink::flush() {
+    // Nothing held: nothing of this flush failed (an output that shares the
+    // sink keeps its own failures).
+    if (held_.empty()) return true;
+    if (error_ != 0) return fail(error_);
+    std::string bytes;
+    bytes.swap(held_);
+    return write_now(bytes);
+}
+
 bool OutputSink::close() {
-    const bool flushed = sync() == 0;
+    const bool flushed = flush();
     if (owned_ && fd_ >= 0) {
         // EINTR: Linux has closed it anyway.
         if (::close(fd_) != 0 && errno != EINTR && error_ == 0) fail(errno);
@@ -88,54 +103,42 @@ bool OutputSink::close() {
     return true;
 }
 
-OutputSink::int_type OutputSink::overflow(int_type c) {
-    if (error_ != 0) return traits_type::eof();
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    held_ += traits_type::to_char_type(c);
-    if (held_.size() >= kMostHeld && sync() != 0) return traits_type::eof();
-    return c;
-}
+StandardOutput::StandardOutput() : OutputSink(::fcntl(STDOUT_FILENO, F_GETFD) == -1 ? -1 : STDOUT_FILENO, false) {}
 
-std::streamsize OutputSink::xsputn(const char* s, std::streamsize n) {
-    if (error_ != 0) return 0;
-    held_.append(s, static_cast<std::size_t>(n));
-    if (held_.size() >= kMostHeld && sync() != 0) return 0;
-    return n;
-}
+namespace {
 
-int OutputSink::sync() {
-    // Nothing held: nothing of this flush failed (a stream that shares the
-    // sink keeps its own failures in its state).
-    if (held_.empty()) return 0;
-    if (error_ != 0) {
-        fail(error_);
-        return -1;
+// Another writer's output with failures of its own: what it was told to
+// write and could not is its failure, not the other's before or after.
+class SharedOutput : public TextOut {
+public:
+    explicit SharedOutput(TextOut& to) : to_(to) {}
+    bool write(std::string_view bytes) override { return error_ == 0 && to_.write(bytes) ? true : fail(); }
+    bool flush() override { return error_ == 0 && to_.flush() ? true : fail(); }
+    int error() const override { return error_; }
+
+private:
+    bool fail() {
+        if (error_ == 0) error_ = to_.error() != 0 ? to_.error() : EIO;
+        errno = error_;
+        return false;
     }
-    std::string bytes;
-    bytes.swap(held_);
-    return write(bytes) ? 0 : -1;
-}
 
-StandardOutput::StandardOutput()
-    : sink_(::fcntl(STDOUT_FILENO, F_GETFD) == -1 ? -1 : STDOUT_FILENO, false),
-      stream_(std::make_unique<std::ostream>(&sink_)) {}
+    TextOut& to_;
+    int error_ = 0;
+};
 
-int output_error(const std::ostream& out) {
-    if (const auto* sink = dynamic_cast<const OutputSink*>(out.rdbuf()); sink != nullptr && sink->error() != 0)
-        return sink->error();
-    return errno != 0 ? errno : EIO;
-}
+}  // namespace
 
 OutputFile::~OutputFile() = default;
 
-bool OutputFile::open(const std::string& file, const char* what, std::ostream& out, std::ostream& err) {
+bool OutputFile::open(const std::string& file, const char* what, TextOut& out, TextOut& err) {
     what_ = what;
     if (file == "-") {
-        // A stream of its own over the same buffer: its state tells its own
-        // writes' failures from the state line's.
+        // An output of its own over the same sink: its failures are told
+        // from the state line's.
         name_ = "to standard output";
-        own_ = std::make_unique<std::ostream>(out.rdbuf());
-        stream_ = own_.get();
+        shared_ = std::make_unique<SharedOutput>(out);
+        output_ = shared_.get();
         return true;
     }
     name_ = file;
@@ -145,22 +148,20 @@ bool OutputFile::open(const std::string& file, const char* what, std::ostream& o
         return false;
     }
     sink_ = std::make_unique<OutputSink>(fd, true);
-    own_ = std::make_unique<std::ostream>(sink_.get());
-    stream_ = own_.get();
+    output_ = sink_.get();
     return true;
 }
 
-bool OutputFile::close(std::ostream& err) {
-    if (stream_ == nullptr) return true;
-    errno = 0;
-    stream_->flush();
-    bool ok = static_cast<bool>(*stream_);
-    int why = ok ? 0 : output_error(*stream_);
+bool OutputFile::close(TextOut& err) {
+    if (output_ == nullptr) return true;
+    output_->flush();
+    bool ok = static_cast<bool>(*output_);
+    int why = output_->error();
     if (sink_ && !sink_->close() && ok) {
         ok = false;
         why = sink_->error();
     }
-    stream_ = nullptr;
+    output_ = nullptr;
     if (ok) return true;
     err << "zqcalc: cannot write " << what_ << " " << name_ << ": " << std::strerror(why) << "\n";
     return false;

@@ -11,16 +11,16 @@
 #include <sys/types.h>
 
 #include <filesystem>
-#include <iosfwd>
 #include <memory>
 #include <optional>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
+#include "host/text_out.h"
+
 namespace host {
 
-class OutputSink : public std::streambuf {
+class OutputSink : public TextOut {
 public:
     // Writes to `fd`, closing it at close() when `owned`.
     OutputSink(int fd, bool owned);
@@ -28,22 +28,22 @@ public:
     OutputSink(const OutputSink&) = delete;
     OutputSink& operator=(const OutputSink&) = delete;
 
-    // Written whole, or false (errno set) once a write failed.
-    bool write(std::string_view bytes);
+    // Held, written once kMostHeld bytes are; false (errno set) once a write
+    // failed.
+    bool write(std::string_view bytes) override;
+    // The held bytes written whole; false (errno set) when they could not be
+    // (nothing held: true, whatever failed before).
+    bool flush() override;
     // The held bytes written and, when owned, the descriptor closed: false
     // (errno set) when that or any write before it failed.
     bool close();
     // The errno of the first failure, 0 while none.
-    int error() const { return error_; }
+    int error() const override { return error_; }
     int fd() const { return fd_; }
-
-protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
-    int sync() override;
 
 private:
     bool fail(int why);
+    bool write_now(std::string_view bytes);
 
     int fd_;
     bool owned_;
@@ -52,20 +52,11 @@ private:
 };
 
 // Standard output through an OutputSink (a closed one fails every write with
-// EBADF), as a stream.
-class StandardOutput {
+// EBADF).
+class StandardOutput : public OutputSink {
 public:
     StandardOutput();
-    std::ostream& stream() { return *stream_; }
-
-private:
-    OutputSink sink_;
-    std::unique_ptr<std::ostream> stream_;
 };
-
-// Why the last write to `out` failed: its sink's first failure, else errno,
-// else EIO.
-int output_error(const std::ostream& out);
 
 // An output file the run writes as it goes (the tape): FILE, or "-" for the
 // run's standard output stream. Opened before the run; closed, and its
@@ -79,19 +70,19 @@ public:
 
     // False, after "cannot write WHAT FILE: reason", when FILE cannot be
     // made. Open standard output: the run's `out`.
-    bool open(const std::string& file, const char* what, std::ostream& out, std::ostream& err);
-    // The stream to write to, null when not open.
-    std::ostream* stream() { return stream_; }
+    bool open(const std::string& file, const char* what, TextOut& out, TextOut& err);
+    // The output to write to, null when not open.
+    TextOut* output() { return output_; }
     // Flushed and closed; false, after "cannot write WHAT FILE: reason",
     // when any of its writes failed.
-    bool close(std::ostream& err);
+    bool close(TextOut& err);
 
 private:
     std::string name_;
     const char* what_ = "";
     std::unique_ptr<OutputSink> sink_;
-    std::unique_ptr<std::ostream> own_;
-    std::ostream* stream_ = nullptr;
+    std::unique_ptr<TextOut> shared_;  // standard output's, with failures of its own
+    TextOut* output_ = nullptr;
 };
 
 // Opens `file` for writing without blocking on a FIFO that has no reader

@@ -143,7 +143,7 @@ public:
     // from a part of a picture; a picture is no record worth a wait for the
     // disk.)
     int write(std::string_view bytes) {
-        if (!sink_->write(bytes)) return sink_->error();
+        if (!sink_->write(bytes) || !sink_->flush()) return sink_->error();
         if (mode_ && ::fchmod(sink_->fd(), *mode_) != 0) return errno;
         return sink_->close() ? 0 : sink_->error();
     }

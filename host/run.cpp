@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
 
 #include "host/font.h"
 #include "host/frontend_core.h"
@@ -23,11 +22,11 @@ namespace {
 
 // The state line, written and flushed; false, after a message, when either
 // failed (a full disk, a closed pipe).
-bool write_state_line(std::ostream& out, std::ostream& err) {
-    errno = 0;
-    out << state_line(calculator_state()) << std::endl;
+bool write_state_line(TextOut& out, TextOut& err) {
+    out << state_line(calculator_state()) << '\n';
+    out.flush();
     if (out) return true;
-    err << "zqcalc: cannot write the state line: " << std::strerror(output_error(out)) << "\n";
+    err << "zqcalc: cannot write the state line: " << std::strerror(out.error()) << "\n";
     return false;
 }
 
@@ -64,8 +63,8 @@ RunPlace host_run_place() {
                     user_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))};
 }
 
-int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, std::ostream& out,
-        std::ostream& err, WriteScreenshot write_screenshot) {
+int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, TextOut& out, TextOut& err,
+        WriteScreenshot write_screenshot) {
     // Everything that can be wrong with the input is found before the run.
     if (options.screenshot && write_screenshot == nullptr) {
         err << "zqcalc: this edition writes no screenshots\n";
@@ -79,7 +78,7 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     // cannot kill the run either.
     OutputFile tape_file;
     if (options.tape && !tape_file.open(*options.tape, "the tape", out, err)) return code_of(ExitStatus::Usage);
-    std::ostream* tape = tape_file.stream();
+    TextOut* tape = tape_file.output();
 
     // From here a stop signal ends the run as ESC does (installed before the
     // window's libraries look for handlers of their own).

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "host/frontend.h"
 #include "host/options.h"
 #include "host/run_inputs.h"
+#include "host/text_out.h"
 
 namespace host {
 
@@ -54,14 +54,14 @@ RunPlace host_run_place();
 
 // Makes the run's frontend; null, after its message on `err`, when it cannot
 // run here (the run then ends with ExitStatus::Usage).
-using MakeFrontend = std::function<std::unique_ptr<Frontend>(FrontendInputs inputs, std::ostream& err)>;
+using MakeFrontend = std::function<std::unique_ptr<Frontend>(FrontendInputs inputs, TextOut& err)>;
 
 // Writes the --screenshot file; false, after its message, when it cannot.
-using WriteScreenshot = bool (*)(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err);
+using WriteScreenshot = bool (*)(const std::string& file, Font& font, const pc98::Machine& m, TextOut& err);
 
 // The run's exit status: ExitStatus or the program's own. Without a
 // screenshot writer a --screenshot is refused (ExitStatus::Usage).
-int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, std::ostream& out,
-        std::ostream& err, WriteScreenshot write_screenshot = host::write_screenshot);
+int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, TextOut& out,
+        TextOut& err, WriteScreenshot write_screenshot = host::write_screenshot);
 
 }  // namespace host

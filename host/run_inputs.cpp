@@ -10,7 +10,6 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 
 #include "host/host_to_dos.h"
 
@@ -37,7 +36,7 @@ private:
 // after "cannot read FILE: reason" on `err`, when it cannot be read or is longer. Read at most
 // one byte past the limit, so that a file without end (/dev/zero, a pipe that
 // never closes its output soon enough) is refused as soon as it passes it.
-bool read_file(const std::string& name, std::size_t limit, const char* limit_text, std::ostream& err,
+bool read_file(const std::string& name, std::size_t limit, const char* limit_text, TextOut& err,
                std::string& text) {
     const auto refuse = [&](const std::string& why) {
         err << "zqcalc: cannot read " << name << ": " << why << "\n";
@@ -89,7 +88,7 @@ std::optional<FileId> file_id(const std::string& name, int standard_fd) {
 // False, after a message, when an output names a file the run also reads
 // or writes otherwise: the tape or the screenshot would overwrite an input
 // before it is read, or the two outputs each other.
-bool distinct_files(const Options& options, std::ostream& err) {
+bool distinct_files(const Options& options, TextOut& err) {
     struct Named {
         const char* option;
         const std::optional<std::string>& name;
@@ -122,7 +121,7 @@ void drop_byte_order_mark(std::string& text) {
 
 }  // namespace
 
-bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& inputs) {
+bool load_run_inputs(const Options& options, TextOut& err, RunInputs& inputs) {
     if (!distinct_files(options, err)) return false;
     try {
         if (options.keys) {

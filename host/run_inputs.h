@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/text_out.h"
 
 namespace pc98 {
 class Machine;
@@ -31,10 +31,10 @@ struct RunInputs {
 // False, after a message on `err`, when the script or the screen text is bad,
 // or when the tape or the screenshot names a file the run reads or the other
 // output (by device and inode).
-bool load_run_inputs(const Options& options, std::ostream& err, RunInputs& inputs);
+bool load_run_inputs(const Options& options, TextOut& err, RunInputs& inputs);
 
 // The screen as shown, as a PNG; false, after a message, when it cannot be
 // written (host/screenshot.cpp, with the PNG writer).
-bool write_screenshot(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err);
+bool write_screenshot(const std::string& file, Font& font, const pc98::Machine& m, TextOut& err);
 
 }  // namespace host

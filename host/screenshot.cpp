@@ -1,7 +1,6 @@
 // The screenshot of a run, apart from the rest of the run's inputs and
 // outputs: only an edition that carries the PNG writer links it.
 #include <exception>
-#include <ostream>
 
 #include "host/composer.h"
 #include "host/png_writer.h"
@@ -10,7 +9,7 @@
 
 namespace host {
 
-bool write_screenshot(const std::string& file, Font& font, const pc98::Machine& m, std::ostream& err) {
+bool write_screenshot(const std::string& file, Font& font, const pc98::Machine& m, TextOut& err) {
     Composer composer(font);
     try {
         write_png(file, composer.compose(screen_state(m.video())));

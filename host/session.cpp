@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "host/host_to_dos.h"
 #include "host/program_data.h"
@@ -85,9 +84,9 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
     return text;
 }
 
-Session::Session() : Session(std::cerr) {}
+Session::Session() : Session(standard_error_) {}
 
-Session::Session(std::ostream& warnings) : machine_(std::make_unique<pc98::Machine>()), warnings_(warnings) {
+Session::Session(TextOut& warnings) : machine_(std::make_unique<pc98::Machine>()), warnings_(warnings) {
     pc98::Dos& dos = machine_->dos();
     dos.set_file_reader([this](const std::filesystem::path& file) { return read_for_program(file); });
     dos.set_passed_over([this](const std::filesystem::path& file) {

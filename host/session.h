@@ -6,13 +6,13 @@
 #pragma once
 
 #include <filesystem>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/text_out.h"
 #include "pc98/machine.h"
 
 namespace host {
@@ -26,9 +26,10 @@ public:
     // that cannot be read, is neither Shift-JIS nor UTF-8 (or is UTF-8 with a
     // character Shift-JIS lacks: which one, on which line), or is longer than
     // a definition file is read (ZQA_DEF_BYTES); a FIFO or device in the
-    // user's folder, which is passed over and never opened.
+    // user's folder, which is passed over and never opened. Without
+    // `warnings`: to stderr.
     Session();
-    explicit Session(std::ostream& warnings);
+    explicit Session(TextOut& warnings);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -52,7 +53,8 @@ private:
     void warn(const std::string& what);  // once a run
 
     std::unique_ptr<pc98::Machine> machine_;
-    std::ostream& warnings_;
+    StdioOut standard_error_{stderr};
+    TextOut& warnings_;
     std::set<std::string> warned_;
 };
 

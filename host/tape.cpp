@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <ostream>
 
 #include "calculator/zqcal.h"  // the operation codes
 #include "host/program_data.h"
@@ -97,14 +96,14 @@ std::string tape_line(std::string_view number, std::string_view mark) {
 
 Tape::Tape(Sink sink) : sink_(std::move(sink)), labels_("UTF-8", "CP932"), last_equals_(kNoEquals) {}
 
-Tape::Sink tape_file_sink(std::ostream& out) {
+Tape::Sink tape_file_sink(TextOut& out) {
     return [&out](std::string_view line) {
         out << line << '\n';
         out.flush();
     };
 }
 
-Tape::Tape(std::ostream& out) : Tape(tape_file_sink(out)) {}
+Tape::Tape(TextOut& out) : Tape(tape_file_sink(out)) {}
 
 TapeKey Tape::key_of(std::uint16_t code) {
     TapeKey key;

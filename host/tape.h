@@ -15,13 +15,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
 #include "host/iconv_codec.h"
 #include "host/program_data.h"
 #include "host/state_line.h"
+#include "host/text_out.h"
 
 namespace host {
 
@@ -44,7 +44,7 @@ public:
 
     explicit Tape(Sink sink);
     // UTF-8 lines to `out`, each ended by '\n' and flushed.
-    explicit Tape(std::ostream& out);
+    explicit Tape(TextOut& out);
 
     // The program has taken key `code` and waits for the next one; `before`
     // and `after` are calculator_state() at the two waits.
@@ -76,7 +76,7 @@ private:
 };
 
 // A sink that writes each line to `out` in UTF-8, ended by '\n' and flushed.
-Tape::Sink tape_file_sink(std::ostream& out);
+Tape::Sink tape_file_sink(TextOut& out);
 
 // A register text as the tape prints it: the "." after a whole number
 // dropped ("12." is "12", "0.5" stays).

@@ -6,7 +6,7 @@
 // the file's bytes or as the host's reader gives them.
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <cstdio>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -80,6 +80,20 @@ fs::path find_entry(const fs::path& dir, const std::string& name) {
 }
 
 }  // namespace
+
+void OpenFile::read(std::size_t count, std::vector<std::uint8_t>& data) {
+    data.resize(count);
+    std::size_t got = 0;
+    if (file_) {
+        got = std::fread(data.data(), 1, count, file_.get());
+        std::clearerr(file_.get());  // the end of the file is no error: the next read simply gets 0 bytes
+    } else {
+        got = std::min(count, bytes_.size() - at_);
+        std::copy_n(bytes_.data() + at_, got, data.data());
+        at_ += got;
+    }
+    data.resize(got);
+}
 
 void DosFiles::reset() {
     for (auto& f : open_) f.reset();
@@ -159,14 +173,14 @@ std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std
 
     const auto slot = std::find_if(open_.begin() + kFirstHandle, open_.end(), [](const auto& f) { return !f; });
     if (slot == open_.end()) return dos_error::kTooManyOpenFiles;
-    std::unique_ptr<std::istream> file;
+    std::unique_ptr<OpenFile> file;
     if (reader_) {
-        if (auto bytes = reader_(res.path)) file = std::make_unique<std::istringstream>(std::move(*bytes));
+        if (auto bytes = reader_(res.path)) file = std::make_unique<OpenFile>(std::move(*bytes));
     }
     if (!file) {
-        auto own = std::make_unique<std::ifstream>(res.path, std::ios::binary);
-        if (!own->is_open()) return dos_error::kAccessDenied;
-        file = std::move(own);
+        std::FILE* own = std::fopen(res.path.c_str(), "rb");
+        if (own == nullptr) return dos_error::kAccessDenied;
+        file = std::make_unique<OpenFile>(own);
     }
     *slot = std::move(file);
     handle = static_cast<std::uint16_t>(slot - open_.begin());
@@ -175,13 +189,8 @@ std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std
 
 std::uint16_t DosFiles::read(std::uint16_t handle, std::uint16_t count, std::vector<std::uint8_t>& data) {
     if (handle >= kHandles || !open_[handle]) return dos_error::kInvalidHandle;
-    std::istream& f = *open_[handle];
-    data.resize(count);
-    f.read(reinterpret_cast<char*>(data.data()), count);
-    const std::streamsize got = f.gcount();
-    f.clear();  // end of file is not an error: the next read simply gets 0 bytes
-    data.resize(static_cast<std::size_t>(got));
-    return f.bad() ? dos_error::kAccessDenied : 0;
+    open_[handle]->read(count, data);
+    return 0;
 }
 
 std::uint16_t DosFiles::close(std::uint16_t handle) {

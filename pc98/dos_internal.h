@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +78,23 @@ private:
 
 // ---- files over mapped drives (dos_files.cpp)
 
+// A file the program has open: the bytes the host's reader gave for it, or
+// the host file itself, read as the program goes.
+class OpenFile {
+public:
+    explicit OpenFile(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit OpenFile(std::FILE* file) : file_(file, &std::fclose) {}
+
+    // Up to `count` bytes from where the last read ended: fewer at the end
+    // of the file (or where the host file could not be read on), none after.
+    void read(std::size_t count, std::vector<std::uint8_t>& data);
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+};
+
 class DosFiles {
 public:
     void reset();  // closes every handle; the drive mapping stays
@@ -106,7 +123,7 @@ private:
     std::map<char, Drive> drives_;
     Dos::FileReader reader_;
     Dos::PassedOver passed_over_;
-    std::array<std::unique_ptr<std::istream>, kHandles> open_{};
+    std::array<std::unique_ptr<OpenFile>, kHandles> open_{};
 };
 
 // ---- the function-key table of int DCh (dos_keys.cpp)

@@ -1,9 +1,10 @@
 #include "web/edition.h"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 #include "host/run.h"
+#include "host/text_out.h"
 
 namespace web {
 
@@ -11,13 +12,14 @@ int Edition::run(const std::vector<std::string>& args) {
     host::Options options;
     options.program_args = args;
     record_.clear();
-    const auto make = [this](host::FrontendInputs inputs, std::ostream&) -> std::unique_ptr<host::Frontend> {
+    const auto make = [this](host::FrontendInputs inputs, host::TextOut&) -> std::unique_ptr<host::Frontend> {
         auto frontend = std::make_unique<WebFrontend>(std::move(inputs), page_, input_, record_, picture_);
         frontend_ = frontend.get();
         return frontend;
     };
     // No screenshot writer: the page saves its pictures through the browser.
-    const int status = host::run(options, host::RunPlace{kDriveA, {}}, make, std::cout, std::cerr, nullptr);
+    host::StdioOut out(stdout), err(stderr);
+    const int status = host::run(options, host::RunPlace{kDriveA, {}}, make, out, err, nullptr);
     frontend_ = nullptr;
     return status;
 }

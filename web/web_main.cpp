@@ -4,7 +4,7 @@
 // call of the same kind.
 #include <emscripten.h>
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "host/pointer_and_clipboard.h"
 #include "host/run.h"
 #include "host/state_line.h"
+#include "host/text_out.h"
 #include "web/edition.h"
 #include "web/js_page.h"
 
@@ -123,8 +124,8 @@ EMSCRIPTEN_KEEPALIVE double zq_bench_run(const char* script) {
     host::Options options;
     options.headless = true;
     options.keys = script;
-    host::run(options, host::RunPlace{web::Edition::kDriveA, {}}, host::make_headless_frontend, std::cout,
-              std::cerr, nullptr);
+    host::StdioOut out(stdout), err(stderr);
+    host::run(options, host::RunPlace{web::Edition::kDriveA, {}}, host::make_headless_frontend, out, err, nullptr);
     return emscripten_get_now() - start;
 }
 

@@ -16,7 +16,7 @@ constexpr int kBarWidth = 4;  // in the right padding
 
 }  // namespace
 
-TapePanel::TapePanel(const std::filesystem::path& roll_file, std::ostream* warn) : roll_(roll_file, warn) {}
+TapePanel::TapePanel(const std::filesystem::path& roll_file, TextOut* warn) : roll_(roll_file, warn) {}
 
 void TapePanel::add(std::string_view utf8_line) {
     roll_.add(utf8_line);

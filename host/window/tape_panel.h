@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +27,7 @@ public:
     static constexpr int kLineHeight = 16;
 
     // The roll kept in `roll_file` (empty: for this run only).
-    explicit TapePanel(const std::filesystem::path& roll_file = {}, std::ostream* warn = nullptr);
+    explicit TapePanel(const std::filesystem::path& roll_file = {}, TextOut* warn = nullptr);
 
     void add(std::string_view utf8_line);
     // Empties the roll.

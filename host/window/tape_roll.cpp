@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ostream>
 #include <system_error>
 
 #include "host/window/window_state.h"
@@ -26,7 +25,7 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-TapeRoll::TapeRoll(std::filesystem::path file, std::ostream* warn)
+TapeRoll::TapeRoll(std::filesystem::path file, TextOut* warn)
     : file_(std::move(file)), warn_(warn), started_(std::time(nullptr)) {
     if (file_.empty()) return;
     const auto text = read_kept_file(file_, kFileLimit, true, warn_);

@@ -9,9 +9,10 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
-#include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "host/text_out.h"
 
 namespace host {
 
@@ -22,7 +23,7 @@ public:
 
     // Reads the roll of earlier runs from `file` (empty: none); problems
     // with the file are reported on `warn` once each.
-    TapeRoll(std::filesystem::path file, std::ostream* warn);
+    TapeRoll(std::filesystem::path file, TextOut* warn);
     ~TapeRoll();
     TapeRoll(const TapeRoll&) = delete;
     TapeRoll& operator=(const TapeRoll&) = delete;
@@ -46,7 +47,7 @@ private:
     void report(const std::string& what);
 
     std::filesystem::path file_;
-    std::ostream* warn_;
+    TextOut* warn_;
     std::deque<std::string> lines_;
     std::time_t started_;
     bool run_begun_ = false;

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
-#include <ostream>
 #include <string_view>
 
 #include "host/deadlines.h"

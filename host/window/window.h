@@ -14,7 +14,6 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -56,7 +55,7 @@ struct WindowSettings {
     bool compact = false;  // the calculator's window only
     std::filesystem::path state_file;  // where the scale is kept between runs; empty: nowhere
     std::filesystem::path tape_file;   // where the tape roll is kept; empty: nowhere
-    std::ostream* messages = nullptr;  // a paste cut short is reported here
+    TextOut* messages = nullptr;  // a paste cut short is reported here
 };
 
 // Where the picture and the tape panel go in a window of a given size: the

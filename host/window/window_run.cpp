@@ -1,7 +1,7 @@
 #include "host/window/window_run.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "host/output_sink.h"
@@ -19,14 +19,14 @@ bool set(const char* name) {
 
 }  // namespace
 
-void explain_no_display(std::ostream& err, const char* reason) {
+void explain_no_display(TextOut& err, const char* reason) {
     err << "zqcalc: " << reason << "\n"
         << "Run it headless instead, with keys from a script, for example:\n"
            "  zqcalc --headless --keys '12+3=' --print-state\n"
            "  zqcalc --headless --keys '2*3=' --screenshot screen.png\n";
 }
 
-std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendInputs inputs, std::ostream& err) {
+std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendInputs inputs, TextOut& err) {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         explain_no_display(err, "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).");
         return nullptr;
@@ -48,11 +48,12 @@ std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendI
 }
 
 int run_window(const Options& options) {
-    const auto make = [&options](FrontendInputs inputs, std::ostream& err) {
+    const auto make = [&options](FrontendInputs inputs, TextOut& err) {
         return make_window_frontend(options, std::move(inputs), err);
     };
     StandardOutput out;  // the state line and a tape on "-" checked, as in a headless run
-    return run(options, host_run_place(), make, out.stream(), std::cerr);
+    StdioOut err(stderr);
+    return run(options, host_run_place(), make, out, err);
 }
 
 }  // namespace host

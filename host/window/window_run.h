@@ -4,7 +4,6 @@
 // the key script is used up.
 #pragma once
 
-#include <iosfwd>
 #include <memory>
 
 #include "host/options.h"
@@ -12,12 +11,12 @@
 
 namespace host {
 
-std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendInputs inputs, std::ostream& err);
+std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendInputs inputs, TextOut& err);
 
 // The whole run in a window.
 int run_window(const Options& options);
 
 // The advice given when no window can be opened.
-void explain_no_display(std::ostream& err, const char* reason);
+void explain_no_display(TextOut& err, const char* reason);
 
 }  // namespace host

@@ -62,7 +62,7 @@ std::filesystem::path window_state_file() {
 }
 
 std::optional<std::string> read_kept_file(const std::filesystem::path& file, std::size_t limit, bool tail,
-                                          std::ostream* warn) {
+                                          TextOut* warn) {
     if (file.empty()) return std::nullopt;
     // Without O_NONBLOCK a FIFO would hold the open until a writer came.
     const Fd fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -94,7 +94,7 @@ bool writable_kept_file(const std::filesystem::path& file) {
     return S_ISREG(st.st_mode);
 }
 
-KeptScales load_window_scales(const std::filesystem::path& file, std::ostream* warn) {
+KeptScales load_window_scales(const std::filesystem::path& file, TextOut* warn) {
     KeptScales kept;
     const auto text = read_kept_file(file, kWindowFileLimit, false, warn);
     if (!text) return kept;

@@ -9,10 +9,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/text_out.h"
 
 namespace host {
 
@@ -26,7 +27,7 @@ std::filesystem::path window_state_file();
 // unreadable file; none after a warning on `warn` (when given) naming `file`
 // for one that is no regular file.
 std::optional<std::string> read_kept_file(const std::filesystem::path& file, std::size_t limit, bool tail,
-                                          std::ostream* warn);
+                                          TextOut* warn);
 
 // True when `file` may be written over: it is missing or a regular file.
 bool writable_kept_file(const std::filesystem::path& file);
@@ -41,7 +42,7 @@ struct KeptScales {
 
 inline constexpr std::size_t kWindowFileLimit = 256;  // a few lines: the rest of a longer file is not read
 
-KeptScales load_window_scales(const std::filesystem::path& file, std::ostream* warn = nullptr);
+KeptScales load_window_scales(const std::filesystem::path& file, TextOut* warn = nullptr);
 // Written whole or not at all (a temporary file renamed over the old one);
 // nothing is written over a file that is no regular file.
 void save_window_scales(const std::filesystem::path& file, const KeptScales& scales);

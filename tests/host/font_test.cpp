@@ -1,4 +1,5 @@
 #include "host/font.h"
+#include "host/text_out.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(Font, MissingOrBadImageDrawsBoxesAndSaysSoOnce) {
         const auto file = dir / c.name;
         std::filesystem::remove(file);
         if (!c.contents.empty()) std::ofstream(file, std::ios::binary) << c.contents;
-        std::ostringstream messages;
+        StringOut messages;
         Font font(file, &messages);
         const Glyph& a = font.single('A');
         EXPECT_EQ(a.rows[1], 0x7E) << c.name;
@@ -128,7 +129,7 @@ TEST(Font, MissingOrBadImageDrawsBoxesAndSaysSoOnce) {
         EXPECT_EQ(hex_of(font.single(' '), false), std::string(32, '0')) << c.name;  // blanks stay blank
         EXPECT_EQ(hex_of(font.kanji(0x2121), true), std::string(64, '0')) << c.name;
         EXPECT_FALSE(font.available()) << c.name;
-        const std::string text = messages.str();
+        const std::string text = messages.text();
         EXPECT_NE(text.find(file.string()), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
     }

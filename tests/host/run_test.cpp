@@ -92,18 +92,18 @@ TEST(Run, StateLineAndStatusFollowTheFrontend) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ostringstream out, err;
+        StringOut out, err;
         PlannedFrontend::finished = 0;
-        const MakeFrontend make = [&](FrontendInputs inputs, std::ostream&) {
+        const MakeFrontend make = [&](FrontendInputs inputs, TextOut&) {
             return std::make_unique<PlannedFrontend>(std::move(inputs), c.plan);
         };
         const int status = run(with_keys("12+3="), kPlace, make, out, err);
-        EXPECT_EQ(status, c.status) << err.str();
+        EXPECT_EQ(status, c.status) << err.text();
         EXPECT_EQ(PlannedFrontend::finished, 1);  // after the program has returned, also when stopped
-        const std::string printed = out.str();
+        const std::string printed = out.text();
         EXPECT_NE(printed.find(std::string("{\"display\": ") + c.display), std::string::npos) << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_NE(err.text().find(c.message), std::string::npos) << err.text();
     }
 }
 
@@ -132,10 +132,10 @@ TEST(Run, AStopSignalKeepsTheLastKeysLinesOnTheTape) {
     };
     Options options = with_keys("12+3=");
     options.tape = "-";
-    std::ostringstream out, err;
-    const MakeFrontend make = [](FrontendInputs inputs, std::ostream&) { return std::make_unique<Signalled>(std::move(inputs)); };
-    EXPECT_EQ(run(options, kPlace, make, out, err), code_of(ExitStatus::Signalled) + SIGTERM) << err.str();
-    const std::string printed = out.str();
+    StringOut out, err;
+    const MakeFrontend make = [](FrontendInputs inputs, TextOut&) { return std::make_unique<Signalled>(std::move(inputs)); };
+    EXPECT_EQ(run(options, kPlace, make, out, err), code_of(ExitStatus::Signalled) + SIGTERM) << err.text();
+    const std::string printed = out.text();
     EXPECT_NE(printed.find("{\"display\": \"15.\""), std::string::npos) << printed;
     EXPECT_TRUE(printed.starts_with(tape_line("12", "+") + "\n" + tape_line("3", "=") + "\n" +
                                     tape_line("15", "\u2731") + "\n"))
@@ -173,9 +173,9 @@ TEST(Run, AnIdleKeyWaitSleepsUntilAKeyOrTheNextBlink) {
         Seen& seen;
         int polls = 0;
     };
-    const MakeFrontend make = [&](FrontendInputs, std::ostream&) { return std::make_unique<Sleeper>(seen); };
-    std::ostringstream out, err;
-    ASSERT_EQ(run(Options{}, kPlace, make, out, err), 0) << err.str();
+    const MakeFrontend make = [&](FrontendInputs, TextOut&) { return std::make_unique<Sleeper>(seen); };
+    StringOut out, err;
+    ASSERT_EQ(run(Options{}, kPlace, make, out, err), 0) << err.text();
     EXPECT_EQ(seen.until, kNoDeadline);
     EXPECT_EQ(seen.blinking, Composer::kBlinkHalfPeriod - seen.phase);
     EXPECT_EQ(seen.steady, kNoDeadline);
@@ -183,15 +183,15 @@ TEST(Run, AnIdleKeyWaitSleepsUntilAKeyOrTheNextBlink) {
 
 TEST(Run, NothingRunsWithoutAFrontendOrWithBadInputs) {
     int made = 0;
-    const MakeFrontend refuse = [&](FrontendInputs, std::ostream& err) -> std::unique_ptr<Frontend> {
+    const MakeFrontend refuse = [&](FrontendInputs, TextOut& err) -> std::unique_ptr<Frontend> {
         ++made;
         err << "no frontend here\n";
         return nullptr;
     };
-    std::ostringstream out, err;
+    StringOut out, err;
     EXPECT_EQ(run(with_keys("1"), kPlace, refuse, out, err), code_of(ExitStatus::Usage));
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(err.str(), "no frontend here\n");
+    EXPECT_EQ(err.text(), "no frontend here\n");
 
     // A bad key script is found before any frontend is made.
     EXPECT_EQ(run(with_keys("{NOPE}"), kPlace, refuse, out, err), code_of(ExitStatus::Usage));
@@ -200,11 +200,11 @@ TEST(Run, NothingRunsWithoutAFrontendOrWithBadInputs) {
     // So is a screenshot asked of an edition without a screenshot writer.
     Options shot = with_keys("1");
     shot.screenshot = "unwritten.png";
-    err.str("");
+    err.clear();
     EXPECT_EQ(run(shot, kPlace, refuse, out, err, nullptr), code_of(ExitStatus::Usage));
     EXPECT_EQ(made, 1);
-    EXPECT_NE(err.str().find("writes no screenshots"), std::string::npos) << err.str();
-    EXPECT_TRUE(out.str().empty());
+    EXPECT_NE(err.text().find("writes no screenshots"), std::string::npos) << err.text();
+    EXPECT_TRUE(out.text().empty());
 }
 
 }  // namespace

@@ -245,7 +245,14 @@ TEST(TapeFormulaKeys, LabelsAndRefusedFormulas) {
 }
 
 TEST(TapeStream, EachLineEndedAndFlushed) {
-    std::ostringstream out;
+    // What was written at each flush.
+    struct Flushes : StringOut {
+        bool flush() override {
+            flushed.push_back(text());
+            return true;
+        }
+        std::vector<std::string> flushed;
+    } out;
     Tape tape(out);
     CalculatorState before, after;
     before.display = before.entry = "12.";
@@ -254,7 +261,7 @@ TEST(TapeStream, EachLineEndedAndFlushed) {
     after.operation = 22;
     tape.key_taken(TapeKey{22}, before, after);
     tape.key_taken(TapeKey{11}, after, CalculatorState{});
-    EXPECT_EQ(out.str(), "               12 +\n----------------- AC\n");
+    EXPECT_EQ(out.flushed, (std::vector<std::string>{"               12 +\n", "               12 +\n----------------- AC\n"}));
 }
 
 }  // namespace

@@ -68,12 +68,12 @@ TEST(TapeRoll, ALongFileIsReadFromItsEndAndAFileOfAnotherKindIsLeftAlone) {
     EXPECT_EQ(roll.lines()[0], "last");
 
     std::filesystem::create_symlink("/dev/zero", dir / "zero");
-    std::ostringstream warn;
+    StringOut warn;
     TapeRoll zero(dir / "zero", &warn);
     zero.add("  1 +");
     zero.clear();
     EXPECT_EQ(zero.lines().size(), 0u);
-    EXPECT_EQ(warn.str(), "zqcalc: " + (dir / "zero").string() + " is not a regular file; it is ignored\n");
+    EXPECT_EQ(warn.text(), "zqcalc: " + (dir / "zero").string() + " is not a regular file; it is ignored\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "zero"));
 }
 

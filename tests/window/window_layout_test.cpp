@@ -92,9 +92,9 @@ TEST(WindowState, AFileThatIsNoRegularFileIsIgnoredWithOneWarningAndNeverBlocks)
     std::filesystem::create_symlink("/dev/zero", link);
     std::ofstream(long_file) << "compact 2\n" << std::string(1 << 20, ' ') << "\nscale 5\n";
     for (const auto& file : {fifo, link}) {
-        std::ostringstream warn;
+        StringOut warn;
         EXPECT_EQ(load_window_scales(file, &warn), KeptScales{}) << file;
-        EXPECT_EQ(warn.str(), "zqcalc: " + file.string() + " is not a regular file; it is ignored\n");
+        EXPECT_EQ(warn.text(), "zqcalc: " + file.string() + " is not a regular file; it is ignored\n");
         save_window_scales(file, {2, 2});  // not written over either
     }
     EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);

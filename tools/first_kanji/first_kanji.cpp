@@ -14,6 +14,7 @@
 
 #include "host/headless.h"
 #include "host/run.h"
+#include "host/text_out.h"
 #include "pc98/machine.h"
 #include "pc98/memory_map.h"
 
@@ -23,7 +24,7 @@ namespace {
 // composer reads them (a word with a high byte is a kanji; its low byte the
 // JIS first byte less 20h, its high byte the second byte, bit 7 set in the
 // right half). Rows 29h-2Bh are half-width and in the image's first part.
-bool write_kanji(const std::string& file, host::Font&, const pc98::Machine& m, std::ostream& err) {
+bool write_kanji(const std::string& file, host::Font&, const pc98::Machine& m, host::TextOut& err) {
     const std::uint8_t* text = m.video().text_vram();
     std::set<unsigned> codes;
     for (int at = 0; at + 1 < pc98::kTextAreaBytes; at += 2) {
@@ -53,6 +54,6 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.keys = "";
     options.screenshot = argv[2];
-    return host::run(options, host::RunPlace{argv[1], {}, {}}, host::make_headless_frontend, std::cout, std::cerr,
-                     write_kanji);
+    host::StdioOut out(stdout), err(stderr);
+    return host::run(options, host::RunPlace{argv[1], {}, {}}, host::make_headless_frontend, out, err, write_kanji);
 }
