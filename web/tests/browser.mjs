@@ -217,12 +217,14 @@ export class Page {
     const deadline = Date.now() + timeout;
     for (;;) {
       try {
+        // In slices: a wait begun in a page that then loads itself again
+        // (the service worker's switch to a new build) may never end.
         await this.waitForFunction(() => document.documentElement.dataset.ready === 'yes', undefined,
-          {timeout: Math.max(1000, deadline - Date.now())});
+          {timeout: Math.max(1000, Math.min(3000, deadline - Date.now()))});
         await this.evaluate(() => window.zqcalc.type(''));
         return;
       } catch (e) {
-        if (Date.now() >= deadline || !/context|navigat|Waiting failed|destroyed/i.test(e.message)) throw e;
+        if (Date.now() >= deadline || !/context|navigat|Waiting failed|Timeout|destroyed/i.test(e.message)) throw e;
       }
     }
   }
