@@ -1,7 +1,8 @@
 // Where the run's text goes (messages, the state line, the tape): bytes
 // written in order, the first failure's errno kept. Small on purpose: the
-// web edition carries no C++ streams (their locales would double the size of
-// its first download), so nothing the web build compiles names them.
+// web edition carries no C++ streams (with their locales a sixth of its
+// program, which a first visit waits for), so nothing the web build compiles
+// names them.
 #pragma once
 
 #include <charconv>
