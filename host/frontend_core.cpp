@@ -28,7 +28,6 @@ FrontendCore::FrontendCore(FrontendInputs inputs, Settings settings)
       esc_after_script_(settings.esc_after_script),
       record_(settings.record),
       script_(inputs.script.begin(), inputs.script.end()) {
-    for (const ScriptStep& step : script_) note(step);
     if (inputs.tape != nullptr || settings.tape_panel) {
         tape_ = std::make_unique<Tape>(tape_sink(inputs.tape, std::move(settings.tape_panel)));
     }
@@ -36,7 +35,6 @@ FrontendCore::FrontendCore(FrontendInputs inputs, Settings settings)
 
 void FrontendCore::type(const std::vector<ScriptStep>& steps) {
     script_.insert(script_.end(), steps.begin(), steps.end());
-    for (const ScriptStep& step : steps) note(step);
 }
 
 FrontendCore::Taken FrontendCore::host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods,
@@ -51,13 +49,11 @@ FrontendCore::Taken FrontendCore::host_key(std::optional<KeyPlace> place, std::s
     if (*key.code == kEscKey && cancel_paste()) return Taken{true, std::nullopt};
     if (repeat && !nothing_to_type()) return Taken{true, std::nullopt};
     keys_.push_back(HostInput{*key.code, key.shift});
-    note(ScriptStep::key(*key.code));
     return Taken{true, *key.code};
 }
 
 void FrontendCore::press(std::uint16_t code) {
     keys_.push_back(HostInput{code, 0});
-    note(ScriptStep::key(code));
 }
 
 std::size_t FrontendCore::paste(std::string_view utf8) {
@@ -68,7 +64,6 @@ std::size_t FrontendCore::paste(std::string_view utf8) {
         paste_cut_ = true;
     }
     paste_.insert(paste_.end(), keys.begin(), keys.end());
-    for (const std::uint16_t code : keys) note(ScriptStep::key(code));
     return held;
 }
 
@@ -108,6 +103,7 @@ bool FrontendCore::hand_over(pc98::Machine& m, std::uint16_t code, std::uint8_t 
     if (tape_) before = calculator_state();
     m.keyboard().set_shift_state(shift);
     if (!m.keyboard().push_key(code)) return false;
+    note(ScriptStep::key(code));
     if (tape_) {
         handed_ = code;
         before_ = std::move(*before);
@@ -147,6 +143,7 @@ FrontendCore::Poll FrontendCore::poll(pc98::Machine& m, pc98::Micros deadline) {
         const ScriptStep step = script_.front();
         if (step.kind == ScriptStep::Kind::Wait) {
             wait_until_ = now + step.wait;
+            note(step);
             script_.pop_front();
             continue;
         }

@@ -50,8 +50,9 @@ public:
         bool esc_after_script = false;
         // Where the tape's lines go besides the --tape file (a panel).
         Tape::Sink tape_panel;
-        // Where every key and wait queued is written down, in key-script
-        // notation (a link that types the calculation again); null: nowhere.
+        // Where every key and wait is written down as it is handed to the
+        // program, in key-script notation (a link that types the calculation
+        // again, in the order it was typed); null: nowhere.
         std::string* record = nullptr;
     };
 

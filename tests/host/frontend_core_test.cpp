@@ -52,7 +52,8 @@ TEST_F(FrontendCoreTest, ScriptFirstThenHostKeysThenThePasteEachWithItsShiftByte
     EXPECT_EQ(typed(c), want);
     EXPECT_GE(m.clock().now() - start, 2000000);
     EXPECT_EQ(snapshots, 1);  // once, when the script was used up
-    EXPECT_EQ(record, "1{WAIT 2}23*4%{RET}");
+    // In the order typed, not queued: a link types the same calculation.
+    EXPECT_EQ(record, "1{WAIT 2}2%{RET}3*4");
 }
 
 TEST_F(FrontendCoreTest, APasteIsCutToItsLimitAndEscStopsIt) {
@@ -72,6 +73,7 @@ TEST_F(FrontendCoreTest, APasteIsCutToItsLimitAndEscStopsIt) {
     EXPECT_FALSE(c.pasting());
     EXPECT_FALSE(c.paste_cut());
     EXPECT_TRUE(typed(c).empty());
+    EXPECT_EQ(record, "777");  // the keys the paste typed, not the ones ESC dropped
     // Without a paste ESC is a key like any other.
     EXPECT_EQ(c.host_key(KeyPlace::Escape, "Escape", {}, false).queued, kEscKey);
 }
