@@ -144,5 +144,15 @@ TEST_F(Screenshot, SaverRedrawsTheWindowAfterItsIdleTime) {
     EXPECT_NE(pressed.rgb, long_wait.rgb);  // the redraw shows + released
 }
 
+// The README's picture is the program's own: made again by
+//   build/zqcalc --headless --keys '1/3=' --screenshot docs/zqcalc.png
+// whenever the calculator's picture changes.
+TEST_F(Screenshot, TheDocsPictureIsTheProgramsPicture) {
+    const auto docs = testing::read_png(std::filesystem::path(ZQ_SOURCE_DIR) / "docs/zqcalc.png");
+    ASSERT_TRUE(docs.has_value());
+    EXPECT_TRUE(shot("1/3=").rgb == docs->rgb)
+        << "docs/zqcalc.png is out of date: build/zqcalc --headless --keys '1/3=' --screenshot docs/zqcalc.png";
+}
+
 }  // namespace
 }  // namespace host

@@ -156,7 +156,7 @@ const char* const DIVIDE = "\u00f7";
 INSTANTIATE_TEST_SUITE_P(
     Keys, TapeScripts,
     ::testing::Values(
-        // The example of the README.
+        // The example of docs/usage.md.
         Case{"12+3=*2=", {L("12.", "+"), L("3.", "="), L("15.", T), L("15.", TIMES), L("2.", "="), L("30.", T)}},
         // A chain, left to right: each operand with the key that followed
         // it; the running results are no operands and only "=" prints one.
