@@ -142,7 +142,7 @@ FrontendCore::Poll FrontendCore::poll(pc98::Machine& m, pc98::Micros deadline) {
         }
         const ScriptStep step = script_.front();
         if (step.kind == ScriptStep::Kind::Wait) {
-            wait_until_ = now + step.wait;
+            wait_until_ = step.wait < kLatestTime - now ? now + step.wait : std::max(now, kLatestTime);
             note(step);
             script_.pop_front();
             continue;

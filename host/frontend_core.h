@@ -43,6 +43,10 @@ public:
     // How long the program may go on after the ESC that follows the script,
     // in machine time, before every wait for a key is answered with ESC.
     static constexpr pc98::Micros kExitGrace = 600LL * 1000000;
+    // The machine time no wait of the script goes past, however many add
+    // up: far beyond any run, and far enough from the clock's end that the
+    // deadlines reckoned from it stay in range.
+    static constexpr pc98::Micros kLatestTime = pc98::Micros{1} << 62;
 
     struct Settings {
         // The run ends when the script is used up: ESC is typed after the

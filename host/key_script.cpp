@@ -164,7 +164,7 @@ private:
                 }
             }
             if (!digits) fail(open, "{WAIT " + std::string(arg) + "}: not a number of seconds");
-            if (seconds > 1e9) fail(open, "{WAIT " + std::string(arg) + "}: too long");
+            if (seconds > kMaxWaitSeconds) fail(open, "{WAIT " + std::string(arg) + "}: too long (at most 999999999 seconds)");
             return ScriptStep::pause(static_cast<pc98::Micros>(std::llround(seconds * 1e6)));
         }
         if (name == "CODE") {

@@ -15,6 +15,9 @@
 
 namespace host {
 
+// The longest one {WAIT N} may be.
+inline constexpr double kMaxWaitSeconds = 999999999;
+
 struct ScriptStep {
     enum class Kind { Key, Wait };
     Kind kind = Kind::Key;

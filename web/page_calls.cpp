@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 
 #include "host/key_script.h"
 #include "host/pointer_and_clipboard.h"
@@ -37,10 +38,10 @@ EMSCRIPTEN_KEEPALIVE void zq_calculator_rect(int* out) {
     out[3] = r.h;
 }
 
-// "" for a key script that can be typed, else what is wrong with it.
-EMSCRIPTEN_KEEPALIVE const char* zq_script_fault(const char* script) {
+// "" for a key script of `size` bytes that can be typed, else what is wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* zq_script_fault(const char* script, int size) {
     try {
-        host::parse_key_script(script);
+        host::parse_key_script(std::string_view(script, static_cast<std::size_t>(size)));
         text().clear();
     } catch (const host::ScriptError& e) {
         text() = e.what();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/headless.h"
@@ -61,13 +62,13 @@ EMSCRIPTEN_KEEPALIVE int zq_run(const char* args) {
 
 EMSCRIPTEN_KEEPALIVE void zq_stop() { program().edition.stop(); }
 
-// A key script typed after what is still to be typed: "" when it was taken
+// A key script of `size` bytes typed after what is still to be typed: "" when it was taken
 // (with no run to type into, it is dropped), else what is wrong with it
 // (then nothing of it is typed).
-EMSCRIPTEN_KEEPALIVE const char* zq_type(const char* script) {
+EMSCRIPTEN_KEEPALIVE const char* zq_type(const char* script, int size) {
     Program& p = program();
     try {
-        const auto steps = host::parse_key_script(script);
+        const auto steps = host::parse_key_script(std::string_view(script, static_cast<std::size_t>(size)));
         if (web::WebFrontend* f = p.edition.frontend()) f->type(steps);
         p.text.clear();
     } catch (const host::ScriptError& e) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,24 @@ TEST_F(FrontendCoreTest, APasteIsCutToItsLimitAndEscStopsIt) {
     EXPECT_EQ(record, "777");  // the keys the paste typed, not the ones ESC dropped
     // Without a paste ESC is a key like any other.
     EXPECT_EQ(c.host_key(KeyPlace::Escape, "Escape", {}, false).queued, kEscKey);
+}
+
+// Waits whose sum passes any clock: time stops at the core's latest, the
+// keys after them are still typed.
+TEST_F(FrontendCoreTest, WaitsAddingUpPastTheClockStopAtTheLatestTime) {
+    std::string script = "1";
+    for (int i = 0; i < 9300; ++i) script += "{WAIT 999999999}";
+    auto c = core(script + "2");
+    std::vector<std::uint16_t> keys;
+    for (int polls = 0; polls < 100000 && !c.nothing_to_type(); ++polls) {
+        const auto poll = c.poll(m, std::numeric_limits<pc98::Micros>::max());
+        ASSERT_GE(poll.until, m.clock().now());
+        if (poll.kind == FrontendCore::Poll::Kind::Paused) m.clock().advance(poll.until - m.clock().now());
+        std::uint16_t code = 0;
+        if (m.keyboard().take_key(code)) keys.push_back(code);
+    }
+    EXPECT_EQ(keys, (std::vector<std::uint16_t>{0x0131, 0x0232}));
+    EXPECT_EQ(m.clock().now(), FrontendCore::kLatestTime);
 }
 
 TEST_F(FrontendCoreTest, AutoRepeatWhileKeysWaitIsDroppedAndTheKanaLockIsTheCores) {

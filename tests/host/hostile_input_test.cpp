@@ -103,6 +103,9 @@ TEST(EndToEnd, HostileInputsAndOutputsEndWithTheirStatusAndLeaveFilesAlone) {
     write(dir / "bom-screen.txt", "\xEF\xBB\xBFon row one\n");
     write(dir / "bom-keys.txt", "\xEF\xBB\xBF" "12+3=");
     write(dir / "keys.txt", "12+3=");
+    std::string waits = "1";  // waits whose sum passes any clock
+    for (int i = 0; i < 9300; ++i) waits += "{WAIT 999999999}";
+    write(dir / "waits.txt", waits + "2");
     fs::create_directory(dir / "sub");
     fs::create_symlink(dir / "keys.txt", dir / "keys-link");
     // The user's own folder, one definition file at a time (made by the case).
@@ -132,6 +135,9 @@ TEST(EndToEnd, HostileInputsAndOutputsEndWithTheirStatusAndLeaveFilesAlone) {
         {"screen text unreadable", {"--screen", "/proc/self/mem"}, 2, "cannot read /proc/self/mem: Input/output error"},
         {"key script missing", {"--keys-file", dir / "none.txt"}, 2, "cannot read " + dir / "none.txt" + ": No such file or directory"},
         {"key script without end", {"--keys-file", "/dev/zero"}, 2, "cannot read /dev/zero: longer than 16 MB"},
+        {"a wait past the limit", {"--keys", "1{WAIT 1000000000}"}, 2, "key script, character 2: {WAIT 1000000000}: too long"},
+        {"waits adding up past the clock", {"--keys-file", dir / "waits.txt", "--print-state"}, 0, "", Out::Collected, "", {},
+         {"PATH=/usr/bin:/bin"}, "\"display\": \"12.\""},
         {"screen text without end", {"--screen", "/dev/zero"}, 2, "cannot read /dev/zero: longer than 1 MB"},
         {"screen text with a byte-order mark", {"--screen", dir / "bom-screen.txt"}, 0, ""},
         {"key script with a byte-order mark", {"--keys-file", dir / "bom-keys.txt"}, 0, ""},

@@ -45,11 +45,12 @@ class Program {
     const n = this.m.lengthBytesUTF8(s) + 1;
     const p = this.call('_malloc', n);
     this.m.stringToUTF8(s, p, n);
-    try { return f(p); } finally { this.call('_free', p); }
+    try { return f(p, n - 1); } finally { this.call('_free', p); }
   }
   text(ptr) { return this.m.UTF8ToString(ptr); }
   run(args) { this.withString(args.join('\n'), (p) => this.call('_zq_run', p)); }
-  type(script) { return this.withString(script, (p) => this.text(this.call('_zq_type', p))); }
+  // Scripts cross with their length: a NUL in one is a fault to report, not its end.
+  type(script) { return this.withString(script, (p, n) => this.text(this.call('_zq_type', p, n))); }
   // The number of keys a pasted text holds (typed into a run, if one is on).
   paste(text) { return this.withString(text, (p) => this.call('_zq_paste', p)); }
   record() { return this.text(this.call('_zq_record')); }
@@ -59,7 +60,7 @@ class Program {
   display() { return this.text(this.call('_zq_display')); }
   picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.call('_zq_picture'), W * H * 4).slice(); }
   keyHelp() { return JSON.parse(this.text(this.call('_zq_key_help'))); }
-  scriptFault(script) { return this.withString(script, (p) => this.text(this.call('_zq_script_fault', p))); }
+  scriptFault(script) { return this.withString(script, (p, n) => this.text(this.call('_zq_script_fault', p, n))); }
   // The calculator's window on the screen, machine pixels.
   calculatorRect() {
     const p = this.call('_malloc', 16);

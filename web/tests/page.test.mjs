@@ -325,17 +325,24 @@ describe('runs', () => {
     await again.close();
     await page.close();
     // A link with a bad script says so and types nothing of it.
-    const bad = await browser.page(`?keys=${encodeURIComponent('12{PLUS}3')}`);
-    await bad.waitForFunction(() => !document.getElementById('message').hidden);
-    assert.match(await bad.locator('#message').textContent(), /unknown key name \{PLUS\}/);
-    assert.deepEqual(await state(bad), nativeRun('').state);
-    await bad.close();
+    for (const [keys, fault] of [['12{PLUS}3', /unknown key name \{PLUS\}/],
+      ['12\x003+4=', /character 3: no key types the control character 00h/],
+      ['12\x013+4=', /character 3: no key types the control character 01h/]]) {
+      const bad = await browser.page(`?keys=${encodeURIComponent(keys)}`);
+      await bad.waitForFunction(() => !document.getElementById('message').hidden);
+      assert.match(await bad.locator('#message').textContent(), fault);
+      assert.deepEqual(await state(bad), nativeRun('').state);
+      assert.doesNotMatch(await bad.evaluate(() => window.zqcalc.link()), /keys=/);
+      await bad.close();
+    }
   });
 
   test('a bad key script is refused with its fault, and nothing of it is typed', async () => {
     const page = await browser.page();
-    const fault = await page.evaluate(() => window.zqcalc.type('1{NOPE}').then(() => '', (e) => e.message));
-    assert.match(fault, /unknown key name \{NOPE\}/);
+    for (const [script, want] of [['1{NOPE}', /unknown key name \{NOPE\}/], ['1\x002', /control character 00h/]]) {
+      const fault = await page.evaluate((s) => window.zqcalc.type(s).then(() => '', (e) => e.message), script);
+      assert.match(fault, want);
+    }
     await settle(page);
     assert.equal((await state(page)).display, '0.');
     await page.close();
