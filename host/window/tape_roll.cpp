@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "host/file_replace.h"
 #include "host/window/window_state.h"
 
 namespace host {
@@ -120,20 +121,7 @@ void TapeRoll::rewrite_file() {
     }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    const std::filesystem::path temporary = file_.string() + "." + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return report(std::strerror(errno));
-    const bool written = write_all(fd, text());
-    const int error = errno;
-    if (close(fd) != 0 || !written) {
-        std::filesystem::remove(temporary, ec);
-        return report(std::strerror(written ? errno : error));
-    }
-    std::filesystem::rename(temporary, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        report(ec.message());
-    }
+    if (const int why = replace_file(file_, text(), 0600); why != 0) report(std::strerror(why));
 }
 
 void TapeRoll::report(const std::string& what) {

@@ -344,7 +344,7 @@ void WindowFrontend::start(pc98::Machine& m) {
 void WindowFrontend::finish(pc98::Machine& m) {
     core_.finish(m);
     play_sound(m);
-    save_window_scales(settings_.state_file, scales_.kept());
+    save_window_scales(settings_.state_file, scales_.kept(), settings_.messages);
     audio_.drain();
 }
 

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <system_error>
+
+#include "host/file_replace.h"
 
 namespace host {
 
@@ -110,25 +112,17 @@ KeptScales load_window_scales(const std::filesystem::path& file, TextOut* warn) 
     return kept;
 }
 
-void save_window_scales(const std::filesystem::path& file, const KeptScales& scales) {
+void save_window_scales(const std::filesystem::path& file, const KeptScales& scales, TextOut* warn) {
     if (file.empty() || (!scales.full && !scales.compact)) return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (!writable_kept_file(file)) return;
-    const std::filesystem::path temporary = file.string() + "." + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (scales.full) out << "scale " << *scales.full << "\n";
-        if (scales.compact) out << "compact " << *scales.compact << "\n";
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            return;
-        }
+    std::string text;
+    if (scales.full) text += "scale " + std::to_string(*scales.full) + "\n";
+    if (scales.compact) text += "compact " + std::to_string(*scales.compact) + "\n";
+    if (const int why = replace_file(file, text); why != 0 && warn != nullptr) {
+        *warn << "zqcalc: cannot keep the window's scale in " << file.string() << ": " << std::strerror(why) << "\n";
     }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
 }
 
 ViewScales::ViewScales(const KeptScales& kept, int given, std::function<int()> desktop_factor)

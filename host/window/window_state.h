@@ -43,9 +43,9 @@ struct KeptScales {
 inline constexpr std::size_t kWindowFileLimit = 256;  // a few lines: the rest of a longer file is not read
 
 KeptScales load_window_scales(const std::filesystem::path& file, TextOut* warn = nullptr);
-// Written whole or not at all (a temporary file renamed over the old one);
-// nothing is written over a file that is no regular file.
-void save_window_scales(const std::filesystem::path& file, const KeptScales& scales);
+// Written whole or not at all (host/file_replace.h); nothing is written over
+// a file that is no regular file. A failure is one line on `warn`.
+void save_window_scales(const std::filesystem::path& file, const KeptScales& scales, TextOut* warn = nullptr);
 
 // The scale of each view (the full screen, the compact calculator): the one
 // the user chose (--scale, a resize, or a kept one), limited by the usable
