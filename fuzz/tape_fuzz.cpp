@@ -21,6 +21,7 @@
 
 #include "calculator/zqcal.h"
 #include "fuzz/fuzz_support.h"
+#include "host/number_text.h"
 #include "host/state_line.h"
 #include "host/tape.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/key_script.h"
+#include "host/number_text.h"
 #include "host/program_data.h"
 
 namespace host {
@@ -75,17 +76,6 @@ std::optional<std::uint16_t> key_of_button(int i) {
     }
     if (const auto key = key_of_character(static_cast<char>(code))) return key;
     return static_cast<std::uint16_t>(code);
-}
-
-std::string plain_number(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == ' ' || c == ',' || c == '\'') continue;
-        out += c;
-    }
-    if (!out.empty() && out.back() == '.') out.pop_back();
-    if (out.empty() || out == "-") out += '0';
-    return out;
 }
 
 std::string display_number() { return plain_number(program::display_text()); }

@@ -47,10 +47,6 @@ struct ScreenRect {
 // margin of two pixels, at its current place (always inside the screen).
 ScreenRect calculator_rect();
 
-// A register's number text as a plain number: no blanks, no group marks, no
-// trailing point ("15." is "15", "-0.5" stays).
-std::string plain_number(std::string_view text);
-
 // The register on the display as a plain number.
 std::string display_number();
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/number_text.h"
+
 namespace host {
 
 namespace {
@@ -24,7 +26,6 @@ std::size_t utf8_character(std::string_view s) {
     return n;
 }
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -49,37 +50,6 @@ std::string json_string(std::string_view text) {
         ++i;
     }
     return out + "\"";
-}
-
-std::string json_number(const std::string& text) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return "0";
-    std::string out;
-    if (text[i] == '+' || text[i] == '-') {
-        if (text[i] == '-') out += '-';
-        ++i;
-    }
-    std::string whole, fraction;
-    while (i < text.size() && digit(text[i])) whole += text[i++];
-    if (i < text.size() && text[i] == '.') {
-        std::size_t j = i + 1;
-        while (j < text.size() && digit(text[j])) fraction += text[j++];
-        if (!whole.empty() || !fraction.empty()) i = j;
-    }
-    if (whole.empty() && fraction.empty()) return "0";
-    // No leading zeros in JSON.
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.empty() ? 0 : whole.size() - 1));
-    out += whole.empty() ? "0" : whole;
-    if (!fraction.empty()) out += "." + fraction;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
-        const std::size_t digits_at = j;
-        while (j < text.size() && digit(text[j])) exponent += text[j++];
-        if (j > digits_at) out += exponent;
-    }
-    return out;
 }
 
 std::string state_line(const CalculatorState& s) {

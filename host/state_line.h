@@ -23,9 +23,4 @@ std::string state_line(const CalculatorState& s);
 // character is escaped as the character of its value.
 std::string json_string(std::string_view text);
 
-// A number text as a JSON number, read as the calculator reads it (the
-// longest number at its start; none is 0): "12." is 12, "1e+20." 1e+20,
-// "-.5" -0.5.
-std::string json_number(const std::string& text);
-
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calculator/zqcal.h"  // the operation codes
+#include "host/number_text.h"
 #include "host/program_data.h"
 
 namespace host {
@@ -75,13 +76,8 @@ bool typed(const CalculatorState& s) { return s.display_mode == 0; }
 
 }  // namespace
 
-std::string_view tape_number(std::string_view reg) {
-    if (reg.size() > 1 && reg.back() == '.' && reg.find('.') == reg.size() - 1) reg.remove_suffix(1);
-    return reg;
-}
-
 void append_tape_line(std::string& line, std::string_view number, std::string_view mark) {
-    const std::string_view n = tape_number(number);
+    const std::string n = tape_number(number);
     if (n.size() < static_cast<std::size_t>(Tape::kNumberWidth)) line.append(Tape::kNumberWidth - n.size(), ' ');
     line += n;
     line += ' ';

@@ -78,10 +78,6 @@ private:
 // A sink that writes each line to `out` in UTF-8, ended by '\n' and flushed.
 Tape::Sink tape_file_sink(TextOut& out);
 
-// A register text as the tape prints it: the "." after a whole number
-// dropped ("12." is "12", "0.5" stays).
-std::string_view tape_number(std::string_view reg);
-
 // One line of the tape: `number` right-aligned, a blank, `mark`.
 std::string tape_line(std::string_view number, std::string_view mark);
 void append_tape_line(std::string& line, std::string_view number, std::string_view mark);

@@ -117,16 +117,6 @@ TEST_F(CalculatorTable, CopiedValueIsTheRegisterOnTheDisplay) {
     EXPECT_EQ(display_number(), "3");
 }
 
-TEST(Clipboard, PlainNumbers) {
-    const struct {
-        const char *text, *plain;
-    } cases[] = {
-        {"15.", "15"}, {"0.", "0"}, {"-0.5", "-0.5"}, {"1234567890.", "1234567890"},
-        {"1.5e+12", "1.5e+12"}, {" 1,234.", "1234"}, {"", "0"}, {".", "0"}, {"-.", "-0"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(plain_number(c.text), c.plain) << c.text;
-}
-
 TEST(Clipboard, PasteTypesDigitsPointAndOperators) {
     EXPECT_EQ(keys_of_pasted_text("1,234.5 \xC3\x97 2 ="), typed("1234.5*2="));  // ×
     EXPECT_EQ(keys_of_pasted_text("8\xC3\xB7" "2\xE2\x88\x92" "1\n"), typed("8/2-1"));  // ÷ −

@@ -12,6 +12,7 @@
 
 #include "calculator/zqcal.h"
 #include "host/key_script.h"
+#include "host/number_text.h"
 #include "host/session.h"
 #include "host/state_line.h"
 
