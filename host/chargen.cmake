@@ -9,17 +9,28 @@ target_include_directories(zq_chargen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(zq_chargen PRIVATE Iconv::Iconv)
 
 set(zq_chargen_image ${CMAKE_BINARY_DIR}/zqcalc.cg)
-set(zq_chargen_copies)
-set(zq_chargen_copy_commands)
-foreach(dir tests bench fuzz)
-  list(APPEND zq_chargen_copies ${CMAKE_BINARY_DIR}/${dir}/zqcalc.cg)
-  list(APPEND zq_chargen_copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${zq_chargen_image} ${CMAKE_BINARY_DIR}/${dir}/zqcalc.cg)
-endforeach()
-add_custom_command(OUTPUT ${zq_chargen_image} ${zq_chargen_copies}
+add_custom_command(OUTPUT ${zq_chargen_image}
   COMMAND zq_chargen ${ZQ_UNIFONT_HEX} ${zq_chargen_image}
-  ${zq_chargen_copy_commands}
   DEPENDS zq_chargen ${ZQ_UNIFONT_HEX}
   COMMENT "Building the character generator image zqcalc.cg")
+# A copy beside the programs of each folder the build holds, made apart from
+# the image, so that a folder added later leaves the image as it is.
+set(zq_chargen_dirs)
+if(ZQ_TESTS)
+  list(APPEND zq_chargen_dirs tests)
+endif()
+if(ZQ_FUZZ)
+  list(APPEND zq_chargen_dirs fuzz)
+elseif(ZQ_BENCH)
+  list(APPEND zq_chargen_dirs bench)
+endif()
+set(zq_chargen_copies)
+foreach(dir ${zq_chargen_dirs})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${dir}/zqcalc.cg
+    COMMAND ${CMAKE_COMMAND} -E copy ${zq_chargen_image} ${CMAKE_BINARY_DIR}/${dir}/zqcalc.cg
+    DEPENDS ${zq_chargen_image})
+  list(APPEND zq_chargen_copies ${CMAKE_BINARY_DIR}/${dir}/zqcalc.cg)
+endforeach()
 add_custom_target(zq_chargen_image DEPENDS ${zq_chargen_image} ${zq_chargen_copies})
 
 # Every program that draws links the host layer, so it waits for the image.
