@@ -142,9 +142,10 @@ bool OutputFile::open(const std::string& file, const char* what, TextOut& out, T
         return true;
     }
     name_ = file;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = open_for_writing(file, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
-        err << "zqcalc: cannot write " << what_ << " " << name_ << ": " << std::strerror(errno) << "\n";
+        const int why = errno;
+        err << "zqcalc: cannot write " << what_ << " " << name_ << ": " << std::strerror(why) << "\n";
         return false;
     }
     sink_ = std::make_unique<OutputSink>(fd, true);

@@ -59,8 +59,9 @@ public:
 };
 
 // An output file the run writes as it goes (the tape): FILE, or "-" for the
-// run's standard output stream. Opened before the run; closed, and its
-// failures reported, while the stop signals still hold.
+// run's standard output stream. Opened before the run and closed, its
+// failures reported, while the stop signals hold: a FIFO waits for its
+// reader until one is caught.
 class OutputFile {
 public:
     OutputFile() = default;

@@ -73,16 +73,19 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     RunInputs inputs;
     if (!load_run_inputs(options, err, inputs)) return code_of(ExitStatus::Usage);
 
-    // The tape's file is made before the run, so that a bad name stops it;
-    // it is closed while the stop signals hold, so that its last write
-    // cannot kill the run either.
-    OutputFile tape_file;
-    if (options.tape && !tape_file.open(*options.tape, "the tape", out, err)) return code_of(ExitStatus::Usage);
-    TextOut* tape = tape_file.output();
-
     // From here a stop signal ends the run as ESC does (installed before the
     // window's libraries look for handlers of their own).
     const StopSignals signals;
+
+    // The tape's file is made before the run, so that a bad name stops it,
+    // and within the stop signals, so that neither a FIFO waiting for its
+    // reader nor the last write can hold up or kill the run.
+    OutputFile tape_file;
+    if (options.tape && !tape_file.open(*options.tape, "the tape", out, err)) {
+        if (signals.caught() != 0) return code_of(ExitStatus::Signalled) + signals.caught();
+        return code_of(ExitStatus::Usage);
+    }
+    TextOut* tape = tape_file.output();
     Font font(place.drive_a / ZQ_FONT_FILE, &err);  // the data folder the run already found
     bool snapshot_failed = false;
     bool state_at_snapshot = options.print_state;

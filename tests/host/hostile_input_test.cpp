@@ -355,8 +355,8 @@ TEST(EndToEnd, StopSignalsEndTheRunAsEscDoes) {
 }
 
 // A stop signal ends a run blocked on an output within a second: a
-// screenshot to a FIFO no reader opens, a tape into a pipe or a FIFO whose
-// reader stopped reading. The blocked write is given up and reported, the
+// screenshot or a tape to a FIFO no reader opens, a tape into a pipe or a
+// FIFO whose reader stopped reading. The blocked write is given up and reported, the
 // other outputs are written, no temporary file is left, and the status is
 // 128 + the signal.
 TEST(EndToEnd, StopSignalsEndRunsBlockedOnAnOutput) {
@@ -380,6 +380,8 @@ TEST(EndToEnd, StopSignalsEndRunsBlockedOnAnOutput) {
         const Case cases[] = {
             {"screenshot to a FIFO without a reader", {"--keys", "12", "--screenshot", fifo, "--print-state"}, false, false,
              "cannot write " + fifo + ": Interrupted system call", "\"display\": \"12.\"", false},
+            {"tape to a FIFO without a reader", {"--keys", "12", "--tape", fifo, "--print-state", "--screenshot", shot},
+             false, false, "cannot write the tape " + fifo + ": Interrupted system call", "", false},
             {"tape into a pipe nobody reads", {many_keys, "--tape", "-", "--screenshot", shot}, true, false,
              "cannot write the tape to standard output: Interrupted system call", "", true},
             {"tape into a FIFO nobody reads", {many_keys, "--tape", fifo, "--print-state", "--screenshot", shot}, false, true,
