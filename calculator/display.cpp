@@ -65,14 +65,14 @@ void ZQcal_degit(void)
     const char* fdeg = dot ? dot + 1 : p + dl;
     int fl = static_cast<int>(std::strlen(fdeg));
 
-    // Only 0-9 have glyphs: any other character in the value (an earlier point,
-    // letters) is shown as an error.
+    // Only 0-9 have glyphs: a value with any other character (a formula's
+    // literal with two points) shows the error indicator instead of digits.
+    // It is no error state: the value reads as far as it is a number.
     int bad = 0;
     for (int i = 0; i < dl; i++)
         if (p[i] < '0' || p[i] > '9') bad = 1;
     for (int i = 0; i < fl; i++)
         if (fdeg[i] < '0' || fdeg[i] > '9') bad = 1;
-    if (bad) ZQcal_err = 1;
     if ((bad || (ZQcal_err && ZQcal_err_mark)) && !e) ZQcal_putf(lx + 5, ly, 25);
 
     if (!bad) {

@@ -42,6 +42,7 @@ TEST_F(FormulaTest, EvaluatesWithPrecedenceAndTenDigitSteps)
         {"007", "007"},  // a literal keeps its spelling
         {"E", "2000."},  // the register text as it stands
         {"1.2.3*1", "1.2"},
+        {"1.2.3", "1.2.3"},  // as written, worth 1.2
         {"((((2))))", "2"},
         {"8/2/2", "2"},
         {"2-3", "-1"},

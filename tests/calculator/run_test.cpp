@@ -188,6 +188,17 @@ TEST(KeyScripts, FormulaKeys)
         {"12 F9 3", "3."},  // % finishes the number being typed
     };
     for (const Case& c : cases) check(c);
+
+    // A literal with two points is kept as written and worth its first
+    // number, with no error state.
+    const std::vector<std::string> literal = {"zqcalc_F1 TWO. 1.2.3"};
+    const Case literal_cases[] = {
+        {"F1", "1.2.3", 0, nullptr, kAny, 0, 1, "1.2.3"},
+        {"F1 + 1 =", "2.2"},
+        {"5 + F1 =", "6.2"},
+        {"F1 * 2 M+", "2.4", 0, "2.4"},
+    };
+    for (const Case& c : literal_cases) check(c, literal);
 }
 
 TEST(KeyScripts, EscEndsTheRunAtAnyPoint)
