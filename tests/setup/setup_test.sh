@@ -20,7 +20,7 @@ fail() {
 }
 
 case $case_name in
-    run) command=(./run --headless --keys 2+3=) sets=(run) why="the calculator" ;;
+    run) command=(./run --headless --keys '2+3=') sets=(run) why="the calculator" ;;
     web) command=(./run --web) sets=(run web) why="the calculator and the web edition" ;;
     test) command=(./test) sets=(run web test) why="the calculator, the web edition and the tests" ;;
     bench) command=(tools/bench) sets=(run web test bench)
