@@ -54,14 +54,12 @@ OutputSink::~OutputSink() {
 }
 
 bool OutputSink::fail(int why) {
-    if (error_ == 0) error_ = why;
     held_.clear();
-    errno = error_;
-    return false;
+    return failure_.fail(why);
 }
 
 bool OutputSink::write_now(std::string_view bytes) {
-    if (error_ != 0) return fail(error_);
+    if (error() != 0) return fail(error());
     if (fd_ < 0) return fail(EBADF);
     while (!bytes.empty()) {
         if (!wait_writable(fd_)) return fail(EINTR);
@@ -77,7 +75,7 @@ bool OutputSink::write_now(std::string_view bytes) {
 }
 
 bool OutputSink::write(std::string_view bytes) {
-    if (error_ != 0) return fail(error_);
+    if (error() != 0) return fail(error());
     held_ += bytes;
     return held_.size() < kMostHeld || flush();
 }
@@ -86,7 +84,7 @@ bool OutputSink::flush() {
     // Nothing held: nothing of this flush failed (an output that shares the
     // sink keeps its own failures).
     if (held_.empty()) return true;
-    if (error_ != 0) return fail(error_);
+    if (error() != 0) return fail(error());
     std::string bytes;
     bytes.swap(held_);
     return write_now(bytes);
@@ -96,10 +94,10 @@ bool OutputSink::close() {
     const bool flushed = flush();
     if (owned_ && fd_ >= 0) {
         // EINTR: Linux has closed it anyway.
-        if (::close(fd_) != 0 && errno != EINTR && error_ == 0) fail(errno);
+        if (::close(fd_) != 0 && errno != EINTR && error() == 0) fail(errno);
         fd_ = -1;
     }
-    if (!flushed || error_ != 0) return fail(error_ != 0 ? error_ : EIO);
+    if (!flushed || error() != 0) return fail(error() != 0 ? error() : EIO);
     return true;
 }
 
@@ -112,19 +110,13 @@ namespace {
 class SharedOutput : public TextOut {
 public:
     explicit SharedOutput(TextOut& to) : to_(to) {}
-    bool write(std::string_view bytes) override { return error_ == 0 && to_.write(bytes) ? true : fail(); }
-    bool flush() override { return error_ == 0 && to_.flush() ? true : fail(); }
-    int error() const override { return error_; }
+    bool write(std::string_view bytes) override { return error() == 0 && to_.write(bytes) ? true : failure_.fail(to_.error()); }
+    bool flush() override { return error() == 0 && to_.flush() ? true : failure_.fail(to_.error()); }
+    int error() const override { return failure_.error(); }
 
 private:
-    bool fail() {
-        if (error_ == 0) error_ = to_.error() != 0 ? to_.error() : EIO;
-        errno = error_;
-        return false;
-    }
-
     TextOut& to_;
-    int error_ = 0;
+    FirstFailure failure_;
 };
 
 }  // namespace

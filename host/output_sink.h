@@ -38,7 +38,7 @@ public:
     // (errno set) when that or any write before it failed.
     bool close();
     // The errno of the first failure, 0 while none.
-    int error() const override { return error_; }
+    int error() const override { return failure_.error(); }
     int fd() const { return fd_; }
 
 private:
@@ -47,7 +47,7 @@ private:
 
     int fd_;
     bool owned_;
-    int error_ = 0;
+    FirstFailure failure_;
     std::string held_;
 };
 

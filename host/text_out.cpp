@@ -4,23 +4,23 @@
 
 namespace host {
 
-bool StdioOut::fail() {
-    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+bool FirstFailure::fail(int why) {
+    if (error_ == 0) error_ = why != 0 ? why : EIO;
     errno = error_;
     return false;
 }
 
 bool StdioOut::write(std::string_view bytes) {
-    if (error_ != 0) return fail();
+    if (error() != 0) return failure_.fail(0);
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return fail();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return failure_.fail(errno);
     return true;
 }
 
 bool StdioOut::flush() {
-    if (error_ != 0) return fail();
+    if (error() != 0) return failure_.fail(0);
     errno = 0;
-    if (std::fflush(file_) != 0) return fail();
+    if (std::fflush(file_) != 0) return failure_.fail(errno);
     return true;
 }
 

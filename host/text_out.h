@@ -29,6 +29,20 @@ public:
     explicit operator bool() const { return error() == 0; }
 };
 
+// An output's first failure, kept: each failure after it is reported as that
+// one, so a writer can say why when it closes.
+class FirstFailure {
+public:
+    // False, with errno the first failure's: `why` (EIO for 0) when none
+    // came before.
+    bool fail(int why);
+    // The first failure's errno, 0 while none.
+    int error() const { return error_; }
+
+private:
+    int error_ = 0;
+};
+
 inline TextOut& operator<<(TextOut& out, std::string_view text) {
     out.write(text);
     return out;
@@ -70,13 +84,11 @@ public:
 
     bool write(std::string_view bytes) override;
     bool flush() override;
-    int error() const override { return error_; }
+    int error() const override { return failure_.error(); }
 
 private:
-    bool fail();
-
     std::FILE* file_;
-    int error_ = 0;
+    FirstFailure failure_;
 };
 
 }  // namespace host
