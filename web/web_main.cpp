@@ -4,6 +4,7 @@
 // call of the same kind.
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -47,9 +48,48 @@ std::vector<std::string> lines_of(const char* text) {
     return out;
 }
 
+// Where the page finds what it writes: drive A:, and the layout of
+// PageInput and its events (web/page.h), field by field, as the compiler
+// laid them out.
+std::string layout_json() {
+    using web::PageEvent;
+    using web::PageInput;
+    std::string json = "{\"drive_a\": \"" + std::string(web::Edition::kDriveA) + "\", \"key\": " +
+                       std::to_string(PageEvent::kKey) + ", \"press\": " + std::to_string(PageEvent::kPress) +
+                       ", \"input\": {";
+    const auto field = [&](const char* name, std::size_t at) {
+        if (json.back() != '{') json += ", ";
+        json += "\"" + std::string(name) + "\": " + std::to_string(at);
+    };
+    field("now", offsetof(PageInput, now_ms));
+    field("count", offsetof(PageInput, count));
+    field("events", offsetof(PageInput, events));
+    field("size", sizeof(PageEvent));
+    field("most", PageInput::kEvents);
+    field("kind", offsetof(PageEvent, kind));
+    field("code", offsetof(PageEvent, code));
+    field("shift", offsetof(PageEvent, shift));
+    field("caps", offsetof(PageEvent, caps));
+    field("alt", offsetof(PageEvent, alt));
+    field("ctrl", offsetof(PageEvent, ctrl));
+    field("repeat", offsetof(PageEvent, repeat));
+    field("taken", offsetof(PageEvent, taken));
+    field("place", offsetof(PageEvent, place));
+    field("typed", offsetof(PageEvent, typed));
+    field("text", sizeof(PageEvent::place));
+    return json + "}}";
+}
+
 }  // namespace
 
 extern "C" {
+
+// The page's map of the program's memory and files (layout_json).
+EMSCRIPTEN_KEEPALIVE const char* zq_layout() {
+    Program& p = program();
+    p.text = layout_json();
+    return p.text.c_str();
+}
 
 // One run of the program with its arguments (one a line); the page hears of
 // its end through its page object.

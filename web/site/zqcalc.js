@@ -27,15 +27,15 @@ const $ = (id) => document.getElementById(id);
 // program's calls of the page.
 const crossings = {count: 0};
 
-// Where an event goes in the program's memory (web/page.h: PageInput).
-const INPUT = {now: 0, count: 8, events: 16, size: 96, most: 16,
-  kind: 0, code: 4, shift: 8, caps: 12, alt: 16, ctrl: 20, repeat: 24, taken: 28, place: 32, typed: 64, text: 32};
-const KEY = 1, PRESS = 2;
 
 class Program {
   constructor(module) {
     this.m = module;
     this.input = this.call('_zq_input');
+    // Where an event goes in the program's memory (web/page.h: PageInput),
+    // its kinds and drive A:'s folder, as the program says.
+    this.layout = JSON.parse(this.text(this.call('_zq_layout')));
+    this.fields = this.layout.input;
   }
   call(name, ...args) {
     crossings.count++;
@@ -74,24 +74,24 @@ class Program {
   }
 
   // The page's clock, for the program to follow as it wakes.
-  setNow() { this.m.HEAPF64[(this.input + INPUT.now) >> 3] = performance.now(); }
+  setNow() { this.m.HEAPF64[(this.input + this.fields.now) >> 3] = performance.now(); }
   // An event for the program, written into its memory; its slot, to read
   // back whether the program took it once it has been handed over.
   put(event) {
-    const count = this.input + INPUT.count;
-    if (this.m.HEAP32[count >> 2] >= INPUT.most) this.takeInput();
-    const at = this.input + INPUT.events + this.m.HEAP32[count >> 2] * INPUT.size;
-    const i32 = (field, v) => { this.m.HEAP32[(at + INPUT[field]) >> 2] = v; };
+    const count = this.input + this.fields.count;
+    if (this.m.HEAP32[count >> 2] >= this.fields.most) this.takeInput();
+    const at = this.input + this.fields.events + this.m.HEAP32[count >> 2] * this.fields.size;
+    const i32 = (field, v) => { this.m.HEAP32[(at + this.fields[field]) >> 2] = v; };
     i32('kind', event.kind);
     i32('code', event.code || 0);
     for (const f of ['shift', 'caps', 'alt', 'ctrl', 'repeat']) i32(f, event[f] ? 1 : 0);
     i32('taken', 0);
-    this.m.stringToUTF8(event.place || '', at + INPUT.place, INPUT.text);
-    this.m.stringToUTF8(event.typed || '', at + INPUT.typed, INPUT.text);
+    this.m.stringToUTF8(event.place || '', at + this.fields.place, this.fields.text);
+    this.m.stringToUTF8(event.typed || '', at + this.fields.typed, this.fields.text);
     this.m.HEAP32[count >> 2]++;
     return at;
   }
-  taken(at) { return this.m.HEAP32[(at + INPUT.taken) >> 2] !== 0; }
+  taken(at) { return this.m.HEAP32[(at + this.fields.taken) >> 2] !== 0; }
   takeInput() {
     this.setNow();
     this.call('_zq_take_input');
@@ -289,13 +289,13 @@ class Page {
 
   // A run of the program with the page's files on drive A:.
   start() {
-    const FS = this.p.m.FS;
-    try { FS.mkdir('/zqcalc'); } catch {}
+    const FS = this.p.m.FS, drive = this.p.layout.drive_a;
+    try { FS.mkdir(drive); } catch {}
     const {files: stored, problem} = this.files.load();
     if (problem) this.message(problem);
-    FS.writeFile('/zqcalc/zqcalc.def', stored['zqcalc.def'] || FS.readFile('/shipped/zqcalc.def'));
-    if (stored['ZQ.def']) FS.writeFile('/zqcalc/ZQ.def', stored['ZQ.def']);
-    else try { FS.unlink('/zqcalc/ZQ.def'); } catch {}
+    FS.writeFile(`${drive}/zqcalc.def`, stored['zqcalc.def'] || FS.readFile('/shipped/zqcalc.def'));
+    if (stored['ZQ.def']) FS.writeFile(`${drive}/ZQ.def`, stored['ZQ.def']);
+    else try { FS.unlink(`${drive}/ZQ.def`); } catch {}
     $('ended').hidden = true;
     this.running = true;
     this.settledNow = true;
@@ -332,7 +332,7 @@ class Page {
     return this.p.taken(at);
   }
   // A key typed without modifiers (a button's, the page's ESC).
-  key(code) { this.input({kind: PRESS, code}); }
+  key(code) { this.input({kind: this.p.layout.press, code}); }
 
   // ---- input
 
@@ -360,7 +360,7 @@ class Page {
     if (e.ctrlKey && (e.code === 'KeyC' || e.key === 'c')) return;  // the copy event follows
     if (e.ctrlKey && (e.code === 'KeyV' || e.key === 'v')) return;  // the paste event follows
     // The event as it came: the program makes the key of it.
-    const taken = this.input({kind: KEY, place: e.code || '', typed: e.key || '', shift: e.shiftKey,
+    const taken = this.input({kind: this.p.layout.key, place: e.code || '', typed: e.key || '', shift: e.shiftKey,
       caps: e.getModifierState && e.getModifierState('CapsLock'), alt: e.altKey, ctrl: e.ctrlKey, repeat: e.repeat});
     if (taken) {
       e.preventDefault();
@@ -641,7 +641,7 @@ async function main() {
   $('esc').addEventListener('click', () => {
     page.beeper.wake();
     if (!page.running) return page.start();
-    page.input({kind: KEY, place: 'Escape', typed: 'Escape'});  // as the keyboard's ESC
+    page.input({kind: page.p.layout.key, place: 'Escape', typed: 'Escape'});  // as the keyboard's ESC
   });
   $('copy').addEventListener('click', () => page.copyNumber());
   $('paste').addEventListener('click', () => page.pasteClipboard());
