@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/font.h"
+#include "pc98/memory_map.h"
 
 namespace host {
 
@@ -44,7 +45,7 @@ ScreenState screen_state(const pc98::Video& video) {
 bool blinks(const ScreenState& s) {
     if (s.cursor.shown && s.cursor.blink) return true;
     for (int cell = 0; cell < s.rows * kColumns; ++cell)
-        if (s.attributes[cell * 2] & 0x02) return true;
+        if (s.attributes[cell * 2] & pc98::kAttributeBlink) return true;
     return false;
 }
 
@@ -77,7 +78,7 @@ RowSet Composer::update_spans(const ScreenState& s, const pc98::DirtyArea& chang
         if (shown != last_shown_) {
             for (int row = 0; row < s.rows; ++row) {
                 for (int col = 0; col < kColumns; ++col) {
-                    if (s.attributes[(row * kColumns + col) * 2] & 0x02) {
+                    if (s.attributes[(row * kColumns + col) * 2] & pc98::kAttributeBlink) {
                         whole |= rows_of_cell_row(s, row);
                         break;
                     }
@@ -177,11 +178,12 @@ void Composer::compose_row(const ScreenState& s, int y, bool shown, int first, i
         const int cell = row * kColumns + col;
         const std::uint16_t word = static_cast<std::uint16_t>(s.text[cell * 2] | (s.text[cell * 2 + 1] << 8));
         const std::uint8_t attr = s.attributes[cell * 2];
-        const bool visible = (attr & 0x01) != 0 && (shown || (attr & 0x02) == 0);
+        const bool visible = (attr & pc98::kAttributeShown) != 0 && (shown || (attr & pc98::kAttributeBlink) == 0);
         const bool inverted = cursor_here && cur.cell == cell;
         // Most cells are blanks without reverse, underline or vertical line:
         // they draw nothing and need no glyph.
-        if (!inverted && (!visible || ((word == 0x0020 || word == 0) && (attr & 0x1C) == 0))) continue;
+        constexpr std::uint8_t kLines = pc98::kAttributeReverse | pc98::kAttributeUnderline | pc98::kAttributeVerticalLine;
+        if (!inverted && (!visible || ((word == 0x0020 || word == 0) && (attr & kLines) == 0))) continue;
 
         std::uint8_t ink = 0;
         if (visible) {
@@ -201,13 +203,13 @@ void Composer::compose_row(const ScreenState& s, int y, bool shown, int first, i
                     }
                 }
             }
-            if ((attr & 0x08) && line == s.raster_lines - 1) ink = 0xFF;  // underline
-            if (attr & 0x10) ink |= 0x80;                                  // vertical line
-            if (attr & 0x04) ink = static_cast<std::uint8_t>(~ink);         // reverse
+            if ((attr & pc98::kAttributeUnderline) && line == s.raster_lines - 1) ink = 0xFF;
+            if (attr & pc98::kAttributeVerticalLine) ink |= 0x80;
+            if (attr & pc98::kAttributeReverse) ink = static_cast<std::uint8_t>(~ink);
         }
         if (inverted) ink = static_cast<std::uint8_t>(~ink);
         if (ink == 0) continue;
-        const Rgb c = grb(attr >> 5);
+        const Rgb c = grb(attr >> pc98::kAttributeColourShift);
         for (int i = 0; i < 8; ++i) {
             if (ink & (0x80 >> i)) {
                 std::uint8_t* px = out + (col * 8 + i) * 3;

@@ -31,6 +31,12 @@ struct Region {
 inline constexpr Region kBiosWorkArea{0x00400, 0x00600};
 inline constexpr Region kTextVram{0xA0000, 0xA2000};
 inline constexpr Region kAttributeVram{0xA2000, 0xA4000};
+// A text attribute byte: bit 0 shown (off: the cell is secret), bit 1
+// blinking, bit 2 reverse, bit 3 underline, bit 4 vertical line (at the
+// cell's left), bits 5-7 the colour (G R B).
+inline constexpr std::uint8_t kAttributeShown = 0x01, kAttributeBlink = 0x02, kAttributeReverse = 0x04,
+                              kAttributeUnderline = 0x08, kAttributeVerticalLine = 0x10;
+inline constexpr int kAttributeColourShift = 5;
 inline constexpr Region kPlane0{0xA8000, 0xB0000};
 inline constexpr Region kPlane1{0xB0000, 0xB8000};
 inline constexpr Region kPlane2{0xB8000, 0xC0000};

@@ -485,7 +485,9 @@ void WindowFrontend::paste() {
 void WindowFrontend::show_paste_state() {
     if (core_.paste_cut() == title_cut_) return;
     title_cut_ = core_.paste_cut();
-    SDL_SetWindowTitle(window_.get(), title_cut_ ? "zqcalc (paste cut to its first 10000 keys; ESC stops it)" : kTitle);
+    const std::string cut =
+        "zqcalc (paste cut to its first " + std::to_string(FrontendCore::kPasteLimit) + " keys; ESC stops it)";
+    SDL_SetWindowTitle(window_.get(), title_cut_ ? cut.c_str() : kTitle);
 }
 
 void WindowFrontend::key_down(const SDL_KeyboardEvent& k) {
