@@ -1,14 +1,17 @@
 // Files: DOS paths resolved through the drive mapping (a drive letter, or the
 // current drive A:, then each component matched exactly and, failing that,
-// case-insensitively: its other spellings tried in name order, or for a name
-// of many letters the directory's entries read; a file of the drive's folder
+// case-insensitively: a small directory's names read once, or in a big one
+// the name's other spellings tried in name order; a file of the drive's folder
 // seen over it first), opened for reading and read into machine memory, as
 // the file's bytes or as the host's reader gives them.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "pc98/dos_internal.h"
@@ -27,59 +30,91 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
            });
 }
 
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // Whether a directory entry of that host path exists (a dangling link too).
-// lstat itself: of the many spellings a lookup may try, each would otherwise
-// be parsed into a path first, two thirds of a one-shot run's file lookups.
 bool present(const std::string& host_path) {
     struct stat st;
     return ::lstat(host_path.c_str(), &st) == 0;
 }
 
-// Up to this many spellings of a name are tried one by one; a name with more
-// letters than that has the directory listed instead. Asking for a name that
-// is not there costs about as much as reading a few dozen entries of a
-// listing, and a directory on PATH holds thousands.
+// A directory of at most this many bytes (a block or two of entries) is
+// listed when a name is not in it as spelt; a bigger one has the name's other
+// spellings asked for one by one: asking for a name that is not there costs
+// about as much as reading a few dozen entries of a listing, and a directory
+// on PATH holds thousands.
+constexpr off_t kListedDirectoryBytes = 8192;
+// A name with more spellings than this has any directory listed.
 constexpr unsigned kMostSpellings = 64;
 
+// The names of a directory, in name order; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> list_names(const fs::path& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n(e->d_name);
+        if (n != "." && n != "..") names.emplace_back(n);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool same_time(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
 // The entry of `dir` named `name`: the exact name when it exists, else the
-// first (in name order) that differs only in case; empty when none.
-fs::path find_entry(const fs::path& dir, const std::string& name) {
+// first (in name order) that differs only in case; empty when none. What a
+// directory was found to hold is kept for the run, as long as the directory
+// is not changed.
+fs::path DosFiles::find_entry(const fs::path& dir, const struct stat& dir_stat, const std::string& name) const {
     const std::string base = (dir / "").native();  // with its separator, as dir / name joins them
     if (present(base + name)) return dir / name;
 
+    DirectoryNames& seen = seen_[{dir_stat.st_dev, dir_stat.st_ino}];
+    if (!same_time(seen.changed, dir_stat.st_mtim)) seen = DirectoryNames{dir_stat.st_mtim, {}, false, {}};
     std::vector<std::size_t> letters;  // where a capital and a small letter differ
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         if (std::toupper(c) != std::tolower(c)) letters.push_back(i);
     }
-    if (letters.size() < 32 && (1u << letters.size()) <= kMostSpellings) {
-        // Every spelling in name order: capitals sort before small letters,
-        // so counting up with the first letter as the highest bit, 0 for a
-        // capital, visits them from the least; the first found is the one.
-        const unsigned spellings = 1u << letters.size();
-        std::string spelling = name;
-        for (unsigned n = 0; n < spellings; ++n) {
-            for (std::size_t k = 0; k < letters.size(); ++k) {
-                const auto c = static_cast<unsigned char>(name[letters[k]]);
-                const bool small = (n >> (letters.size() - 1 - k)) & 1u;
-                spelling[letters[k]] = static_cast<char>(small ? std::tolower(c) : std::toupper(c));
-            }
-            if (spelling != name && present(base + spelling)) return dir / spelling;
+    const bool few = letters.size() < 32 && (1u << letters.size()) <= kMostSpellings;
+    if (!seen.listed && (!few || dir_stat.st_size <= kListedDirectoryBytes)) {
+        if (auto names = list_names(dir)) {
+            seen.names = std::move(*names);
+            seen.listed = true;
         }
-        return {};
     }
+    if (seen.listed) {
+        const auto match = std::find_if(seen.names.begin(), seen.names.end(),
+                                        [&](const std::string& n) { return same_ignoring_case(n, name); });
+        return match == seen.names.end() ? fs::path{} : dir / *match;
+    }
+    if (!few) return {};  // an unreadable directory: only the exact name is found
+    const std::string key = upper(name);
+    if (seen.absent.count(key) != 0) return {};
 
-    std::error_code ec;
-    std::vector<std::string> matches;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (same_ignoring_case(entry, name)) matches.push_back(std::move(entry));
+    // Every spelling in name order: capitals sort before small letters, so
+    // counting up with the first letter as the highest bit, 0 for a capital,
+    // visits them from the least; the first found is the one.
+    const unsigned spellings = 1u << letters.size();
+    std::string path = base + name;
+    for (unsigned n = 0; n < spellings; ++n) {
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            const auto c = static_cast<unsigned char>(name[letters[k]]);
+            const bool small = (n >> (letters.size() - 1 - k)) & 1u;
+            path[base.size() + letters[k]] = static_cast<char>(small ? std::tolower(c) : std::toupper(c));
+        }
+        if (path.compare(base.size(), std::string::npos, name) != 0 && present(path)) return fs::path(path);
     }
-    if (matches.empty()) return {};
-    return dir / *std::min_element(matches.begin(), matches.end());
+    seen.absent.insert(key);
+    return {};
 }
-
-}  // namespace
 
 void OpenFile::read(std::size_t count, std::vector<std::uint8_t>& data) {
     data.resize(count);
@@ -97,10 +132,12 @@ void OpenFile::read(std::size_t count, std::vector<std::uint8_t>& data) {
 
 void DosFiles::reset() {
     for (auto& f : open_) f.reset();
+    seen_.clear();
 }
 
 void DosFiles::map_drive(char letter, fs::path root, fs::path over) {
     drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = Drive{std::move(root), std::move(over)};
+    seen_.clear();
 }
 
 DosFiles::Resolved DosFiles::resolve(const std::string& dos_path) const {
@@ -149,9 +186,9 @@ DosFiles::Resolved DosFiles::resolve_in(const fs::path& root, const std::vector<
             trail.pop_back();
             continue;
         }
-        std::error_code ec;
-        if (!fs::is_directory(trail.back(), ec)) return Resolved{{}, dos_error::kPathNotFound};
-        fs::path next = find_entry(trail.back(), parts[i]);
+        struct stat dir {};
+        if (::stat(trail.back().c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return Resolved{{}, dos_error::kPathNotFound};
+        fs::path next = find_entry(trail.back(), dir, parts[i]);
         if (next.empty()) return Resolved{{}, last ? dos_error::kFileNotFound : dos_error::kPathNotFound};
         trail.push_back(std::move(next));
     }

@@ -9,8 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "pc98/dos.h"
 #include "pc98/memory_map.h"
@@ -119,11 +123,24 @@ private:
         std::filesystem::path root, over;
     };
     Resolved resolve_in(const std::filesystem::path& root, const std::vector<std::string>& parts) const;
+    std::filesystem::path find_entry(const std::filesystem::path& dir, const struct stat& dir_stat,
+                                     const std::string& name) const;
+
+    // What the run found in a directory (by device and inode) when a name
+    // was not there as spelt, valid while its modification time stands: all
+    // its names, or the names (in capitals) none of whose spellings is there.
+    struct DirectoryNames {
+        struct timespec changed {};
+        std::vector<std::string> names;
+        bool listed = false;
+        std::set<std::string> absent;
+    };
 
     std::map<char, Drive> drives_;
     Dos::FileReader reader_;
     Dos::PassedOver passed_over_;
     std::array<std::unique_ptr<OpenFile>, kHandles> open_{};
+    mutable std::map<std::pair<dev_t, ino_t>, DirectoryNames> seen_;
 };
 
 // ---- the function-key table of int DCh (dos_keys.cpp)

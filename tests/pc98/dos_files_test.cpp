@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,15 +123,143 @@ TEST_F(DosFiles, OfSeveralCaseVariantsTheFirstInNameOrderIsTaken) {
         {"1.2", {"1.2"}, "1.2"},
         {"longername.def", {"longerName.def", "LongerName.def", "longername.DEF"}, "LongerName.def"},
     };
+    int n = 0;
     for (const Case& c : cases) {
-        const fs::path dir = root / "variants";
-        fs::remove_all(dir);
+        const std::string name = "variants" + std::to_string(n++);
+        const fs::path dir = root / name;
         fs::create_directories(dir);
-        for (const char* name : c.present) write(dir / name, name);
+        for (const char* present : c.present) write(dir / present, present);
         if (c.present.size() > 1 && fs::equivalent(dir / c.present[0], dir / c.present[1]))
             GTEST_SKIP() << "case-insensitive host file system";
-        EXPECT_EQ(m.dos().host_path(std::string("A:\\VARIANTS\\") + c.ask), dir / c.expect) << c.ask;
+        EXPECT_EQ(m.dos().host_path("A:\\" + name + "\\" + c.ask), dir / c.expect) << c.ask;
     }
+}
+
+// The lookup as it was before directories were remembered: every component
+// matched exactly, else its other spellings tried in name order (up to 64),
+// else the directory's entries read.
+fs::path spelling_by_spelling(const fs::path& root, const std::string& dos_path) {
+    const auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               });
+    };
+    const auto find_entry = [&](const fs::path& dir, const std::string& name) -> fs::path {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(dir / name, ec))) return dir / name;
+        std::vector<std::size_t> letters;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(name[i]))) letters.push_back(i);
+        if (letters.size() <= 6) {
+            for (unsigned n = 0; n < (1u << letters.size()); ++n) {
+                std::string spelling = name;
+                for (std::size_t k = 0; k < letters.size(); ++k) {
+                    const auto c = static_cast<unsigned char>(name[letters[k]]);
+                    spelling[letters[k]] = static_cast<char>((n >> (letters.size() - 1 - k)) & 1u ? std::tolower(c) : std::toupper(c));
+                }
+                if (spelling != name && fs::exists(fs::symlink_status(dir / spelling, ec))) return dir / spelling;
+            }
+            return {};
+        }
+        std::vector<std::string> matches;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (same(e.path().filename().string(), name)) matches.push_back(e.path().filename().string());
+        return matches.empty() ? fs::path{} : dir / *std::min_element(matches.begin(), matches.end());
+    };
+    std::string rest = dos_path.substr(2);  // after "A:"
+    std::vector<fs::path> trail{root};
+    std::string part;
+    for (char c : rest + '\\') {
+        if (c != '\\') {
+            part.push_back(c);
+            continue;
+        }
+        if (part.empty() || part == ".") {
+            part.clear();
+            continue;
+        }
+        if (part == "..") {
+            if (trail.size() == 1) return {};
+            trail.pop_back();
+        } else {
+            if (!fs::is_directory(trail.back())) return {};
+            fs::path next = find_entry(trail.back(), part);
+            if (next.empty()) return {};
+            trail.push_back(next);
+        }
+        part.clear();
+    }
+    return trail.back();
+}
+
+TEST_F(DosFiles, RememberedDirectoriesFindWhatEverySpellingFound) {
+    // A small directory is read once, a big one (thousands of entries, as on
+    // PATH) asked spelling by spelling; PATH holds both, one twice.
+    const fs::path tree = root / "tree";
+    const struct {
+        const char* dir;
+        std::vector<const char*> files;
+    } layout[] = {
+        {"exact", {"ZQ.def", "zq.DEF"}},
+        {"small", {"zq.DEF", "Zq.Def", "other.txt"}},
+        {"none", {"ZQ.de", "ZQ.deff", "QZ.def"}},
+        {"Mixed/Sub", {"LongFileName.Definition", "longfilename.definition", "zQ.dEf"}},
+        {"big", {"zQ.def", "Zq.def"}},
+        {"bigger", {}},
+    };
+    for (const auto& d : layout) {
+        fs::create_directories(tree / d.dir);
+        for (const char* f : d.files) write(tree / d.dir / f, f);
+    }
+    for (int i = 0; i < 600; ++i) {
+        write(tree / "big" / ("a_rather_long_file_name_" + std::to_string(i)), "");
+        write(tree / "bigger" / ("a_rather_long_file_name_" + std::to_string(i)), "");
+    }
+    if (fs::equivalent(tree / "small" / "zq.DEF", tree / "small" / "Zq.Def")) GTEST_SKIP() << "case-insensitive host file system";
+    m.dos().map_drive('A', tree);
+
+    const char* const spellings[] = {
+        "A:\\exact\\ZQ.def", "A:\\EXACT\\zq.def", "A:\\Exact\\zQ.DeF", "A:\\small\\ZQ.DEF", "A:\\small\\zq.def",
+        "A:\\SMALL\\OTHER.TXT", "A:\\none\\ZQ.def", "A:\\none\\zq.de", "A:\\mixed\\sub\\zq.def",
+        "A:\\MIXED\\SUB\\LONGFILENAME.DEFINITION", "A:\\mixed\\SUB\\longFileName.definition",
+        "A:\\mixed\\sub\\..\\..\\BIG\\zq.def", "A:\\big\\ZQ.DEF", "A:\\BIG\\A_RATHER_LONG_FILE_NAME_599",
+        "A:\\bigger\\ZQ.def", "A:\\bigger\\a_rather_long_file_name_7", "A:\\nodir\\ZQ.def", "A:\\exact\\zq.def\\x",
+    };
+    // Twice: the second time from what the first found.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* s : spellings) EXPECT_EQ(m.dos().host_path(s), spelling_by_spelling(tree, s)) << s << " pass " << pass;
+
+    // The shared file's search along PATH: the first directory that has it.
+    const auto first_on_path = [&](const std::string& path, auto&& lookup) {
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t end = path.find(';', start);
+            if (end == std::string::npos) end = path.size();
+            std::string dir = path.substr(start, end - start);
+            start = end + 1;
+            if (dir.empty()) continue;
+            if (dir.back() != '\\') dir += '\\';
+            if (fs::path found = lookup(dir + "ZQ.def"); !found.empty()) return found;
+        }
+        return fs::path{};
+    };
+    const char* const paths[] = {
+        "A:\\NONE;A:\\BIGGER;A:\\BIG;A:\\SMALL", "A:\\none;;A:\\Small\\;A:\\exact", "A:\\bigger;A:\\bigger;A:\\none",
+        "A:\\nodir;A:\\MIXED\\SUB", "A:\\exact;A:\\small", ";;",
+    };
+    for (const char* p : paths) {
+        EXPECT_EQ(first_on_path(p, [&](const std::string& f) { return m.dos().host_path(f); }),
+                  first_on_path(p, [&](const std::string& f) { return spelling_by_spelling(tree, f); }))
+            << p;
+    }
+
+    // A directory changed during the run is read again.
+    write(tree / "small" / "ZQ.DEF", "new");
+    write(tree / "bigger" / "zQ.DEF", "new");
+    for (const char* d : {"small", "bigger"})
+        fs::last_write_time(tree / d, fs::last_write_time(tree / d) + std::chrono::seconds(5));
+    EXPECT_EQ(m.dos().host_path("A:\\small\\zq.def"), tree / "small" / "ZQ.DEF");
+    EXPECT_EQ(m.dos().host_path("A:\\bigger\\zq.def"), tree / "bigger" / "zQ.DEF");
 }
 
 TEST_F(DosFiles, OpenReadClose) {
