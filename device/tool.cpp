@@ -37,7 +37,9 @@ int free_mem(unsigned segment)
     r.ax = 0x4900;
     r.es = (std::uint16_t)segment;
     int86(0x21, r);
-    return r.carry() ? 0 : 1;
+    if (r.carry()) return 0;
+    zq_text_released(segment);
+    return 1;
 }
 
 int zq_free(unsigned segment)

@@ -15,4 +15,5 @@ void zq_reset_state(void)
     cg_reset();
     coursor_reset();
     env_reset();
+    buff_reset();
 }

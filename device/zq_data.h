@@ -49,6 +49,7 @@ void time_reset(void);
 void cg_reset(void);
 void coursor_reset(void);
 void env_reset(void);
+void buff_reset(void);
 
 // ---- the program's data block (offsets in zqio::data_seg()): the buffers
 // that DOS and BIOS calls read or write through DS:DX or ES:BX.
@@ -68,3 +69,8 @@ void box_arg(int* x1, int* y1, int* x2, int* y2);  // rectangle preamble of the 
 void grcg_color(int color);                        // charger on, RMW mode, tiles of color
 void grcg_off(void);
 void dos_puts(const char* str);                    // console output through DOS 09h
+void zq_text_released(unsigned segment);           // a loaded text's block no longer holds it
+// The definition-text search byte by byte through the machine's memory (keep
+// 0: as zq_buf_search_char, 1: as zq_buf_search_char1); a text zq_read loaded
+// is searched from its start through its index instead, with the same results.
+unsigned zq_buf_scan(unsigned seg, unsigned off, const char* key, char* dest, int keep);

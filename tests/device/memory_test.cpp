@@ -1,8 +1,12 @@
 // Memory blocks, environment, program path, file loading and the
 // definition-text searches.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "device_fixture.h"
 
@@ -252,6 +256,84 @@ TEST_F(Search, CountsBytes)
     EXPECT_EQ(mojisu_count(""), 0);
     EXPECT_EQ(mojisu_count("AB"), 2);
     EXPECT_EQ(mojisu_count("\x88\x9F" "A"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// A text loaded by zq_read is searched through its index: every key gives
+// what the byte scan gives, value and offset, in both modes. The texts are
+// the fuzz corpora (each input whole, and the definition inputs' two files),
+// the shipped file and a few made for the line-start rule's corners.
+TEST_F(Files, IndexedSearchesGiveWhatTheByteScanGives)
+{
+    std::vector<std::string> texts;
+    const auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& corpus : std::filesystem::directory_iterator(ZQ_SOURCE_DIR "/fuzz/corpus")) {
+        for (const auto& input : std::filesystem::directory_iterator(corpus.path())) {
+            const std::string bytes = slurp(input.path());
+            texts.push_back(bytes);
+            if (corpus.path().filename() == "definition" && bytes.size() >= 3) {
+                // flag byte, shared file length, shared file, own file
+                const std::size_t shared = std::min<std::size_t>(bytes.size() - 3, std::uint8_t(bytes[1]) | std::uint8_t(bytes[2]) << 8);
+                texts.push_back(bytes.substr(3, shared));
+                texts.push_back(bytes.substr(3 + shared));
+            }
+        }
+    }
+    ASSERT_GT(texts.size(), 40u);
+    texts.push_back(slurp(ZQ_SOURCE_DIR "/calculator/zqcalc.def"));
+    texts.push_back("F10 ten\r\nF1 one\r\n \t F1\tTAB\r\nF1;c\r\nF1\r\n");
+    texts.push_back("A 1\rB 2\r\n\n\r  \t\r\nKEY v\rKEY w");
+    texts.push_back("KEY 1\r\nX 2\0KEY 3\r\nY 4\r\n"s);
+    texts.push_back("  KEY\tone two ; note\r\nKEY2 " + std::string(300, 'z') + "\r\n;KEY 3\r\n");
+    texts.push_back(std::string(32768 - 8, ';') + "\r\nK v\r\n");  // to the last byte that is read
+
+    const char* const fixed[] = {"DF+", "NT-", "TITLE_COLOR", "BACK_COLOR_R", "SAVER_TIME", "B+", "G-", "X", "Y",
+                                 "F1", "F10", "zqcalc_F1", "zqcalc_TAX_RATE", "KEY", ";", " ", "\t", "\r", "\xff"};
+    const unsigned seg = get_buf(32768);
+    ASSERT_NE(seg, 0u);
+    int compared = 0;
+    for (const std::string& text : texts) {
+        write("T.DEF", text);
+        const unsigned got = zq_read("A:\\T.DEF", 32768, seg);
+        if (got == 0) continue;
+        // the keys: the fixed ones, and the first 1 to 12 bytes of every line
+        std::vector<std::string> keys(std::begin(fixed), std::end(fixed));
+        const std::string loaded = block(seg, got);
+        for (std::size_t at = 0; at < loaded.size();) {
+            std::size_t start = loaded.find_first_not_of(" \t", at);
+            if (start == std::string::npos) break;
+            for (std::size_t n = 1; n <= 12 && start + n <= loaded.size(); n++) {
+                const std::string key = loaded.substr(start, n);
+                if (key.find('\0') == std::string::npos) keys.push_back(key);
+            }
+            at = loaded.find_first_of("\r\n", start);
+            if (at == std::string::npos) break;
+            at++;
+        }
+        for (const std::string& key : keys) {
+            for (int keep = 0; keep < 2; keep++) {
+                char indexed[ZQ_SEARCH_BUF], scanned[ZQ_SEARCH_BUF];
+                std::strcpy(indexed, "untouched");
+                std::strcpy(scanned, "untouched");
+                const unsigned a = keep ? zq_buf_search_char1(seg, 0, key.c_str(), indexed)
+                                        : zq_buf_search_char(seg, 0, key.c_str(), indexed);
+                const unsigned b = zq_buf_scan(seg, 0, key.c_str(), scanned, keep);
+                ASSERT_EQ(a, b) << "key '" << key << "' keep " << keep << " in\n" << text.substr(0, 200);
+                ASSERT_STREQ(indexed, scanned) << "key '" << key << "' keep " << keep;
+                compared++;
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_EQ(zq_free(seg), 1);
 }
 
 }  // namespace
