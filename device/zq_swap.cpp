@@ -132,6 +132,17 @@ static unsigned full_block(unsigned size)
     return seg;
 }
 
+// The rows of a held area, as the plane holds them and packed as a buffer
+// holds them: an area on the screen (rows that do not overlap, within the
+// plane) is saved and restored a plane at a time, in whole rows.
+static unsigned char gr_plane_rows[400 * 80];
+static unsigned char gr_packed[400 * 80];
+
+static bool whole_rows(void)
+{
+    return gr_rows >= 1 && gr_rows <= 400 && gr_width <= 80 && gr_start + 80 * (gr_rows - 1) + gr_width <= 0x8000;
+}
+
 static int gr_fail(void)
 {
     for (int p = 0; p < 4; p++) gr_seg[p] = 0;
@@ -180,7 +191,15 @@ int zq_gr_store(int x1, int y1, int x2, int y2)
 
     for (int p = 0; p < 4; p++) {
         if (gr_seg[p] == 0) continue;
-        for (unsigned r = 0; r < gr_rows; r++) movedata(plane_seg[p], gr_start + 80 * r, gr_seg[p], r * gr_width, gr_width);
+        if (whole_rows()) {
+            // the area's rows read from the plane in one piece, then packed
+            peek_bytes(plane_seg[p], gr_start, gr_plane_rows, 80 * (gr_rows - 1) + gr_width);
+            for (unsigned r = 0; r < gr_rows; r++)
+                for (unsigned i = 0; i < gr_width; i++) gr_packed[r * gr_width + i] = gr_plane_rows[80 * r + i];
+            poke_bytes(gr_seg[p], 0, gr_packed, gr_rows * gr_width);
+        } else {
+            for (unsigned r = 0; r < gr_rows; r++) movedata(plane_seg[p], gr_start + 80 * r, gr_seg[p], r * gr_width, gr_width);
+        }
     }
     return 1;
 }
@@ -190,12 +209,23 @@ void zq_gr_restore(void)
     static const int order[4] = {3, 0, 2, 1};
 
     if (gr_seg[0] == 0) return;
-    for (unsigned r = 0; r < gr_rows; r++)
+    if (whole_rows()) {
+        // plane after plane, each in one run of rows: every byte of a plane
+        // still sees the planes' writes in the order below
         for (int k = 0; k < 4; k++) {
             int p = order[k];
             if (gr_seg[p] == 0) continue;
-            movedata(gr_seg[p], r * gr_width, plane_seg[p], gr_start + 80 * r, gr_width);
+            peek_bytes(gr_seg[p], 0, gr_packed, gr_rows * gr_width);
+            poke_rows(plane_seg[p], gr_start, 80, gr_packed, gr_width, gr_rows);
         }
+    } else {
+        for (unsigned r = 0; r < gr_rows; r++)
+            for (int k = 0; k < 4; k++) {
+                int p = order[k];
+                if (gr_seg[p] == 0) continue;
+                movedata(gr_seg[p], r * gr_width, plane_seg[p], gr_start + 80 * r, gr_width);
+            }
+    }
     if (gr_seg[3] != 0) free_mem(gr_seg[3]);
     free_mem(gr_seg[1]);
     free_mem(gr_seg[2]);
