@@ -98,7 +98,21 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZQ_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The shared libraries come from dpkg-shlibdeps. Unifont is needed only to
-# build: the glyphs are installed as the character generator image.
+# The shared libraries come from dpkg-shlibdeps, but for libpng, which the
+# program opens when it writes a picture: the package that holds the one
+# built against. Unifont is needed only to build: the glyphs are installed as
+# the character generator image.
+get_target_property(zq_png_library PNG::PNG IMPORTED_LOCATION)
+if(NOT zq_png_library)
+  get_target_property(zq_png_library PNG::PNG IMPORTED_LOCATION_RELEASE)
+endif()
+get_filename_component(zq_png_library "${zq_png_library}" REALPATH)
+execute_process(COMMAND dpkg-query -S "${zq_png_library}" OUTPUT_VARIABLE zq_png_package
+                ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX REPLACE "[:,].*" "" zq_png_package "${zq_png_package}")
+if(NOT zq_png_package)
+  set(zq_png_package libpng16-16)
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${zq_png_package})
 set(CPACK_GENERATOR DEB)
 include(CPack)
