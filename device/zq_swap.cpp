@@ -1,5 +1,7 @@
 // The graphics screen as a whole: display on and off, clearing, banks,
 // palette, line mode, and the single save of a rectangle of all planes.
+#include <cstring>
+
 #include "device/machine_io.h"
 #include "device/zq_data.h"
 
@@ -194,8 +196,7 @@ int zq_gr_store(int x1, int y1, int x2, int y2)
         if (whole_rows()) {
             // the area's rows read from the plane in one piece, then packed
             peek_bytes(plane_seg[p], gr_start, gr_plane_rows, 80 * (gr_rows - 1) + gr_width);
-            for (unsigned r = 0; r < gr_rows; r++)
-                for (unsigned i = 0; i < gr_width; i++) gr_packed[r * gr_width + i] = gr_plane_rows[80 * r + i];
+            for (unsigned r = 0; r < gr_rows; r++) std::memcpy(gr_packed + r * gr_width, gr_plane_rows + 80 * r, gr_width);
             poke_bytes(gr_seg[p], 0, gr_packed, gr_rows * gr_width);
         } else {
             for (unsigned r = 0; r < gr_rows; r++) movedata(plane_seg[p], gr_start + 80 * r, gr_seg[p], r * gr_width, gr_width);
