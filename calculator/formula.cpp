@@ -168,12 +168,12 @@ int pol_calc(char* ans)
     return 1;
 }
 
-int ZQcal_command(int n, char* nums)
+// A formula key's program `s` on `nums`, as ZQcal_command runs slot n.
+static int run_program(const char* s, char* nums)
 {
     sp = 0;
     rp = 0;
     efg = 0;
-    const char* s = ZQcp[n];
     if (s[0] == 0) return 0;
     if (s[0] == '$') {
         static char empty[1];
@@ -212,4 +212,76 @@ int ZQcal_command(int n, char* nums)
     if (got <= 0) return 0;
     std::strcpy(ZQcal_acc, nums);
     return 0;
+}
+
+int ZQcal_command(int n, char* nums) { return run_program(ZQcp[n], nums); }
+
+int ZQcal_formula_order(const char* src, char* out, int size)
+{
+    const int err = ZQcal_err;
+    ZQcal_err = 0;
+    sp = 0;
+    rp = 0;
+    efg = 0;
+    set_token(src, obj);
+    int status = 0;
+    if (ZQcal_err) {
+        status = 1;
+        sp = 0;
+    } else {
+        repolish();
+        if (efg) {
+            status = 2;
+            if (sp > 1) sp = 1;  // the evaluation stops after the first entry
+        } else if (rpp[rp][0]) {
+            status = 3;
+        }
+    }
+    ZQcal_err = err;
+    int at = 0;
+    if (size > 0) out[0] = 0;
+    for (int i = 0; i < sp; i++) {
+        const int n = std::snprintf(out + at, static_cast<size_t>(size > at ? size - at : 0), "%s%s", i ? " " : "", sen[i]);
+        if (n < 0 || at + n >= size) return -1;
+        at += n;
+    }
+    return status;
+}
+
+int ZQcal_try_formula(const char* src, const char* typed, char* shown, int* tax)
+{
+    char ent[18], acc[18], bak[18];
+    std::strcpy(ent, ZQcal_ent);
+    std::strcpy(acc, ZQcal_acc);
+    std::strcpy(bak, ZQcal_bak);
+    const int saved_tax = ZQcal_tax, ope = ZQcal_ope, d_mode = ZQcal_d_mode;
+    const int err = ZQcal_err, mark = ZQcal_err_mark;
+
+    // The number just typed, nothing pending, as after AC.
+    std::snprintf(ZQcal_ent, sizeof ZQcal_ent, "%s", typed);
+    std::strcpy(ZQcal_acc, "0.");
+    ZQcal_ope = ZQO_NONE;
+    ZQcal_d_mode = 0;
+    ZQcal_err = 0;
+    ZQcal_err_mark = 0;
+    char nums[18];
+    std::strcpy(nums, ZQcal_ent);
+    if (run_program(src, nums) == ZQO_ROOT) {  // as the main loop does with the root
+        ZQcal_comp(ZQcal_ent);
+        ZQcal_ope = ZQO_ROOT;
+        ZQcal_comp(ZQcal_acc);
+    }
+    std::strcpy(shown, ZQcal_d_mode ? ZQcal_acc : ZQcal_ent);
+    if (tax) *tax = ZQcal_tax;
+    const int failed = ZQcal_err || ZQcal_err_mark || std::strchr(shown, 'e') != nullptr;
+
+    std::strcpy(ZQcal_ent, ent);
+    std::strcpy(ZQcal_acc, acc);
+    std::strcpy(ZQcal_bak, bak);
+    ZQcal_tax = saved_tax;
+    ZQcal_ope = ope;
+    ZQcal_d_mode = d_mode;
+    ZQcal_err = err;
+    ZQcal_err_mark = mark;
+    return failed;
 }

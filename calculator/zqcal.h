@@ -82,6 +82,21 @@ void repolish(void);
 void repol_LV1(void);
 void repol_base(void);
 int pol_calc(char* ans);
+// Formula text `src` in the reverse Polish order the formula keys run it,
+// its tokens separated by blanks ("E 100 T + * 100 /"), into `out` of
+// `size` bytes. Returns 0 when the whole text is one formula, 1 for a
+// character outside the formula alphabet (nothing is run; `out` empty), 2
+// for a syntax error (`out` holds only the first operand, the result such a
+// formula gives, or nothing), 3 when tokens follow a complete formula (they
+// are ignored), -1 when `out` is too small. The calculator's state is left
+// as it was.
+int ZQcal_formula_order(const char* src, char* out, int size);
+// What a formula key with program `src` shows when pressed just after the
+// number `typed` (a register text such as "1000."), worked out by the
+// calculator and then forgotten: the text shown into `shown` (18 bytes),
+// the tax rate after it into `tax` (may be null). Returns 1 when the key
+// leaves the calculator in its error state, else 0.
+int ZQcal_try_formula(const char* src, const char* typed, char* shown, int* tax);
 void ZQcal_formula_reset(void);
 void ZQcal_font_set(void);
 void ZQcal_putf(int x, int y, int fno);

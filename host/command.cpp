@@ -6,6 +6,7 @@
 
 #include "host/headless.h"
 #include "host/key_help.h"
+#include "host/messages.h"
 #include "host/output_sink.h"
 #include "host/program_files.h"
 #include "host/run.h"
@@ -14,6 +15,7 @@
 namespace host {
 
 int command_main(int argc, char** argv, const StartWindow& start_window) {
+    use_locale_language(locale_directory());
     StdioOut standard_output(stdout), standard_error(stderr);
     Options options;
     try {

@@ -9,6 +9,8 @@
 #include "host/key_table.h"
 #include "host/program_data.h"
 #include "host/pointer_and_clipboard.h"
+#include "host/messages.h"
+#include "calculator/zqcal.h"
 
 namespace host {
 
@@ -17,26 +19,128 @@ namespace {
 constexpr int kFirstFormula = program::kFixedButtons;
 
 // What the fixed buttons 0-26 do.
-constexpr auto kActions = std::to_array<std::string_view>({
-    "digit 0", "digit 1", "digit 2", "digit 3", "digit 4", "digit 5", "digit 6", "digit 7", "digit 8", "digit 9",
-    "decimal point",
-    "all clear: clears the display, the pending operation, the memory and an error",
-    "clear entry: clears the number being typed, and an error",
-    "recalls the memory onto the display",
-    "clears the memory",
-    "adds the number on the display to the memory",
-    "subtracts the number on the display from the memory",
-    "moves the calculator's window up",
-    "moves the calculator's window down",
-    "moves the calculator's window left",
-    "moves the calculator's window right",
-    "subtracts",
-    "adds",
-    "multiplies (the first number stays as the constant factor of a repeated =)",
-    "divides",
-    "equals; pressed again, repeats the last operation",
-    "does nothing (kept from the original)",
+constexpr auto kActions = std::to_array<const char*>({
+    N_("digit 0"), N_("digit 1"), N_("digit 2"), N_("digit 3"), N_("digit 4"),
+    N_("digit 5"), N_("digit 6"), N_("digit 7"), N_("digit 8"), N_("digit 9"),
+    N_("decimal point"),
+    N_("all clear: clears the display, the pending operation, the memory and an error"),
+    N_("clear entry: clears the number being typed, and an error"),
+    N_("memory recall: puts the memory's number on the display"),
+    N_("memory clear: sets the memory to 0"),
+    N_("memory plus: adds the number on the display to the memory"),
+    N_("memory minus: subtracts the number on the display from the memory"),
+    N_("moves the calculator's window up"),
+    N_("moves the calculator's window down"),
+    N_("moves the calculator's window left"),
+    N_("moves the calculator's window right"),
+    N_("subtracts"),
+    N_("adds"),
+    N_("multiplies; the first number stays as the constant factor of a repeated ="),
+    N_("divides"),
+    N_("equals; pressed again, repeats the last operation"),
+    N_("does nothing (kept from the original)"),
 });
+
+// Short sequences that show what a fixed key's rule means.
+const char* fixed_example(int i) {
+    switch (i) {
+    case 23: return N_("2 × 3 = gives 6; = again 12, again 24 (2 is the constant factor)");
+    case 25: return N_("10 + 2 = gives 12; = again 14");
+    case 11: return N_("AC, then 0 on the display and 0 in the memory");
+    default: return "";
+    }
+}
+
+// The labels of the shipped definition file, and what they stand for.
+struct Gloss {
+    std::string_view label;
+    const char* gloss;
+};
+constexpr Gloss kGlosses[] = {
+    {"税込", N_("price with tax")},  {"税抜", N_("price without tax")}, {"税額", N_("the tax")},
+    {"税率", N_("sets the rate")}, {"RATE", N_("shows the rate")}, {"√", N_("square root")},
+    {"％", N_("percent")},            {"%", N_("percent")},              {"二乗", N_("square")},
+    {"逆数", N_("reciprocal")},       {"２倍", N_("double")},
+};
+
+std::string gloss_of(std::string_view label) {
+    while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+    for (const auto& g : kGlosses) {
+        if (g.label == label) return tr(g.gloss);
+    }
+    return {};
+}
+
+// A number as the help writes it: the register's trailing point dropped.
+std::string shown_number(std::string text) {
+    if (text.ends_with('.')) text.pop_back();
+    return text;
+}
+
+// A formula in reverse Polish order made into words, with the brackets the
+// order needs and no more.
+class Reading {
+public:
+    // `order`: the tokens separated by blanks.
+    explicit Reading(std::string_view order) {
+        std::size_t at = 0;
+        while (at < order.size()) {
+            const std::size_t end = std::min(order.find(' ', at), order.size());
+            push(order.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    std::string words() const { return stack_.empty() ? std::string() : stack_.back().text; }
+
+private:
+    struct Part {
+        std::string text;
+        int level = 3;  // 1 a sum or difference, 2 a product or quotient, 3 an operand
+    };
+    void push(std::string_view token) {
+        if (token.size() == 1 && std::string_view("+-*/").find(token[0]) != std::string_view::npos && stack_.size() >= 2) {
+            Part b = std::move(stack_.back());
+            stack_.pop_back();
+            Part a = std::move(stack_.back());
+            stack_.pop_back();
+            const char op = token[0];
+            const int level = op == '+' || op == '-' ? 1 : 2;
+            // Left-associative: the left side needs brackets only when it
+            // binds more loosely, the right side also at the same level
+            // (each step is rounded, so the order shows even for + and ×).
+            if (a.level < level) a.text = "(" + a.text + ")";
+            if (b.level <= level) b.text = "(" + b.text + ")";
+            const char* sign = op == '+' ? " + " : op == '-' ? " − " : op == '*' ? " × " : " ÷ ";
+            stack_.push_back({a.text + sign + b.text, level});
+        } else if (token == "E") {
+            stack_.push_back({_("the number on the display"), 3});
+        } else if (token == "T") {
+            stack_.push_back({_("the tax rate"), 3});
+        } else {
+            stack_.push_back({std::string(token), 3});
+        }
+    }
+    std::vector<Part> stack_;
+};
+
+bool is_formula(std::string_view program) {
+    return !program.empty() && program[0] != '$' && program[0] != '%' && program[0] != '~';
+}
+
+// The calculator's result for `program` pressed after typing `typed`.
+struct Tried {
+    std::string shown;
+    int tax = 0;
+    bool failed = false;
+};
+Tried try_program(std::string_view program, const char* typed) {
+    const std::string src(program.substr(0, 80));
+    char shown[18] = {};
+    Tried t;
+    t.failed = ZQcal_try_formula(src.c_str(), typed, shown, &t.tax) != 0;
+    t.shown = shown_number(shown);
+    return t;
+}
 
 // The place names of the key table made readable: "PageDown" is "Page
 // Down", "Numpad7" "keypad 7", "NumpadEnter" "keypad Enter".
@@ -44,11 +148,11 @@ std::string place_name(std::string_view place) {
     constexpr std::string_view kKeypad = "Numpad";
     if (place.starts_with(kKeypad)) {
         const std::string_view rest = place.substr(kKeypad.size());
-        if (rest.size() == 1 || rest == "Enter") return "keypad " + std::string(rest);
+        if (rest.size() == 1 || rest == "Enter") return format(_("keypad {1}"), {rest});
         const auto at = place_of_name(place);
         const auto key = at ? key_of_press(scan_of_place(*at), 0, KeyModifiers{}) : std::nullopt;
-        if (key && (*key & 0xFF) >= 0x20) return "keypad " + std::string(1, static_cast<char>(*key & 0xFF));
-        return "keypad " + std::string(rest);
+        if (key && (*key & 0xFF) >= 0x20) return format(_("keypad {1}"), {std::string(1, static_cast<char>(*key & 0xFF))});
+        return format(_("keypad {1}"), {rest});
     }
     std::string name;
     for (const char c : place) {
@@ -65,8 +169,7 @@ std::string keyboard_of(std::uint16_t code) {
     const char ch = static_cast<char>(code & 0xFF);
     if (ch > 0x20 && ch < 0x7F) text = std::string(1, ch);
     for (const std::string_view place : places_of_key(code)) {
-        if (!text.empty()) text += " or ";
-        text += place_name(place);
+        text = text.empty() ? place_name(place) : format(_("{1} or {2}"), {text, place_name(place)});
     }
     return text;
 }
@@ -74,20 +177,6 @@ std::string keyboard_of(std::uint16_t code) {
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     return text;
-}
-
-// What a formula key's program does, by its first characters, as the
-// calculator reads it.
-std::string formula_action(std::string_view program) {
-    if (program.empty()) return "does nothing (no formula in the definition file)";
-    if (program[0] == '$' && program.size() > 1) {
-        if (program[1] == 'T' || program[1] == 't')
-            return "sets the tax rate to the number typed; without one, shows the rate";
-        if (program[1] == 'X' || program[1] == 'x') return "shows the tax rate";
-    }
-    if (program[0] == '~') return "square root of the number on the display";
-    if (program[0] == '%') return "no calculation";
-    return "computes " + std::string(program) + " (E: the number on the display, T: the tax rate)";
 }
 
 class Converter {
@@ -113,6 +202,11 @@ private:
     IconvCodec codec_;
 };
 
+// The key that sets the rate and the one that shows it, as "税率 (F4)".
+struct RateKeys {
+    std::string set, show;
+};
+
 CalculatorKeyHelp help_of(int i, const Converter& convert) {
     CalculatorKeyHelp help;
     help.button = i;
@@ -120,26 +214,98 @@ CalculatorKeyHelp help_of(int i, const Converter& convert) {
     if (const auto code = key_of_button(i)) help.keyboard = keyboard_of(*code);
     if (i < kFirstFormula) {
         help.label = convert.utf8(button_label(i));
-        help.action = std::string(kActions[static_cast<std::size_t>(i)]);
+        help.action = tr(kActions[static_cast<std::size_t>(i)]);
+        if (const char* example = fixed_example(i); *example) help.example = tr(example);
         return help;
     }
     const int slot = i - kFirstFormula;
     help.label = trimmed(convert.utf8(button_label(i)));
     if (help.label.empty()) help.label = "F" + std::to_string(slot + 1);
     help.formula = trimmed(convert.utf8(program::formula_program(slot)));
-    help.action = formula_action(help.formula);
+    FormulaHelp f = formula_help(help.label, help.formula);
+    help.gloss = std::move(f.gloss);
+    help.action = std::move(f.action);
+    help.reading = std::move(f.reading);
+    help.example = std::move(f.example);
     return help;
 }
 
-CalculatorKeyHelp character_help(char ch, std::string_view action) {
+CalculatorKeyHelp character_help(char ch, const char* action, const char* program) {
     CalculatorKeyHelp help;
     help.label = std::string(1, ch);
     if (const auto code = key_of_character(ch)) help.keyboard = keyboard_of(*code);
-    help.action = std::string(action);
+    help.action = tr(action);
+    help.example = formula_help("", program).example;
     return help;
 }
 
+std::string rate_text(int rate) { return std::to_string(rate); }
+
 }  // namespace
+
+std::string formula_reading(std::string_view program) {
+    if (!is_formula(program)) return {};
+    const std::string src(program.substr(0, 80));
+    char order[400];
+    const int status = ZQcal_formula_order(src.c_str(), order, sizeof order);
+    const std::string words = Reading(status >= 0 ? order : "").words();
+    switch (status) {
+    case 0: return words;
+    case 1: return _("(the formula holds a character a formula cannot have: the key gives an error)");
+    case 2:
+        if (words.empty()) return _("(the formula cannot be read: the display stays as it is)");
+        return format(_("{1} (the formula cannot be read further)"), {words});
+    case 3: return format(_("{1} (the rest of the formula is ignored)"), {words});
+    default: return {};
+    }
+}
+
+FormulaHelp formula_help(std::string_view label, std::string_view program) {
+    FormulaHelp help;
+    help.gloss = gloss_of(label);
+    const int rate = ZQcal_tax;
+    if (program.empty()) {
+        help.action = _("does nothing (the definition file gives it no formula)");
+        return help;
+    }
+    if (program[0] == '$' && program.size() > 1 && (program[1] == 'T' || program[1] == 't')) {
+        help.action = _("sets the tax rate to the number just typed; pressed after a result, shows the rate");
+        const char* typed = rate == 5 ? "10." : "5.";
+        const Tried t = try_program(program, typed);
+        help.example = format(_("{1}, then this key: the rate becomes {2} % (it is {3} % now)"),
+                              {shown_number(typed), rate_text(t.tax), rate_text(rate)});
+        return help;
+    }
+    if (program[0] == '$' && program.size() > 1 && (program[1] == 'X' || program[1] == 'x')) {
+        help.action = _("shows the tax rate");
+        help.example = format(_("shows {1}: the rate is {1} %"), {try_program(program, "1000.").shown});
+        return help;
+    }
+    if (program[0] == '$') {
+        help.action = _("does nothing (a $ form the calculator does not know)");
+        return help;
+    }
+    const bool root = program[0] == '~';
+    const char* typed = root ? "9." : "1000.";
+    const Tried t = try_program(program, typed);
+    const std::string from = shown_number(typed);
+    if (root) {
+        help.action = _("square root of the number on the display");
+    } else if (program[0] == '%') {
+        help.action = _("no calculation (the tape marks the number with %)");
+    } else {
+        help.action = _("works out its formula with the number on the display");
+        help.reading = formula_reading(program);
+    }
+    if (t.failed) {
+        help.example = format(_("{1} → an error (AC or CE clears it)"), {from});
+    } else if (!root && program[0] != '%' && program.find('T') != std::string_view::npos) {
+        help.example = format(_("{1} → {2} at {3} %"), {from, t.shown, rate_text(rate)});
+    } else {
+        help.example = format(_("{1} → {2}"), {from, t.shown});
+    }
+    return help;
+}
 
 CalculatorKeyHelp button_help(int i) {
     if (i < 0 || i >= kCalculatorButtons) return {};
@@ -151,34 +317,56 @@ KeyHelp key_help() {
     const Converter convert;
     KeyHelp help;
     for (int i = 0; i < kCalculatorButtons; ++i) help.calculator.push_back(help_of(i, convert));
-    help.calculator.push_back(character_help('~', "square root of the number on the display"));
-    help.calculator.push_back(character_help('%', "no calculation (the tape marks the number with %)"));
+    help.calculator.push_back(character_help('~', N_("square root of the number on the display"), "~"));
+    help.calculator.push_back(character_help('%', N_("no calculation (the tape marks the number with %)"), "%"));
+
+    RateKeys rate;
+    for (int slot = 0; slot < program::kFormulaKeys; ++slot) {
+        const std::string program = trimmed(convert.utf8(program::formula_program(slot)));
+        const auto& key = help.calculator[static_cast<std::size_t>(kFirstFormula + slot)];
+        const std::string name = key.label + " (F" + std::to_string(slot + 1) + ")";
+        if (program.size() > 1 && program[0] == '$' && (program[1] == 'T' || program[1] == 't') && rate.set.empty())
+            rate.set = name;
+        if (program.size() > 1 && program[0] == '$' && (program[1] == 'X' || program[1] == 'x') && rate.show.empty())
+            rate.show = name;
+    }
+    help.notes.push_back(format(_("The tax rate is {1} % now (it starts at 3 %, or at the rate the definition file gives)."),
+                                {rate_text(ZQcal_tax)}));
+    if (!rate.set.empty()) {
+        help.notes.push_back(format(_("To change it, type the new rate, then press {1}: 5, then {1} makes it 5 %."),
+                                    {rate.set}));
+    } else {
+        help.notes.push_back(_("No key of this definition file sets the rate; a key with the formula $T would."));
+    }
+    if (!rate.show.empty()) help.notes.push_back(format(_("{1} shows the rate."), {rate.show}));
+    help.notes.push_back(_("In a formula, E is the number on the display and T the tax rate in percent; "
+                           "× and ÷ come before + and −. The formula $T makes a key that sets the rate, "
+                           "$X one that shows it, ~ one that takes the square root."));
     help.window = window_keys();
     return help;
 }
 
-const std::vector<FrontendKeyHelp>& window_keys() {
-    static const std::vector<FrontendKeyHelp> keys = {
-        {"?", "shows this help; any key or click hides it"},
-        {"Esc", "ends the calculator (the tape roll is kept)"},
-        {"F11", "compact view (the calculator's window only) or the whole screen"},
-        {"F12", "tape panel on or off"},
-        {"Alt+Enter", "full screen on or off"},
-        {"Ctrl+C", "copies the number on the display"},
-        {"Ctrl+V", "types the clipboard's digits, point and operators"},
-        {"Ctrl+Shift+C", "copies the whole tape roll"},
-        {"Ctrl+Shift+X", "cuts the tape roll: copies it, then clears it"},
-        {"Shift+Page Up, Shift+Page Down", "scroll the tape panel a page back or on"},
-        {"Shift+Home, Shift+End", "the tape panel's oldest or newest line"},
-        {"wheel, drag on the tape", "scroll the tape panel; a calculator key returns it to the newest line"},
+std::vector<FrontendKeyHelp> window_keys() {
+    return {
+        {"?", _("shows this help; any key or click hides it")},
+        {"Esc", _("ends the calculator (the tape roll is kept)")},
+        {"F11", _("compact view (the calculator's window only) or the whole screen")},
+        {"F12", _("tape panel on or off")},
+        {"Alt+Enter", _("full screen on or off")},
+        {"Ctrl+C", _("copies the number on the display")},
+        {"Ctrl+V", _("types the clipboard's digits, point and operators")},
+        {"Ctrl+Shift+C", _("copies the whole tape roll")},
+        {"Ctrl+Shift+X", _("cuts the tape roll: copies it, then clears it")},
+        {"Shift+Page Up, Shift+Page Down", _("scroll the tape panel a page back or on")},
+        {"Shift+Home, Shift+End", _("the tape panel's oldest or newest line")},
+        {_("wheel, drag on the tape"), _("scroll the tape panel; a calculator key returns it to the newest line")},
     };
-    return keys;
 }
 
 bool calculator_takes(std::uint16_t code) { return program::button_of_key(code) != -1; }
 
 std::string window_keys_text() {
-    std::string text = "Window keys (? in the window lists the calculator's keys too):\n";
+    std::string text = std::string(_("Window keys (? in the window lists the calculator's keys too):")) + "\n";
     for (const auto& k : window_keys()) {
         std::string line = "  " + k.keyboard;
         line.append(line.size() < 34 ? 34 - line.size() : 1, ' ');
@@ -187,13 +375,40 @@ std::string window_keys_text() {
     return text;
 }
 
+std::string key_description(const CalculatorKeyHelp& key) {
+    if (key.formula.empty() || key.action.empty()) {
+        std::string text = key.action;
+        if (!key.example.empty()) text += format(_(". Example: {1}"), {key.example});
+        return text;
+    }
+    const std::string& what = key.reading.empty() ? key.action : key.reading;
+    std::string text = key.gloss.empty() ? what : format(_("{1}: {2}"), {key.gloss, what});
+    if (!key.example.empty()) text += format(_(". Example: {1}"), {key.example});
+    return text;
+}
+
 std::string help_line(const CalculatorKeyHelp& key) {
-    std::string line = key.keyboard.empty() ? "(no key)" : key.keyboard;
+    std::string line = key.keyboard.empty() ? std::string(_("(no key)")) : key.keyboard;
     line += "  ";
     line += key.label;
-    if (!key.formula.empty() && key.action.starts_with("computes ")) return line + " = " + key.formula;
-    if (!key.formula.empty()) return line + " = " + key.formula + ": " + key.action;
-    return line + ": " + key.action;
+    if (!key.formula.empty()) line += " = " + key.formula;
+    return format(_("{1}: {2}"), {line, key_description(key)});
+}
+
+std::string button_name(const CalculatorKeyHelp& key) {
+    if (key.label.empty()) return {};
+    if (key.button >= 0 && key.button <= 9) return std::to_string(key.button);
+    if (key.button >= kFirstFormula) {
+        const std::string f = "F" + std::to_string(key.button - kFirstFormula + 1);
+        const std::string name = key.label == f ? f : f + " " + key.label;
+        if (!key.gloss.empty()) return name + ", " + key.gloss;
+        return name;
+    }
+    // The first words of what it does; the description has the rest.
+    std::string action = key.action;
+    action = action.substr(0, action.find_first_of(":;("));
+    while (!action.empty() && action.back() == ' ') action.pop_back();
+    return key.label + ", " + action;
 }
 
 }  // namespace host

@@ -48,15 +48,23 @@ std::string buttons_json(const std::vector<Button>& buttons) {
 }
 
 std::string key_help_json() {
-    std::string out = "[";
-    for (const auto& k : host::key_help().calculator) {
+    const host::KeyHelp help = host::key_help();
+    std::string out = "{\"keys\": [";
+    bool first = true;
+    for (const auto& k : help.calculator) {
         if (k.label.empty()) continue;  // a slot the table leaves empty
-        if (out.size() > 1) out += ", ";
+        if (!first) out += ", ";
+        first = false;
         out += "{\"button\": " + std::to_string(k.button) + ", \"label\": " + host::json_string(k.label) +
                ", \"keyboard\": " + host::json_string(k.keyboard) + ", \"action\": " + host::json_string(k.action) +
-               ", \"formula\": " + host::json_string(k.formula) + "}";
+               ", \"formula\": " + host::json_string(k.formula) + ", \"gloss\": " + host::json_string(k.gloss) +
+               ", \"reading\": " + host::json_string(k.reading) + ", \"example\": " + host::json_string(k.example) +
+               ", \"name\": " + host::json_string(host::button_name(k)) +
+               ", \"description\": " + host::json_string(host::key_description(k)) + "}";
     }
-    return out + "]";
+    out += "], \"notes\": [";
+    for (std::size_t i = 0; i < help.notes.size(); ++i) out += (i ? ", " : "") + host::json_string(help.notes[i]);
+    return out + "]}";
 }
 
 }  // namespace web

@@ -41,7 +41,10 @@ std::vector<Button> calculator_buttons(ButtonLabels& labels);
 std::string buttons_json(const std::vector<Button>& buttons);
 
 // The running calculator's keys as the help lists them (host/key_help.h), as
-// JSON: [{"button": .., "label": "..", "keyboard": "..", "action": "..", "formula": ".."}, ...]
+// JSON: {"keys": [{"button": .., "label": "..", "keyboard": "..", "action": "..",
+// "formula": "..", "gloss": "..", "reading": "..", "example": "..", "name": "..",
+// "description": ".."}, ...], "notes": ["..", ...]}; "name" is the button's
+// accessible name, "description" what it does in a sentence.
 std::string key_help_json();
 
 }  // namespace web

@@ -22,7 +22,7 @@ std::string& text() {
 
 extern "C" {
 
-// [{"button": .., "label": .., "keyboard": .., "action": .., "formula": ..}, ...]
+// {"keys": [...], "notes": [...]} (web/buttons.h)
 EMSCRIPTEN_KEEPALIVE const char* zq_key_help() {
     text() = web::key_help_json();
     return text().c_str();

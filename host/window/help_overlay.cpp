@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/font.h"
+#include "host/messages.h"
 
 namespace host {
 
@@ -79,38 +80,36 @@ std::string padded(std::string text, int columns) {
 
 std::vector<std::string> HelpOverlay::lines(const KeyHelp& help, int columns) {
     std::vector<std::string> out;
-    out.push_back(std::string(1, kHeadingMark) + "The calculator's keys");
+    out.push_back(std::string(1, kHeadingMark) + _("The calculator's keys"));
     // The digits in one line while each is on its own digit and the keypad's.
     bool digits_as_shipped = help.calculator.size() >= 10;
     for (int d = 0; d < 10 && digits_as_shipped; ++d) {
         const std::string key(1, static_cast<char>('0' + d));
-        digits_as_shipped = help.calculator[static_cast<std::size_t>(d)].keyboard == key + " or keypad " + key;
+        digits_as_shipped = help.calculator[static_cast<std::size_t>(d)].keyboard ==
+                            format(_("{1} or {2}"), {key, format(_("keypad {1}"), {key})});
     }
     if (digits_as_shipped) {
         wrap(padded(help.calculator[0].label + "-" + help.calculator[9].label, kLabelColumns) +
-                 "0-9 or keypad 0-9  digits",
+                 _("0-9 or keypad 0-9  digits"),
              columns, kLabelColumns + 2, out);
     }
     for (const auto& k : help.calculator) {
         if (k.label.empty() || (digits_as_shipped && k.button >= 0 && k.button <= 9)) continue;
-        std::string what = k.keyboard.empty() ? "(no key)" : k.keyboard;
-        if (!k.formula.empty() && k.action.starts_with("computes ")) {
-            what += "  = " + k.formula;
-        } else {
-            if (!k.formula.empty()) what += "  " + k.formula + ":";
-            what += "  " + k.action;
-        }
+        std::string what = k.keyboard.empty() ? std::string(_("(no key)")) : k.keyboard;
+        if (!k.formula.empty()) what += "  = " + k.formula;
         wrap(padded(k.label, kLabelColumns) + what, columns, kLabelColumns + 2, out);
+        wrap(std::string(kLabelColumns + 2, ' ') + key_description(k), columns, kLabelColumns + 2, out);
     }
-    out.push_back(std::string(1, kHeadingMark) + "The window's keys");
+    if (!help.notes.empty()) out.push_back(std::string(1, kHeadingMark) + _("The tax rate and formulas"));
+    for (const auto& n : help.notes) wrap(n, columns, 2, out);
+    out.push_back(std::string(1, kHeadingMark) + _("The window's keys"));
     for (const auto& k : help.window) wrap(k.keyboard + "  " + k.action, columns, 4, out);
     return out;
 }
 
 std::string HelpOverlay::tip(const CalculatorKeyHelp& key) {
-    std::string text = key.label + "  " + (key.keyboard.empty() ? "(no key)" : key.keyboard);
-    if (!key.formula.empty()) return text + "  = " + key.formula;
-    return text;
+    const std::string name = button_name(key) + "  (" + (key.keyboard.empty() ? std::string(_("no key")) : key.keyboard) + ")";
+    return name + "\n" + key_description(key);
 }
 
 void HelpOverlay::show(KeyHelp help) {
@@ -164,8 +163,8 @@ void HelpOverlay::draw_help(Font& font, Canvas& canvas) {
     page_ = std::min(page_, pages_ - 1);
 
     int y = kMargin;
-    std::string title = "zqcalc help";
-    if (pages_ > 1) title += ", page " + std::to_string(page_ + 1) + " of " + std::to_string(pages_);
+    std::string title = _("zqcalc help");
+    if (pages_ > 1) title = format(_("zqcalc help, page {1} of {2}"), {std::to_string(page_ + 1), std::to_string(pages_)});
     text_.draw(font, title, kMargin, y, canvas.width - kMargin, kHeading, canvas);
     y += kLine;
     const std::size_t first = static_cast<std::size_t>(page_) * rows;
@@ -174,15 +173,25 @@ void HelpOverlay::draw_help(Font& font, Canvas& canvas) {
         text_.draw(font, heading ? all[i].substr(1) : all[i], kMargin, y, canvas.width - kMargin,
                    heading ? kHeading : kText, canvas);
     }
-    std::string foot = pages_ > 1 ? "Page Up, Page Down: other pages; any other key closes"
-                                  : "any key or a click closes the help";
-    if (pages_ > 1 && text_.columns(foot) > columns) foot = "Page Up/Down: more; other keys close";
+    std::string foot = pages_ > 1 ? _("Page Up, Page Down: other pages; any other key closes")
+                                  : _("any key or a click closes the help");
+    if (pages_ > 1 && text_.columns(foot) > columns) foot = _("Page Up/Down: more; other keys close");
     text_.draw(font, foot, kMargin, canvas.height - kMargin - kLine, canvas.width - kMargin, kHeading, canvas);
 }
 
 void HelpOverlay::draw_tip(Font& font, Canvas& canvas) {
-    const int w = std::min(text_.columns(tip_) * 8 + 8, canvas.width);
-    const int h = kLine + 4;
+    // Its lines wrapped to at most 48 columns, or the canvas's width.
+    const int columns = std::clamp(canvas.width / 8 - 2, 8, 48);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= tip_.size();) {
+        const std::size_t end = std::min(tip_.find('\n', at), tip_.size());
+        wrap(tip_.substr(at, end - at), columns, 2, lines);
+        at = end + 1;
+    }
+    int widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, text_.columns(l));
+    const int w = std::min(widest * 8 + 8, canvas.width);
+    const int h = kLine * static_cast<int>(lines.size()) + 4;
     // Below and right of the pointer, kept inside the canvas.
     const int x = std::clamp(tip_x_ + 12, 0, std::max(canvas.width - w, 0));
     int y = tip_y_ + 16;
@@ -190,7 +199,8 @@ void HelpOverlay::draw_tip(Font& font, Canvas& canvas) {
     y = std::clamp(y, 0, std::max(canvas.height - h, 0));
     canvas.fill(x, y, w, h, kTipInk);
     canvas.fill(x + 1, y + 1, w - 2, h - 2, kTipPaper);
-    text_.draw(font, tip_, x + 4, y + 2, x + w - 2, kTipInk, canvas);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text_.draw(font, lines[i], x + 4, y + 2 + kLine * static_cast<int>(i), x + w - 2, kTipInk, canvas);
 }
 
 }  // namespace host

@@ -5,21 +5,35 @@
 namespace host {
 namespace {
 
+CalculatorKeyHelp key(int button, std::string label, std::string keyboard, std::string action) {
+    CalculatorKeyHelp k;
+    k.button = button;
+    k.label = std::move(label);
+    k.keyboard = std::move(keyboard);
+    k.action = std::move(action);
+    return k;
+}
+
 KeyHelp sample() {
     KeyHelp help;
     for (int d = 0; d < 10; ++d) {
-        const std::string key(1, static_cast<char>('0' + d));
-        help.calculator.push_back({d, "\uff10", key + " or keypad " + key, "digit " + key, ""});
+        const std::string digit(1, static_cast<char>('0' + d));
+        help.calculator.push_back(key(d, "\uff10", digit + " or keypad " + digit, "digit " + digit));
     }
-    help.calculator.push_back({11, "AC", "Home", "all clear: clears the display, the pending operation, the memory", ""});
-    help.calculator.push_back({27, "税込", "F1", "computes E*(100+T)/100 (E: ...)", "E*(100+T)/100"});
-    help.calculator.push_back({30, "税率", "F4", "sets the tax rate", "$T"});
-    help.calculator.push_back({31, "", "", "", ""});  // an empty slot
+    help.calculator.push_back(key(11, "AC", "Home", "all clear: clears the display, the pending operation, the memory"));
+    CalculatorKeyHelp f1 = key(27, "税込", "F1", "works out its formula");
+    f1.formula = "E*(100+T)/100";
+    f1.gloss = "price with tax";
+    f1.reading = "E × (100 + T) ÷ 100";
+    f1.example = "1000 → 1030 at 3 %";
+    help.calculator.push_back(f1);
+    help.calculator.push_back(key(31, "", "", ""));  // an empty slot
+    help.notes = {"The tax rate is 3 % now."};
     help.window = {{"F11", "compact view"}};
     return help;
 }
 
-TEST(HelpOverlay, LinesFitTheWidthWithTheDigitsInOneAndFormulasAsWritten) {
+TEST(HelpOverlay, LinesFitTheWidthWithTheDigitsInOneAndEachKeyExplained) {
     const auto lines = HelpOverlay::lines(sample(), 30);
     std::vector<std::string> plain;
     for (const auto& l : lines) plain.push_back(!l.empty() && l[0] == '\x01' ? l.substr(1) : l);
@@ -27,23 +41,30 @@ TEST(HelpOverlay, LinesFitTheWidthWithTheDigitsInOneAndFormulasAsWritten) {
         "The calculator's keys",
         "\uff10-\uff10 0-9 or keypad 0-9",  // the label's 6 columns, then the keys
         "        digits",
-        "AC    Home  all clear: clears",
-        "        the display, the",
-        "        pending operation, the",
-        "        memory",
+        "AC    Home",
+        "        all clear: clears the",
+        "        display, the pending",
+        "        operation, the memory",
         "税込  F1  = E*(100+T)/100",
-        "税率  F4  $T:  sets the tax",
-        "        rate",
+        "        price with tax: E ×",  // × and → count two columns, as full-width characters do
+        "        (100 + T) ÷ 100.",
+        "        Example: 1000 → 1030",
+        "        at 3 %",
+        "The tax rate and formulas",
+        "The tax rate is 3 % now.",
         "The window's keys",
         "F11  compact view",
     };
     EXPECT_EQ(plain, expected);
 }
 
-TEST(HelpOverlay, ATipNamesTheButtonAndItsKey) {
-    EXPECT_EQ(HelpOverlay::tip({11, "AC", "Home", "all clear", ""}), "AC  Home");
-    EXPECT_EQ(HelpOverlay::tip({27, "税込", "F1", "computes", "E*(100+T)/100"}), "税込  F1  = E*(100+T)/100");
-    EXPECT_EQ(HelpOverlay::tip({12, "CE", "", "clear entry", ""}), "CE  (no key)");
+TEST(HelpOverlay, ATipNamesTheButtonItsKeyAndWhatItDoes) {
+    const KeyHelp help = sample();
+    EXPECT_EQ(HelpOverlay::tip(help.calculator[10]),
+              "AC, all clear  (Home)\nall clear: clears the display, the pending operation, the memory");
+    EXPECT_EQ(HelpOverlay::tip(help.calculator[11]),
+              "F1 税込, price with tax  (F1)\nprice with tax: E × (100 + T) ÷ 100. Example: 1000 → 1030 at 3 %");
+    EXPECT_EQ(HelpOverlay::tip(key(12, "CE", "", "clear entry")), "CE, clear entry  (no key)\nclear entry");
 }
 
 }  // namespace

@@ -22,27 +22,34 @@ const PAGE_KEYS = [
   ['"Copy tape", "Save tape", "Clear tape"', 'the tape of your calculations: kept across visits, copied, saved as a text file, cleared'],
 ];
 
-// A button's accessible name: its label and what it does, the formula keys
-// with their formulas.
-export function buttonName(key) {
-  if (!key) return '';
-  if (key.formula) return `formula key F${key.button - 26}, ${key.label} = ${key.formula}`;
-  const digit = /^digit (\d)$/.exec(key.action);
-  if (digit) return digit[1];
-  // The first words of what it does; the button's description has the rest.
-  return `${key.label}, ${key.action.split(/[:;(]/)[0].trim()}`;
+// Japanese inside a text as its own language: runs of kana, kanji and
+// full-width forms in <span lang="ja">, so a screen reader speaks them with
+// a Japanese voice.
+const JAPANESE = /[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]+/g;
+export function withJapanese(el, text) {
+  if (document.documentElement.lang === 'ja') { el.textContent = text; return el; }
+  const parts = [];
+  let at = 0;
+  for (const m of text.matchAll(JAPANESE)) {
+    if (m.index > at) parts.push(text.slice(at, m.index));
+    const span = document.createElement('span');
+    span.lang = 'ja';
+    span.textContent = m[0];
+    parts.push(span);
+    at = m.index + m[0].length;
+  }
+  if (at < text.length) parts.push(text.slice(at));
+  el.replaceChildren(...parts);
+  return el;
 }
 
-// What a key does, for the help table and the button's description.
-function doesText(key) {
-  if (key.formula && key.action.startsWith('computes ')) return `${key.label} = ${key.formula}`;
-  if (key.formula) return `${key.label} = ${key.formula}: ${key.action}`;
-  return key.action;
-}
+// A button's accessible name and description, as the program words them
+// (host/key_help.h).
+export function buttonName(key) { return key ? key.name : ''; }
 
 export function buttonDescription(key) {
   if (!key) return '';
-  return key.keyboard ? `${doesText(key)}. Keyboard: ${key.keyboard}` : doesText(key);
+  return key.keyboard ? `${key.description}. Keyboard: ${key.keyboard}` : key.description;
 }
 
 function row(cells) {
@@ -50,7 +57,7 @@ function row(cells) {
   cells.forEach((text, i) => {
     const cell = document.createElement(i === 0 ? 'th' : 'td');
     if (i === 0) cell.scope = 'row';
-    cell.textContent = text;
+    withJapanese(cell, text);
     tr.append(cell);
   });
   return tr;
@@ -70,9 +77,11 @@ export class Help {
   get isOpen() { return this.dialog.open; }
 
   open() {
-    const keys = this.keys();
+    const {keys, notes} = this.keys();
     if (keys.length) {
-      $('help-keys').tBodies[0].replaceChildren(...keys.map((k) => row([k.label, k.keyboard || '(none)', doesText(k)])));
+      $('help-keys').tBodies[0].replaceChildren(...keys.map((k) => row([
+        k.formula ? `${k.label} = ${k.formula}` : k.label, k.keyboard || '(none)', k.description])));
+      $('help-notes').replaceChildren(...notes.map((n) => withJapanese(document.createElement('li'), n)));
     }
     if (!this.dialog.open) this.dialog.showModal();
   }

@@ -6,7 +6,7 @@
 // type(script), pixels(), tape(), link(). The view (view.js), the help
 // (help.js), the storage (storage.js) and the loading (loading.js) are
 // modules of their own.
-import {Help, buttonDescription, buttonName} from './help.js';
+import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
 import {DEF_LIMIT, DefinitionFiles, KeptTape, TAPE_LINES} from './storage.js';
 import {View} from './view.js';
@@ -398,19 +398,25 @@ class Page {
     const key = JSON.stringify(buttons);
     if (key === this.buttonsKey) return;
     this.buttonsKey = key;
-    const keys = buttons.length ? this.p.keyHelp() : [];
+    const keys = buttons.length ? this.p.keyHelp().keys : [];
     const layer = $('buttons');
     layer.replaceChildren();
-    for (const b of buttons) {
+    // In the order they are seen, row by row from the top, each row from the
+    // left, so that a screen reader meets them as the eye does.
+    const seen = [...buttons].sort((a, b) => a.y - b.y || a.x - b.x);
+    for (const b of seen) {
       const el = document.createElement('button');
       el.className = 'key';
       el.tabIndex = -1;  // the keyboard types keys itself; the layer is for pointers and readers
+      el.dataset.button = b.index;
       el.style.left = `${(b.x / W) * 100}%`;
       el.style.top = `${(b.y / H) * 100}%`;
       el.style.width = `${(b.w / W) * 100}%`;
       el.style.height = `${(b.h / H) * 100}%`;
       const help = keys.find((k) => k.button === b.index);
-      el.setAttribute('aria-label', buttonName(help) || b.label || `button ${b.index}`);
+      // Named by its content, so that Japanese in it is marked as such.
+      el.append(withJapanese(document.createElement('span'), buttonName(help) || b.label || `button ${b.index}`));
+      el.firstChild.className = 'readers-only';
       el.title = buttonDescription(help);
       el.addEventListener('pointerdown', (ev) => {
         ev.preventDefault();
@@ -613,7 +619,7 @@ async function main() {
   };
   window.addEventListener('error', (e) => crash(e.error));
   window.addEventListener('unhandledrejection', (e) => crash(e.reason));
-  page.help = new Help(() => (page.running ? page.p.keyHelp() : []), () => canvas.focus());
+  page.help = new Help(() => (page.running ? page.p.keyHelp() : {keys: [], notes: []}), () => canvas.focus());
 
   const params = new URLSearchParams(location.search);
   page.args = (params.get('args') || '').split(/\s+/).filter(Boolean);

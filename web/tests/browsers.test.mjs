@@ -31,7 +31,8 @@ eachBrowser((browser) => {
       window.touches = 0;
       document.addEventListener('touchstart', () => window.touches++, {capture: true});
     });
-    for (const name of ['7', '×, multiplies', '6', '＝, equals']) await page.tap(`#buttons button[aria-label="${name}"]`);
+    // 7 × 6 =, by the buttons' places in the calculator's table.
+    for (const button of [7, 23, 6, 25]) await page.tap(`#buttons button[data-button="${button}"]`);
     await settle(page);
     assert.equal((await page.evaluate(() => window.zqcalc.state())).display, '42.');
     assert.equal(await page.evaluate(() => window.touches), 4, 'each tap is a touch event');

@@ -185,7 +185,7 @@ describe('pointer, clipboard and readers', () => {
     // The accessibility tree holds the buttons and the display's live region.
     const tree = await page.locator('main').ariaSnapshot();
     assert.match(tree, /button "AC, all clear"/);
-    assert.match(tree, /button "formula key F1/);
+    assert.match(tree, /button "F1 税込, price with tax"/);
     assert.match(tree, /status: Display 15/);
     await page.evaluate(() => window.zqcalc.type('9999999999*9='));  // beyond ten digits
     assert.match(await page.locator('main').ariaSnapshot(), /status: Error/);

@@ -76,7 +76,7 @@ eachBrowser((browser) => {
     const find = (label) => rows.find((r) => r[0] === label);
     assert.ok(rows.length >= 35, `${rows.length} keys`);
     for (const [label, keyboard, words] of [['AC', 'Home', /all clear/], ['CE', 'End', /clear entry/],
-      ['RM', 'Insert', /recalls the memory/], ['CM', 'Delete', /clears the memory/],
+      ['RM', 'Insert', /memory recall/], ['CM', 'Delete', /memory clear/],
       ['M+', 'Page Down', /adds .* to the memory/], ['M-', 'Page Up', /subtracts .* from the memory/],
       ['Re', 'Enter', /nothing/], ['↑', 'Arrow Up', /moves the calculator's window up/]]) {
       const row = find(label);
@@ -84,8 +84,11 @@ eachBrowser((browser) => {
       assert.equal(row[1], keyboard, label);
       assert.match(row[2], words, label);
     }
-    assert.deepEqual(find('税込'), ['税込', 'F1', '税込 = E*(100+T)/100']);
-    assert.match(find('税率')[2], /\$T: sets the tax rate/);
+    assert.deepEqual(find('税込 = E*(100+T)/100'), ['税込 = E*(100+T)/100', 'F1',
+      'price with tax: the number on the display × (100 + the tax rate) ÷ 100. Example: 1000 → 1030 at 3 %']);
+    assert.match(find('税率 = $T')[2], /^sets the rate: sets the tax rate to the number just typed.*Example: 5, then/);
+    // The notes say where the rate stands and how to change it.
+    assert.match(await page.evaluate(() => document.getElementById('help-notes').textContent), /The tax rate is 3 % now.*type the new rate, then press 税率 \(F4\)/);
     // Esc closes it, and the keys go to the calculator again.
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.getElementById('help').open);
@@ -97,13 +100,14 @@ eachBrowser((browser) => {
     await page.click('#help-open');
     await page.waitForFunction(() => document.getElementById('help').open);
     await page.waitForFunction(() => [...document.querySelectorAll('#help-keys tbody tr')]
-      .some((r) => [...r.cells].map((c) => c.textContent).join('|') === 'TRI|F1|TRI = E*3'));
+      .some((r) => [...r.cells].map((c) => c.textContent).join('|') ===
+        'TRI = E*3|F1|the number on the display × 3. Example: 1000 → 3000'));
     await page.click('#help-close');
     // The buttons carry the same words.
     const names = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#buttons .key')]
-      .map((b) => [b.getAttribute('aria-label'), b.title])));
+      .map((b) => [b.textContent, b.title])));
     assert.match(names['AC, all clear'], /all clear: clears the display.*Keyboard: Home/);
-    assert.equal(names['formula key F1, TRI = E*3'], 'TRI = E*3. Keyboard: F1');
+    assert.equal(names['F1 TRI'], 'the number on the display × 3. Example: 1000 → 3000. Keyboard: F1');
     await page.click('#shipped');
     assert.deepEqual(page.errors, []);
     await page.close();

@@ -121,7 +121,7 @@ eachBrowser((browser, name) => {
           window.touches = 0;
           document.addEventListener('touchstart', () => window.touches++, {capture: true});
         });
-        for (const name of ['1', '＋, adds', '2', '＝, equals']) await page.tap(`#buttons button[aria-label="${name}"]`);
+        for (const button of [1, 22, 2, 25]) await page.tap(`#buttons button[data-button="${button}"]`);  // 1 + 2 =
         await settle(page);
         assert.equal((await page.evaluate(() => window.zqcalc.state())).display, '3.');
         assert.equal(await page.evaluate(() => window.touches), 4, 'each tap a touch event');

@@ -1,0 +1,116 @@
+#include "host/messages.h"
+
+#include <cstring>
+
+#include "host/program_files.h"
+
+#ifndef __EMSCRIPTEN__
+#include <libintl.h>
+#include <clocale>
+#endif
+
+namespace host {
+
+namespace {
+
+// The catalog the page chose (the web build has no gettext).
+MessageCatalog& page_catalog() {
+    static MessageCatalog catalog;
+    return catalog;
+}
+
+std::uint32_t word(std::string_view bytes, std::size_t at, bool swapped) {
+    std::uint32_t w = 0;
+    std::memcpy(&w, bytes.data() + at, 4);
+    if (swapped) w = __builtin_bswap32(w);
+    return w;
+}
+
+}  // namespace
+
+void use_locale_language(const std::filesystem::path& directory) {
+#ifndef __EMSCRIPTEN__
+    // Only the messages' category: numbers keep their point for the
+    // calculator and the key scripts, whatever the locale writes.
+    std::setlocale(LC_MESSAGES, "");
+    if (!directory.empty()) bindtextdomain(kTextDomain, directory.c_str());
+    bind_textdomain_codeset(kTextDomain, "UTF-8");
+#else
+    (void)directory;
+#endif
+}
+
+std::filesystem::path locale_directory() {
+    const std::filesystem::path data = data_directory();
+    if (data.empty()) return {};  // no trusted place, and never the current folder
+    if (data.filename() == "zqcalc" && data.parent_path().filename() == "share") return data.parent_path() / "locale";
+    return data / "locale";
+}
+
+const char* tr(const char* english) {
+#ifndef __EMSCRIPTEN__
+    return dgettext(kTextDomain, english);
+#else
+    const char* found = page_catalog().find(english);
+    return found ? found : english;
+#endif
+}
+
+std::string format(std::string_view message, std::initializer_list<std::string_view> values) {
+    std::string out;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] == '{' && i + 2 < message.size() && message[i + 1] >= '1' && message[i + 1] <= '9' &&
+            message[i + 2] == '}') {
+            const auto n = static_cast<std::size_t>(message[i + 1] - '1');
+            if (n < values.size()) {
+                out += values.begin()[n];
+                i += 2;
+                continue;
+            }
+        }
+        out += message[i];
+    }
+    return out;
+}
+
+// The .mo layout: magic, revision, count, offset of the originals' table,
+// offset of the translations' table; each table entry a length and an offset.
+bool MessageCatalog::read(std::string_view bytes) {
+    messages_.clear();
+    if (bytes.size() < 20) return false;
+    std::uint32_t magic = 0;
+    std::memcpy(&magic, bytes.data(), 4);
+    const bool swapped = magic == 0xde120495u;
+    if (!swapped && magic != 0x950412deu) return false;
+    const std::uint32_t count = word(bytes, 8, swapped);
+    const std::uint32_t originals = word(bytes, 12, swapped), translations = word(bytes, 16, swapped);
+    auto entry = [&](std::uint32_t table, std::uint32_t i, std::string_view& text) {
+        const std::uint64_t at = table + 8ull * i;
+        if (at + 8 > bytes.size()) return false;
+        const std::uint32_t length = word(bytes, at, swapped), offset = word(bytes, at + 4, swapped);
+        if (std::uint64_t{offset} + length > bytes.size()) return false;
+        text = bytes.substr(offset, length);
+        return true;
+    };
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string_view original, translation;
+        if (!entry(originals, i, original) || !entry(translations, i, translation)) {
+            messages_.clear();
+            return false;
+        }
+        if (original.empty() || translation.empty()) continue;  // the header
+        // A plural message holds its forms one after another, NUL between.
+        messages_.emplace(std::string(original.substr(0, original.find('\0'))),
+                          std::string(translation.substr(0, translation.find('\0'))));
+    }
+    return true;
+}
+
+const char* MessageCatalog::find(std::string_view english) const {
+    const auto at = messages_.find(std::string(english));
+    return at == messages_.end() ? nullptr : at->second.c_str();
+}
+
+void use_catalog(MessageCatalog catalog) { page_catalog() = std::move(catalog); }
+
+}  // namespace host

@@ -1,0 +1,40 @@
+# Writes the message template OUT from the sources under ROOT with XGETTEXT:
+# the C++ of host/ and web/ (messages marked _("...") and N_("...")), the
+# page's modules (t('...')), and the page's HTML (the text of elements
+# marked data-t, and every aria-label).
+# cmake -DROOT=<source> -DOUT=<file.pot> -DXGETTEXT=<xgettext> -P po/pot.cmake
+get_filename_component(work ${OUT} DIRECTORY)
+set(html_messages ${OUT}.html.js)
+file(GLOB cxx RELATIVE ${ROOT} ${ROOT}/host/*.cpp ${ROOT}/host/window/*.cpp ${ROOT}/web/*.cpp)
+file(GLOB js RELATIVE ${ROOT} ${ROOT}/web/site/*.js)
+list(SORT cxx)
+list(SORT js)
+
+# The HTML's texts as calls the JavaScript reader finds, one a line.
+file(READ ${ROOT}/web/site/index.html html)
+set(calls "")
+string(REGEX MATCHALL "data-t[^>]*>[^<]+<" texts "${html}")
+string(REGEX MATCHALL "aria-label=\"[^\"]+\"" labels "${html}")
+foreach(item ${texts} ${labels})
+  string(REGEX REPLACE "^data-t[^>]*>([^<]+)<$" "\\1" item "${item}")
+  string(REGEX REPLACE "^aria-label=\"([^\"]+)\"$" "\\1" item "${item}")
+  string(REGEX REPLACE "[ \n]+" " " item "${item}")
+  string(REPLACE "\\" "\\\\" item "${item}")
+  string(REPLACE "'" "\\'" item "${item}")
+  string(REPLACE "&amp;" "&" item "${item}")
+  string(APPEND calls "t('${item}');\n")
+endforeach()
+file(WRITE ${html_messages} "${calls}")
+
+set(common --from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file --package-name=zqcalc
+    --msgid-bugs-address=zqcalc@example.org --no-location)
+execute_process(COMMAND ${XGETTEXT} ${common} -L C++ -k_ -kN_ -o ${OUT} ${cxx}
+  WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE failed)
+if(NOT failed)
+  execute_process(COMMAND ${XGETTEXT} ${common} -j -L JavaScript -kt -o ${OUT} ${js} ${html_messages}
+    WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE failed)
+endif()
+file(REMOVE ${html_messages})
+if(failed)
+  message(FATAL_ERROR "xgettext failed")
+endif()
