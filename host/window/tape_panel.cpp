@@ -19,9 +19,12 @@ constexpr int kBarWidth = 4;  // in the right padding
 TapePanel::TapePanel(const std::filesystem::path& roll_file, TextOut* warn) : roll_(roll_file, warn) {}
 
 void TapePanel::add(std::string_view utf8_line) {
+    const std::size_t before = roll_.lines().size();
     roll_.add(utf8_line);
-    // Scrolled back, the lines shown stay where they are.
-    if (back_ > 0) back_ = std::min(back_ + 1, most_back());
+    // Scrolled back, the lines shown stay where they are (other windows'
+    // lines may have come in too).
+    const int grew = static_cast<int>(roll_.lines().size()) - static_cast<int>(before);
+    if (back_ > 0) back_ = std::clamp(back_ + grew, 0, most_back());
     changed_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "host/font.h"
 #include "host/tape.h"
@@ -67,7 +68,7 @@ TEST_F(WindowOnADesktop, TheTapePanelScrollsBackThroughTheRollAndReturnsWhenAKey
     const std::string window = start({"--scale", "1"});
     std::string keys;
     for (int i = 0; i < 40; ++i) keys += "1+";
-    xdotool("type --delay 30 '" + keys + "'");  // a line each, and the run's dated one: more than fit
+    xdotool("type --delay 30 '" + keys + "='");  // a line each, and the run's dated one: more than fit
     xdotool("key F12");
     geometry_becomes(window, {0, 0, 640 + host::TapePanel::kWidth, 400}, false);
     const auto newest = [&](const Picture& p) { return panel_of(p) == expected_panel(0); };
@@ -140,6 +141,73 @@ TEST_F(WindowOnADesktop, TheRollSurvivesEscAndANewRunAndIsCutClean) {
     EXPECT_TRUE(blank(picture_when(window, blank)));
     finish();
     EXPECT_EQ(slurp(state() / "tape"), "");
+}
+
+// Two windows on one kept roll a few lines short of its trim: A's chain
+// begun before B's and ended after it, B's trimming the roll, then B's cut,
+// then A's next chain. Each chain stays whole, the trim keeps A's lines, and
+// A's lines after the cut go into the roll that replaced the old one.
+TEST_F(WindowOnADesktop, TwoWindowsKeepOneRollMixingAndLosingNothing) {
+    const std::size_t trim_at = host::TapeRoll::kMaxLines + host::TapeRoll::kMaxLines / 10;
+    fs::create_directories(state());
+    {
+        std::ofstream out(state() / "tape");
+        for (std::size_t i = 0; i + 3 < trim_at; ++i) out << "old " << i << "\n";
+    }
+    const std::string a = start({});
+    std::vector<std::string> env = x().env();
+    env.push_back("XDG_STATE_HOME=" + dir_.path().string());
+    Child second({ZQ_BINARY}, env, dir_ / "b.out", dir_ / "b.err");
+    std::string b;
+    for (int attempt = 0; attempt < 100 && b.empty(); ++attempt) {
+        std::istringstream ids(x().run("xdotool search --onlyvisible --name '^zqcalc$'").out);
+        for (std::string id; std::getline(ids, id);)
+            if (!id.empty() && id != a) b = id;
+        if (b.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(b.empty()) << slurp(dir_ / "b.err");
+
+    const auto in = [&](const std::string& window, const std::string& keys) {
+        xdotool("windowfocus --sync " + window + " type --delay 40 '" + keys + "'");
+    };
+    const auto chain = [](std::initializer_list<std::pair<const char*, const char*>> lines) {
+        std::string text;
+        for (const auto& [number, mark] : lines) text += host::tape_line(number, mark) + "\n";
+        return text;
+    };
+    const std::string a_chain = chain({{"5", "+"}, {"6", "="}, {"11", "\u2731"}});
+    const std::string b_chain = chain({{"7", "+"}, {"8", "="}, {"15", "\u2731"}});
+    const std::string a_after = chain({{"2", "\u00d7"}, {"3", "="}, {"6", "\u2731"}});
+    const auto roll_holds = [&](const std::string& part) {
+        std::string roll;
+        for (int attempt = 0; attempt < 50 && roll.find(part) == std::string::npos; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(100ms);
+            roll = slurp(state() / "tape");
+        }
+        return roll;
+    };
+    in(a, "5+");
+    in(b, "7+8=");
+    in(a, "6=");
+    roll_holds(a_chain);
+    const std::string roll = roll_holds(b_chain);
+    EXPECT_NE(roll.find(a_chain), std::string::npos) << "A's chain mixed or lost";
+    EXPECT_NE(roll.find(b_chain), std::string::npos) << "B's chain mixed or lost";
+    EXPECT_EQ(roll.find("old 0\n"), std::string::npos) << "not trimmed";
+    EXPECT_NE(roll.find("old " + std::to_string(trim_at - 4) + "\n"), std::string::npos);
+
+    xdotool("windowfocus --sync " + b + " key ctrl+shift+x");
+    std::string cut;
+    for (int attempt = 0; attempt < 50 && (cut = slurp(state() / "tape")).find(b_chain) != std::string::npos; ++attempt)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(cut.find("old "), std::string::npos) << "not cut";
+    in(a, "2*3=");
+    EXPECT_NE(roll_holds(a_after).find(a_after), std::string::npos) << "A's lines after the cut lost";
+
+    xdotool("windowfocus --sync " + b + " key Escape");
+    EXPECT_EQ(second.wait(60s), 0) << slurp(dir_ / "b.err");
+    xdotool("windowfocus --sync " + a);
+    finish();
 }
 
 TEST_F(WindowOnADesktop, EachViewKeepsItsScaleLimitedByItsOwnSize) {
