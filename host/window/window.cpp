@@ -148,6 +148,7 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     : stop_notice_(inputs.stop_notice),
       font_(inputs.font),
       settings_(std::move(settings)),
+      slot_(settings_.slot_file),
       scales_(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
               [] { return desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi()); }),
       compact_(settings_.compact),
@@ -161,6 +162,11 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
     if (!window_) throw WindowUnavailable(std::string("cannot open the window: ") + SDL_GetError());
+    if (const int step = slot_.number() * WindowSlot::kStep; step > 0) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_.get(), &x, &y);
+        SDL_SetWindowPosition(window_.get(), x + step, y + step);
+    }
     const SDL_Point least = content_size(shown.w, shown.h, settings_.aspect, false, 1);
     SDL_SetWindowMinimumSize(window_.get(), least.x, least.y);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));

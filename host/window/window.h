@@ -28,6 +28,7 @@
 #include "host/window/sound.h"
 #include "host/window/stop_notice.h"
 #include "host/window/tape_panel.h"
+#include "host/window/window_slot.h"
 #include "host/window/window_state.h"
 
 namespace host {
@@ -55,6 +56,7 @@ struct WindowSettings {
     bool compact = false;  // the calculator's window only
     std::filesystem::path state_file;  // where the scale is kept between runs; empty: nowhere
     std::filesystem::path tape_file;   // where the tape roll is kept; empty: nowhere
+    std::filesystem::path slot_file;   // the windows open at once (window_slot.h); empty: none
     TextOut* messages = nullptr;  // a paste cut short is reported here
 };
 
@@ -149,6 +151,7 @@ private:
     HelpOverlay help_;
     std::vector<std::uint8_t> help_rgba_;
     WindowSettings settings_;
+    WindowSlot slot_;
     ViewScales scales_;
     int scale_ = 1;
     std::optional<SDL_Point> windowed_size_;  // the size before full screen

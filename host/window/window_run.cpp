@@ -37,7 +37,10 @@ std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendI
         settings.aspect = options.aspect;
         settings.compact = options.compact;
         settings.state_file = window_state_file();
-        if (const auto folder = window_state_folder(); !folder.empty()) settings.tape_file = folder / "tape";
+        if (const auto folder = window_state_folder(); !folder.empty()) {
+            settings.tape_file = folder / "tape";
+            settings.slot_file = folder / "windows";
+        }
         settings.messages = &err;
         return std::make_unique<WindowFrontend>(std::move(inputs), std::move(settings));
     } catch (const WindowUnavailable& e) {

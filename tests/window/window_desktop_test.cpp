@@ -143,7 +143,8 @@ TEST_F(WindowOnADesktop, TheRollSurvivesEscAndANewRunAndIsCutClean) {
     EXPECT_EQ(slurp(state() / "tape"), "");
 }
 
-// Two windows on one kept roll a few lines short of its trim: A's chain
+// Two windows on one kept roll a few lines short of its trim, the second
+// opened beside the first: A's chain
 // begun before B's and ended after it, B's trimming the roll, then B's cut,
 // then A's next chain. Each chain stays whole, the trim keeps A's lines, and
 // A's lines after the cut go into the roll that replaced the old one.
@@ -166,6 +167,9 @@ TEST_F(WindowOnADesktop, TwoWindowsKeepOneRollMixingAndLosingNothing) {
         if (b.empty()) std::this_thread::sleep_for(100ms);
     }
     ASSERT_FALSE(b.empty()) << slurp(dir_ / "b.err");
+    const Geometry first = geometry(a);
+    const Geometry beside = geometry_becomes(b, {first.x + 40, first.y + 40, first.w, first.h});
+    EXPECT_EQ(beside, (Geometry{first.x + 40, first.y + 40, first.w, first.h})) << "not beside the first";
 
     const auto in = [&](const std::string& window, const std::string& keys) {
         xdotool("windowfocus --sync " + window + " type --delay 40 '" + keys + "'");
