@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <string>
 #include <vector>
 
+#include "host/deadlines.h"
 #include "host/font.h"
 
 namespace host {
@@ -82,6 +84,26 @@ TEST_F(FrontendCoreTest, APasteIsCutToItsLimitAndEscStopsIt) {
 
 // Waits whose sum passes any clock: time stops at the core's latest, the
 // keys after them are still typed.
+// Around the limit: a paste of limit - 1 and limit keys is typed whole, one
+// more is cut to the limit.
+TEST_F(FrontendCoreTest, APasteUpToItsLimitIsTypedWholeAndOneMoreIsCut) {
+    for (const std::size_t n : {FrontendCore::kPasteLimit - 1, FrontendCore::kPasteLimit, FrontendCore::kPasteLimit + 1}) {
+        auto c = core();
+        EXPECT_EQ(c.paste(std::string(n, '7')), n);
+        EXPECT_EQ(c.paste_cut(), n > FrontendCore::kPasteLimit) << n;
+        EXPECT_EQ(typed(c).size(), std::min(n, FrontendCore::kPasteLimit)) << n;
+    }
+}
+
+// A frontend that sleeps wakes for the end of a script's wait, though the
+// program itself has no deadline.
+TEST_F(FrontendCoreTest, SleepEndsWithTheScriptsWait) {
+    auto c = core("{WAIT 5}1");
+    const pc98::Micros start = m.clock().now();
+    EXPECT_EQ(c.poll(m, kNoDeadline).kind, FrontendCore::Poll::Kind::Paused);
+    EXPECT_EQ(c.sleep_until(m, kNoDeadline), start + 5000000);
+}
+
 TEST_F(FrontendCoreTest, WaitsAddingUpPastTheClockStopAtTheLatestTime) {
     std::string script = "1";
     for (int i = 0; i < 9300; ++i) script += "{WAIT 999999999}";

@@ -1,10 +1,13 @@
 #include "host/text_out.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/output_sink.h"
@@ -69,6 +72,31 @@ TEST(OutputFile, TheTapeOnStandardOutputKeepsFailuresOfItsOwn) {
         EXPECT_FALSE(tape.close(err));
         EXPECT_EQ(err.text(), "zqcalc: cannot write the tape to standard output: No space left on device\n");
     }
+}
+
+// A file output's failures are its close's verdict, said with the file's
+// name and the reason; a whole write closes silently.
+TEST(OutputFile, ClosingAFileSaysWhetherEveryWriteReachedIt) {
+    const std::string file = std::filesystem::temp_directory_path() / ("zq_output_" + std::to_string(getpid()));
+    const struct {
+        std::string name, message;
+        bool ok;
+    } cases[] = {
+        {"/dev/full", "zqcalc: cannot write the tape /dev/full: No space left on device\n", false},
+        {file, "", true},
+    };
+    for (const auto& c : cases) {
+        StringOut out, err;
+        OutputFile tape;
+        ASSERT_TRUE(tape.open(c.name, "the tape", out, err)) << c.name;
+        *tape.output() << "12 +\n";
+        EXPECT_EQ(tape.close(err), c.ok) << c.name;
+        EXPECT_EQ(err.text(), c.message) << c.name;
+    }
+    std::ifstream in(file);
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line) && line == "12 +");
+    std::filesystem::remove(file);
 }
 
 }  // namespace
