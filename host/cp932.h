@@ -59,5 +59,8 @@ std::optional<std::string> from_utf8(std::string_view utf8, std::size_t* bad_at 
 // Well-formed UTF-8 as UTF-32LE, as iconv gives it (for the editions whose
 // IconvCodec uses no iconv at all).
 std::optional<std::string> utf32le_from_utf8(std::string_view utf8, std::size_t* bad_at = nullptr);
+// The offset of the first sequence that is not well-formed UTF-8 (where
+// utf32le_from_utf8 stops), npos when there is none.
+std::size_t first_malformed_utf8(std::string_view utf8);
 
 }  // namespace host::cp932

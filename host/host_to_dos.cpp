@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "host/cp932.h"
 #include "host/iconv_codec.h"
 
 namespace host {
@@ -41,7 +42,7 @@ std::optional<std::pair<std::string, char32_t>> utf8_character(std::string_view 
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
     if (length == 0 || length > s.size()) return std::nullopt;
     const std::string character(s.substr(0, length));
-    const auto code = IconvCodec("UTF-32LE", "UTF-8").convert(character);
+    const auto code = cp932::utf32le_from_utf8(character);
     if (!code || code->size() != 4) return std::nullopt;
     const auto* u = reinterpret_cast<const unsigned char*>(code->data());
     return std::pair{character, static_cast<char32_t>(u[0] | u[1] << 8 | u[2] << 16 | static_cast<char32_t>(u[3]) << 24)};
@@ -136,15 +137,19 @@ DosText dos_text(std::string_view bytes) {
     // cannot begin a UTF-8 character).
     const std::size_t skip = marked ? kByteOrderMark.size() : 0;
     const std::string_view utf8 = bytes.substr(skip);
+    // Converted in one pass through the code page's tables, which hold what
+    // iconv holds (iconv's small steps cost a thousand times more); only
+    // when that fails is the text read again to see whether it is UTF-8.
     std::size_t bad_utf8 = 0;
-    if (marked || IconvCodec("UTF-32LE", "UTF-8").convert(utf8, &bad_utf8)) {
-        // UTF-8: every character needs its Shift-JIS form.
-        if (auto sjis = IconvCodec("CP932", "UTF-8").convert(utf8, &bad_utf8)) return DosText{std::move(sjis), 0};
+    if (auto sjis = cp932::from_utf8(utf8, &bad_utf8)) return DosText{std::move(sjis), 0};
+    const std::size_t malformed = cp932::first_malformed_utf8(utf8);
+    if (marked || malformed == std::string_view::npos) {
         DosText text{std::nullopt, line_at(bytes, skip + bad_utf8)};
         // Well-formed (unless a mark alone said UTF-8): the character there lacks a Shift-JIS form.
         if (const auto one = utf8_character(utf8.substr(bad_utf8))) std::tie(text.missing, text.missing_code) = *one;
         return text;
     }
+    bad_utf8 = malformed;
     const std::size_t bad_sjis = first_bad_shift_jis(bytes);
     if (bad_sjis == std::string_view::npos) return {};
     // Neither: the line where it stops being what it looked like most.

@@ -252,7 +252,7 @@ bool Dos::file_call(Regs& r) {
         std::vector<std::uint8_t> data;
         err = files.read(r.bx, r.cx, data);
         if (err == 0) {
-            for (std::size_t i = 0; i < data.size(); ++i) m_.write8(r.ds, static_cast<std::uint16_t>(r.dx + i), data[i]);
+            m_.copy_to(r.ds, r.dx, data.data(), static_cast<std::uint32_t>(data.size()));
             r.ax = static_cast<std::uint16_t>(data.size());
         }
         break;

@@ -97,6 +97,7 @@ TEST(Cp932, Utf8ReadsAsIconvReadsIt) {
         if (!want) {
             EXPECT_EQ(got_at, want_at) << text;
         }
+        EXPECT_EQ(cp932::first_malformed_utf8(text), want ? std::string::npos : want_at) << text;
     }
 }
 
