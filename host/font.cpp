@@ -1,4 +1,5 @@
 #include "host/font.h"
+#include "host/messages.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -76,11 +77,11 @@ void Font::load() {
     loaded_ = true;
     mapping_ = std::make_unique<Mapping>(file_);
     const std::string_view data = mapping_->view();
-    std::string why;
+    const char* why = nullptr;
     if (!mapping_->mapped()) {
-        why = "cannot read the character generator image ";
+        why = _("cannot read the character generator image {1}; characters are drawn as empty boxes");
     } else if (data.size() != chargen::kSize || !data.starts_with(chargen::kMagic)) {
-        why = "not a character generator image: ";
+        why = _("not a character generator image: {1}; characters are drawn as empty boxes");
     } else {
         image_ = data;
         read_first_part_list();
@@ -89,7 +90,7 @@ void Font::load() {
     mapping_.reset();
     StdioOut standard_error(stderr);
     TextOut& out = messages_ != nullptr ? *messages_ : standard_error;
-    out << "zqcalc: " << why << file_.string() << "; characters are drawn as empty boxes\n";
+    out << "zqcalc: " << format(why, {file_.string()}) << "\n";
 }
 
 void Font::read_first_part_list() {

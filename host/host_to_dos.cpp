@@ -1,4 +1,5 @@
 #include "host/host_to_dos.h"
+#include "host/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -106,8 +107,8 @@ std::vector<std::string> screen_lines(std::string_view utf8) {
         std::size_t bad = 0;
         const auto sjis = to_sjis.convert(line, &bad);
         if (!sjis) {
-            throw ScreenTextError("line " + std::to_string(number) + ", byte " + std::to_string(bad + 1) +
-                                  ": not UTF-8, or a character the PC-9801 cannot show");
+            throw ScreenTextError(format(_("line {1}, byte {2}: not UTF-8, or a character the PC-9801 cannot show"),
+                                         {std::to_string(number), std::to_string(bad + 1)}));
         }
         // Cut at 80 columns, never between the two bytes of a kanji.
         std::size_t cut = 0;

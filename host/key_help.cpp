@@ -369,7 +369,8 @@ std::string window_keys_text() {
     std::string text = std::string(_("Window keys (? in the window lists the calculator's keys too):")) + "\n";
     for (const auto& k : window_keys()) {
         std::string line = "  " + k.keyboard;
-        line.append(line.size() < 34 ? 34 - line.size() : 1, ' ');
+        const std::size_t columns = display_columns(line);
+        line.append(columns < 34 ? 34 - columns : 1, ' ');
         text += line + k.action + "\n";
     }
     return text;

@@ -1,4 +1,5 @@
 #include "host/key_script.h"
+#include "host/messages.h"
 
 #include <array>
 #include <cctype>
@@ -109,14 +110,15 @@ public:
                 steps.push_back(braced());
                 continue;
             }
-            if (c == '}') fail(pos_, "a '}' without its '{' (type it as {RBRACE})");
+            if (c == '}') fail(pos_, _("a '}' without its '{' (type it as {RBRACE})"));
             const auto code = key_of_character(c);
             if (!code) {
                 const unsigned char u = static_cast<unsigned char>(c);
                 char what[64];
-                if (u < 0x20 || u == 0x7F) std::snprintf(what, sizeof what, "the control character %02Xh", u);
-                else std::snprintf(what, sizeof what, "the byte %02Xh", u);
-                fail(pos_, std::string("no key types ") + what + " (name keys as {RET}, {TAB}, ...)");
+                std::snprintf(what, sizeof what, "%02X", u);
+                fail(pos_, format(u < 0x20 || u == 0x7F ? _("no key types the control character {1}h (name keys as {RET}, {TAB}, ...)")
+                                                        : _("no key types the byte {1}h (name keys as {RET}, {TAB}, ...)"),
+                                  {what}));
             }
             steps.push_back(ScriptStep::key(*code));
             ++pos_;
@@ -129,7 +131,7 @@ private:
         const std::size_t open = pos_;
         const std::size_t close = text_.find('}', open);
         const std::size_t stop = multiline_ ? close : std::min(close, text_.find('\n', open));
-        if (close == std::string_view::npos || stop != close) fail(open, "a '{' without its '}'");
+        if (close == std::string_view::npos || stop != close) fail(open, _("a '{' without its '}'"));
         std::string_view inner = text_.substr(open + 1, close - open - 1);
         pos_ = close + 1;
 
@@ -144,7 +146,7 @@ private:
         const std::string_view arg = space == std::string_view::npos ? std::string_view{} : trim(inner.substr(space));
 
         if (name == "WAIT") {
-            if (arg.empty()) fail(open, "{WAIT N} needs a number of seconds");
+            if (arg.empty()) fail(open, _("{WAIT N} needs a number of seconds"));
             double seconds = 0;
             bool point = false, digits = false;
             double scale = 1;
@@ -160,33 +162,33 @@ private:
                 } else if (c == '.' && !point) {
                     point = true;
                 } else {
-                    fail(open, "{WAIT " + std::string(arg) + "}: not a number of seconds");
+                    fail(open, format(_("{WAIT {1}}: not a number of seconds"), {arg}));
                 }
             }
-            if (!digits) fail(open, "{WAIT " + std::string(arg) + "}: not a number of seconds");
-            if (seconds > kMaxWaitSeconds) fail(open, "{WAIT " + std::string(arg) + "}: too long (at most 999999999 seconds)");
+            if (!digits) fail(open, format(_("{WAIT {1}}: not a number of seconds"), {arg}));
+            if (seconds > kMaxWaitSeconds) fail(open, format(_("{WAIT {1}}: too long (at most 999999999 seconds)"), {arg}));
             return ScriptStep::pause(static_cast<pc98::Micros>(std::llround(seconds * 1e6)));
         }
         if (name == "CODE") {
-            if (arg.empty() || arg.size() > 4) fail(open, "{CODE XXXX} needs one to four hex digits");
+            if (arg.empty() || arg.size() > 4) fail(open, _("{CODE XXXX} needs one to four hex digits"));
             unsigned v = 0;
             for (char c : arg) {
                 const int d = std::isxdigit(static_cast<unsigned char>(c))
                                   ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10)
                                   : -1;
-                if (d < 0) fail(open, "{CODE " + std::string(arg) + "}: not a hex number");
+                if (d < 0) fail(open, format(_("{CODE {1}}: not a hex number"), {arg}));
                 v = v * 16 + static_cast<unsigned>(d);
             }
             return ScriptStep::key(static_cast<std::uint16_t>(v));
         }
-        if (!arg.empty()) fail(open, "{" + std::string(inner) + "}: only WAIT and CODE take a value");
+        if (!arg.empty()) fail(open, format(_("{{1}}: only WAIT and CODE take a value"), {inner}));
         const auto code = key_of_name(name);
-        if (!code) fail(open, "unknown key name {" + std::string(inner) + "}");
+        if (!code) fail(open, format(_("unknown key name {{1}}"), {inner}));
         return ScriptStep::key(*code);
     }
 
     [[noreturn]] void fail(std::size_t at, const std::string& what) const {
-        char where[64];
+        std::string where;
         if (multiline_) {
             std::size_t line = 1, column = 1;
             for (std::size_t i = 0; i < at && i < text_.size(); ++i) {
@@ -197,11 +199,11 @@ private:
                     ++column;
                 }
             }
-            std::snprintf(where, sizeof where, "line %zu, column %zu", line, column);
+            where = format(_("line {1}, column {2}"), {std::to_string(line), std::to_string(column)});
         } else {
-            std::snprintf(where, sizeof where, "character %zu", at + 1);
+            where = format(_("character {1}"), {std::to_string(at + 1)});
         }
-        throw ScriptError("key script, " + std::string(where) + ": " + what);
+        throw ScriptError(format(_("key script, {1}: {2}"), {where, what}));
     }
 
     std::string_view text_;

@@ -73,6 +73,16 @@ std::string format(std::string_view message, std::initializer_list<std::string_v
     return out;
 }
 
+std::size_t display_columns(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) n += 1;
+        else if (b >= 0xC0) n += 2;  // a lead byte; continuation bytes count nothing
+    }
+    return n;
+}
+
 // The .mo layout: magic, revision, count, offset of the originals' table,
 // offset of the translations' table; each table entry a length and an offset.
 bool MessageCatalog::read(std::string_view bytes) {

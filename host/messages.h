@@ -33,6 +33,10 @@ const char* tr(const char* english);
 // `message` with {1}, {2}, ... replaced by the values in order.
 std::string format(std::string_view message, std::initializer_list<std::string_view> values);
 
+// The columns `utf8` takes on a terminal: two for each character beyond
+// ASCII (the Japanese of the messages is full-width), one for the others.
+std::size_t display_columns(std::string_view utf8);
+
 // A compiled catalog (a .mo file, as msgfmt writes it) read into memory:
 // what the page uses, where no gettext is at hand.
 class MessageCatalog {

@@ -1,4 +1,5 @@
 #include "host/options.h"
+#include "host/messages.h"
 
 #include <algorithm>
 
@@ -8,12 +9,13 @@ namespace {
 
 int parse_scale(const std::string& v) {
     int n = 0;
-    if (v.empty() || v.size() > 2) throw UsageError("--scale needs a whole number from 1 to 16, not '" + v + "'");
+    const auto wrong = [&] { return UsageError(format(_("--scale needs a whole number from 1 to 16, not '{1}'"), {v})); };
+    if (v.empty() || v.size() > 2) throw wrong();
     for (char c : v) {
-        if (c < '0' || c > '9') throw UsageError("--scale needs a whole number from 1 to 16, not '" + v + "'");
+        if (c < '0' || c > '9') throw wrong();
         n = n * 10 + (c - '0');
     }
-    if (n < 1 || n > 16) throw UsageError("--scale needs a whole number from 1 to 16, not '" + v + "'");
+    if (n < 1 || n > 16) throw wrong();
     return n;
 }
 
@@ -44,17 +46,17 @@ Options parse_options(const std::vector<std::string>& args) {
             inline_value = a.substr(eq + 1);
         }
         auto flag = [&](bool& target) {
-            if (inline_value) throw UsageError(name + " takes no value");
+            if (inline_value) throw UsageError(format(_("{1} takes no value"), {name}));
             target = true;
         };
         auto value = [&]() -> std::string {
             // One file, script or scale per run: a second would be silently
             // ignored.
             if (std::find(given.begin(), given.end(), name) != given.end())
-                throw UsageError(name + " given more than once (one per run)");
+                throw UsageError(format(_("{1} given more than once (one per run)"), {name}));
             given.push_back(name);
             if (inline_value) return *inline_value;
-            if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+            if (i + 1 >= args.size()) throw UsageError(format(_("{1} needs a value"), {name}));
             return args[++i];
         };
         if (name == "--headless") flag(o.headless);
@@ -69,38 +71,49 @@ Options parse_options(const std::vector<std::string>& args) {
         else if (name == "--screen") o.screen = value();
         else if (name == "--tape") o.tape = value();
         else if (name == "--scale") o.scale = parse_scale(value());
-        else throw UsageError("unknown host option " + name + " (see --help; program options begin with / or -)");
+        else throw UsageError(format(_("unknown host option {1} (see --help; program options begin with / or -)"), {name}));
     }
-    if (o.keys && o.keys_file) throw UsageError("give the key script by --keys or by --keys-file, not both");
+    if (o.keys && o.keys_file) throw UsageError(_("give the key script by --keys or by --keys-file, not both"));
     return o;
 }
 
 std::string usage_text() {
-    return "usage: zqcalc [HOST OPTIONS] [PROGRAM OPTIONS]\n"
-           "\n"
-           "Host options (every argument that begins with -- ; -- alone ends them):\n"
-           "  --headless          no window: keys come only from the key script, time is virtual\n"
-           "  --keys SCRIPT       the key script, e.g. '12+3=' or '2*3={WAIT 5}{ESC}'\n"
-           "  --keys-file FILE    the key script from a file (line breaks are ignored), - for standard input\n"
-           "  --screenshot FILE   write the screen as shown, a 640 x 400 PNG\n"
-           "  --print-state       print the calculator's registers as one JSON line\n"
-           "  --tape FILE         write the tape of the calculations, UTF-8 text, - for standard output\n"
-           "  --screen FILE       UTF-8 text put on the text screen before the program starts\n"
-           "  --scale N           window scale (window frontend)\n"
-           "  --compact           the window shows only the calculator, and moves as it moves\n"
-           "  --aspect            stretch the window to 4:3, as the original monitor showed it\n"
-           "  -h, --help          this text\n"
-           "  --version           the version\n"
-           "\n"
-           "Key scripts: each character types its key; {NAME} types a named key: ESC RET TAB BS\n"
-           "SPACE UP DOWN LEFT RIGHT ROLLUP ROLLDOWN INS DEL HOME HELP F1..F10 LBRACE RBRACE;\n"
-           "{WAIT N} lets N seconds pass; {CODE XXXX} types the raw key code XXXX (hex).\n"
-           "When the script is used up, ESC ends the run.\n"
-           "\n"
-           "Program options: /X=N and /Y=N place the window (column 1-36, row 1-9); the frame's\n"
-           "options /G /G+ /D /D- /N /N- /@ are passed on as given.\n"
-           "\n"
-           "Example: zqcalc --headless --keys '12+3=' --print-state\n";
+    struct Option {
+        const char* name;
+        const char* text;
+    };
+    static constexpr Option kOptions[] = {
+        {"--headless", N_("no window: keys come only from the key script, time is virtual")},
+        {"--keys SCRIPT", N_("the key script, e.g. '12+3=' or '2*3={WAIT 5}{ESC}'")},
+        {"--keys-file FILE", N_("the key script from a file (line breaks are ignored), - for standard input")},
+        {"--screenshot FILE", N_("write the screen as shown, a 640 x 400 PNG")},
+        {"--print-state", N_("print the calculator's registers as one JSON line")},
+        {"--tape FILE", N_("write the tape of the calculations, UTF-8 text, - for standard output")},
+        {"--screen FILE", N_("UTF-8 text put on the text screen before the program starts")},
+        {"--scale N", N_("window scale (window frontend)")},
+        {"--compact", N_("the window shows only the calculator, and moves as it moves")},
+        {"--aspect", N_("stretch the window to 4:3, as the original monitor showed it")},
+        {"-h, --help", N_("this text")},
+        {"--version", N_("the version")},
+    };
+    std::string text = std::string(_("usage: zqcalc [HOST OPTIONS] [PROGRAM OPTIONS]")) + "\n\n" +
+                       _("Host options (every argument that begins with -- ; -- alone ends them):") + "\n";
+    for (const auto& o : kOptions) {
+        std::string line = std::string("  ") + o.name;
+        line.append(line.size() < 22 ? 22 - line.size() : 1, ' ');
+        text += line + tr(o.text) + "\n";
+    }
+    text += "\n";
+    text += _("Key scripts: each character types its key; {NAME} types a named key: ESC RET TAB BS\n"
+              "SPACE UP DOWN LEFT RIGHT ROLLUP ROLLDOWN INS DEL HOME HELP F1..F10 LBRACE RBRACE;\n"
+              "{WAIT N} lets N seconds pass; {CODE XXXX} types the raw key code XXXX (hex).\n"
+              "When the script is used up, ESC ends the run.\n");
+    text += "\n";
+    text += _("Program options: /X=N and /Y=N place the window (column 1-36, row 1-9); the frame's\n"
+              "options /G /G+ /D /D- /N /N- /@ are passed on as given.\n");
+    text += "\n";
+    text += _("Example: zqcalc --headless --keys '12+3=' --print-state\n");
+    return text;
 }
 
 }  // namespace host

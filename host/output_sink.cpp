@@ -1,4 +1,5 @@
 #include "host/output_sink.h"
+#include "host/messages.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -123,12 +124,17 @@ private:
 
 OutputFile::~OutputFile() = default;
 
+std::string OutputFile::cannot_write(int why) const {
+    if (name_.empty()) return format(_("cannot write {1} to standard output: {2}"), {tr(what_), std::strerror(why)});
+    return format(_("cannot write {1} {2}: {3}"), {tr(what_), name_, std::strerror(why)});
+}
+
 bool OutputFile::open(const std::string& file, const char* what, TextOut& out, TextOut& err) {
     what_ = what;
     if (file == "-") {
         // An output of its own over the same sink: its failures are told
         // from the state line's.
-        name_ = "to standard output";
+        name_.clear();
         shared_ = std::make_unique<SharedOutput>(out);
         output_ = shared_.get();
         return true;
@@ -137,7 +143,7 @@ bool OutputFile::open(const std::string& file, const char* what, TextOut& out, T
     const int fd = open_for_writing(file, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
         const int why = errno;
-        err << "zqcalc: cannot write " << what_ << " " << name_ << ": " << std::strerror(why) << "\n";
+        err << "zqcalc: " << cannot_write(why) << "\n";
         return false;
     }
     sink_ = std::make_unique<OutputSink>(fd, true);
@@ -156,7 +162,7 @@ bool OutputFile::close(TextOut& err) {
     }
     output_ = nullptr;
     if (ok) return true;
-    err << "zqcalc: cannot write " << what_ << " " << name_ << ": " << std::strerror(why) << "\n";
+    err << "zqcalc: " << cannot_write(why) << "\n";
     return false;
 }
 

@@ -79,8 +79,9 @@ public:
     bool close(TextOut& err);
 
 private:
-    std::string name_;
-    const char* what_ = "";
+    std::string cannot_write(int why) const;  // the message of a failure
+    std::string name_;                        // empty: standard output
+    const char* what_ = "";                   // marked for translation, translated when said
     std::unique_ptr<OutputSink> sink_;
     std::unique_ptr<TextOut> shared_;  // standard output's, with failures of its own
     TextOut* output_ = nullptr;

@@ -1,4 +1,5 @@
 #include "host/png_writer.h"
+#include "host/messages.h"
 
 #include <dlfcn.h>
 #include <png.h>
@@ -106,13 +107,13 @@ bool encode(png_bytep* rows, Encoding& out) {
     const Libpng& lib = out.png;
     png_structp png = lib.create_write_struct(PNG_LIBPNG_VER_STRING, &out, on_error, on_warning);
     if (png == nullptr) {
-        std::snprintf(out.error, sizeof out.error, "out of memory");
+        std::snprintf(out.error, sizeof out.error, "%s", _("out of memory"));
         return false;
     }
     png_infop info = lib.create_info_struct(png);
     if (info == nullptr || setjmp(*lib.set_longjmp_fn(png, ::longjmp, sizeof(jmp_buf)))) {
         lib.destroy_write_struct(&png, &info);
-        if (out.error[0] == '\0') std::snprintf(out.error, sizeof out.error, "out of memory");
+        if (out.error[0] == '\0') std::snprintf(out.error, sizeof out.error, "%s", _("out of memory"));
         return false;
     }
     lib.set_write_fn(png, &out, on_write, on_flush);
@@ -129,13 +130,15 @@ bool encode(png_bytep* rows, Encoding& out) {
 
 // Replaced whole (host/file_replace.h).
 void write_png(const fs::path& file, const Image& image) {
-    const auto fail = [&](const std::string& why) { throw std::runtime_error("cannot write " + file.string() + ": " + why); };
+    const auto fail = [&](const std::string& why) {
+        throw std::runtime_error(format(_("cannot write {1}: {2}"), {file.string(), why}));
+    };
     std::vector<png_bytep> rows(kHeight);
     for (int y = 0; y < kHeight; ++y) {
         rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(image.pixel(0, y));
     }
     const Libpng& lib = Libpng::get();
-    if (!lib.missing().empty()) fail("libpng cannot be loaded: " + lib.missing());
+    if (!lib.missing().empty()) fail(format(_("libpng cannot be loaded: {1}"), {lib.missing()}));
     Encoding png{lib};
     if (!encode(rows.data(), png)) fail(png.error);
 

@@ -1,4 +1,5 @@
 #include "host/program_files.h"
+#include "host/messages.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +19,8 @@ std::string executable_directory_problem(const char* self) {
     std::error_code ec;
     const auto exe = fs::read_symlink(self, ec);
     if (!ec && exe.is_absolute()) return {};
-    return std::string("cannot find its own files: ") + self + " cannot be read (" +
-           (ec ? ec.message() : "not an absolute path") +
-           "; is /proc mounted?), and no other place is trusted";
+    return format(_("cannot find its own files: {1} cannot be read ({2}; is /proc mounted?), and no other place is trusted"),
+                  {self, ec ? ec.message() : std::string(_("not an absolute path"))});
 }
 
 fs::path data_directory(const fs::path& directory) {

@@ -1,4 +1,5 @@
 #include "host/run.h"
+#include "host/messages.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -26,7 +27,7 @@ bool write_state_line(TextOut& out, TextOut& err) {
     out << state_line(calculator_state()) << '\n';
     out.flush();
     if (out) return true;
-    err << "zqcalc: cannot write the state line: " << std::strerror(out.error()) << "\n";
+    err << "zqcalc: " << format(_("cannot write the state line: {1}"), {std::strerror(out.error())}) << "\n";
     return false;
 }
 
@@ -67,7 +68,7 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
         WriteScreenshot write_screenshot) {
     // Everything that can be wrong with the input is found before the run.
     if (options.screenshot && write_screenshot == nullptr) {
-        err << "zqcalc: this edition writes no screenshots\n";
+        err << "zqcalc: " << _("this edition writes no screenshots") << "\n";
         return code_of(ExitStatus::Usage);
     }
     RunInputs inputs;
@@ -81,7 +82,7 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     // and within the stop signals, so that neither a FIFO waiting for its
     // reader nor the last write can hold up or kill the run.
     OutputFile tape_file;
-    if (options.tape && !tape_file.open(*options.tape, "the tape", out, err)) {
+    if (options.tape && !tape_file.open(*options.tape, N_("the tape"), out, err)) {
         if (signals.caught() != 0) return code_of(ExitStatus::Signalled) + signals.caught();
         return code_of(ExitStatus::Usage);
     }
@@ -116,7 +117,7 @@ int run(const Options& options, const RunPlace& place, const MakeFrontend& make_
     if (!tape_file.close(err)) snapshot_failed = true;
     if (signals.caught() != 0) return code_of(ExitStatus::Signalled) + signals.caught();
     if (frontend->stopped_stuck()) {
-        err << "zqcalc: the program did not end after ESC\n";
+        err << "zqcalc: " << _("the program did not end after ESC") << "\n";
         return code_of(ExitStatus::Stuck);
     }
     if (snapshot_failed && status == 0) status = code_of(ExitStatus::Failed);

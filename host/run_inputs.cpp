@@ -1,4 +1,5 @@
 #include "host/run_inputs.h"
+#include "host/messages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ private:
 bool read_file(const std::string& name, std::size_t limit, const char* limit_text, TextOut& err,
                std::string& text) {
     const auto refuse = [&](const std::string& why) {
-        err << "zqcalc: cannot read " << name << ": " << why << "\n";
+        err << "zqcalc: " << format(_("cannot read {1}: {2}"), {name, why}) << "\n";
         return false;
     };
     const Descriptor fd(name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC));
@@ -55,7 +56,7 @@ bool read_file(const std::string& name, std::size_t limit, const char* limit_tex
         if (n < 0) return refuse(std::strerror(errno));
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > limit) return refuse(std::string("longer than ") + limit_text);
+        if (text.size() > limit) return refuse(format(_("longer than {1}"), {tr(limit_text)}));
     }
     return true;
 }
@@ -105,8 +106,12 @@ bool distinct_files(const Options& options, TextOut& err) {
         for (const Named& other : others) {
             if (!other.name || &other.name == &out.name) continue;
             if (file_id(*other.name, other.standard_fd) != id) continue;
-            err << "zqcalc: " << out.option << " and " << other.option << " name the same file (" << *out.name
-                << (*other.name != *out.name ? " and " + *other.name : std::string()) << ")\n";
+            err << "zqcalc: "
+                << (*other.name != *out.name
+                        ? format(_("{1} and {2} name the same file ({3} and {4})"),
+                                 {out.option, other.option, *out.name, *other.name})
+                        : format(_("{1} and {2} name the same file ({3})"), {out.option, other.option, *out.name}))
+                << "\n";
             return false;
         }
     }
@@ -128,7 +133,7 @@ bool load_run_inputs(const Options& options, TextOut& err, RunInputs& inputs) {
             inputs.script = parse_key_script(*options.keys);
         } else if (options.keys_file) {
             std::string text;
-            if (!read_file(*options.keys_file, kKeyScriptLimit, "16 MB, the limit of a key script", err, text))
+            if (!read_file(*options.keys_file, kKeyScriptLimit, N_("16 MB, the limit of a key script"), err, text))
                 return false;
             drop_byte_order_mark(text);
             inputs.script = parse_key_script(text, true);
@@ -140,7 +145,7 @@ bool load_run_inputs(const Options& options, TextOut& err, RunInputs& inputs) {
 
     if (options.screen) {
         std::string text;
-        if (!read_file(*options.screen, kScreenTextLimit, "1 MB, the limit of a screen text", err, text))
+        if (!read_file(*options.screen, kScreenTextLimit, N_("1 MB, the limit of a screen text"), err, text))
             return false;
         drop_byte_order_mark(text);
         try {

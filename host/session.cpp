@@ -1,4 +1,5 @@
 #include "host/session.h"
+#include "host/messages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,11 +23,11 @@ constexpr int kScreenRows = 24;  // row 25 is the function-key line
 constexpr std::size_t kMostTextBytes = 1 << 20;
 
 std::string type_of(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISDIR(mode)) return "a folder";
-    return "no plain file";
+    if (S_ISFIFO(mode)) return _("a FIFO");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return _("a device");
+    if (S_ISSOCK(mode)) return _("a socket");
+    if (S_ISDIR(mode)) return _("a folder");
+    return _("no plain file");
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ std::string type_of(mode_t mode) {
 std::optional<std::string> Session::read_for_program(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        warn("cannot read " + file.string() + ": " + std::strerror(errno));
+        warn(format(_("cannot read {1}: {2}"), {file.string(), std::strerror(errno)}));
         return std::nullopt;
     }
     std::string bytes;
@@ -46,7 +47,7 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
     int failed = ::fstat(fd, &st) != 0 ? errno : 0;
     if (failed == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        warn(file.string() + " is " + type_of(st.st_mode) + ", not a definition file: ignored");
+        warn(format(_("{1} is {2}, not a definition file: ignored"), {file.string(), type_of(st.st_mode)}));
         return std::string();  // nothing, rather than a read that could wait for ever
     }
     char buf[64 * 1024];
@@ -59,7 +60,7 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
     }
     ::close(fd);
     if (failed != 0) {
-        warn("cannot read " + file.string() + ": " + std::strerror(failed));
+        warn(format(_("cannot read {1}: {2}"), {file.string(), std::strerror(failed)}));
         return std::nullopt;
     }
 
@@ -69,17 +70,17 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
         if (!dos.missing.empty()) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(dos.missing_code));
-            warn(file.string() + ", line " + std::to_string(dos.bad_line) + ": the character " + dos.missing + " (" +
-                 code + ") has no Shift-JIS form; the file is read as it is");
+            warn(format(_("{1}, line {2}: the character {3} ({4}) has no Shift-JIS form; the file is read as it is"),
+                        {file.string(), std::to_string(dos.bad_line), dos.missing, code}));
         } else if (dos.bad_line != 0) {
-            warn(file.string() + ", line " + std::to_string(dos.bad_line) +
-                 ": neither Shift-JIS nor UTF-8 text; read as it is");
+            warn(format(_("{1}, line {2}: neither Shift-JIS nor UTF-8 text; read as it is"),
+                        {file.string(), std::to_string(dos.bad_line)}));
         }
         if (dos.sjis) text = std::move(*dos.sjis);
     }
     if (const unsigned limit = program::definition_file_limit(); text.size() > limit) {
-        warn(file.string() + " is longer than " + std::to_string(limit) +
-             " bytes, the most of a definition file that is read: the rest is not read");
+        warn(format(_("{1} is longer than {2} bytes, the most of a definition file that is read: the rest is not read"),
+                    {file.string(), std::to_string(limit)}));
     }
     return text;
 }
@@ -91,8 +92,8 @@ Session::Session(TextOut& warnings) : machine_(std::make_unique<pc98::Machine>()
     dos.set_file_reader([this](const std::filesystem::path& file) { return read_for_program(file); });
     dos.set_passed_over([this](const std::filesystem::path& file) {
         struct stat st {};
-        const std::string kind = ::stat(file.c_str(), &st) == 0 ? type_of(st.st_mode) : "no plain file";
-        warn(file.string() + " is " + kind + ", not a definition file: ignored");
+        const std::string kind = ::stat(file.c_str(), &st) == 0 ? type_of(st.st_mode) : _("no plain file");
+        warn(format(_("{1} is {2}, not a definition file: ignored"), {file.string(), kind}));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "host/command.h"
+#include "host/messages.h"
 #include "host/program_files.h"
 #include "host/run.h"
 
@@ -20,15 +21,15 @@ int main(int argc, char** argv) {
         std::string why;
         if (window && host::is_running_executable(*window)) {
             // It would become itself again, for ever.
-            why = window->string() + ": it is a link to zqcalc itself, not the window frontend";
+            why = host::format(_("{1}: it is a link to zqcalc itself, not the window frontend"), {window->string()});
         } else if (window) {
             execv(window->c_str(), argv);  // returns only when it failed
             why = window->string() + ": " + std::strerror(errno);
         } else {
-            why = std::string(host::kWindowExecutable) + ": not found beside zqcalc or in ../libexec/zqcalc/";
+            why = host::format(_("{1}: not found beside zqcalc or in ../libexec/zqcalc/"), {host::kWindowExecutable});
         }
-        std::cerr << "zqcalc: cannot start the window frontend " << why << "\n"
-                  << "Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state\n";
+        std::cerr << "zqcalc: " << host::format(_("cannot start the window frontend {1}"), {why}) << "\n"
+                  << _("Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state") << "\n";
         return host::code_of(host::ExitStatus::Failed);
     });
 }

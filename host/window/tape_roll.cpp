@@ -1,4 +1,5 @@
 #include "host/window/tape_roll.h"
+#include "host/messages.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -142,7 +143,7 @@ bool TapeRoll::open_file(bool create) {
         std::filesystem::create_directories(file_.parent_path(), ec);
     }
     if (!writable_kept_file(file_)) {
-        report("is not a regular file");
+        report(_("is not a regular file"));
         return false;
     }
     fd_ = open(file_.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0), 0600);
@@ -275,7 +276,7 @@ void TapeRoll::rewrite_from(std::size_t keep_from) {
 void TapeRoll::report(const std::string& what) {
     if (reported_ || warn_ == nullptr) return;
     reported_ = true;
-    *warn_ << "zqcalc: cannot keep the tape in " << file_.string() << ": " << what << "\n";
+    *warn_ << "zqcalc: " << format(_("cannot keep the tape in {1}: {2}"), {file_.string(), what}) << "\n";
 }
 
 }  // namespace host

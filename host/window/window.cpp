@@ -1,4 +1,5 @@
 #include "host/window/window.h"
+#include "host/messages.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -58,10 +59,10 @@ std::string displays_set() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = SDL_getenv(name);
         if (!is_set(value)) continue;
-        if (!names.empty()) names += " or ";
-        names += std::string(name) + "=" + value;
+        const std::string one = std::string(name) + "=" + value;
+        names = names.empty() ? one : format(_("{1} or {2}"), {names, one});
     }
-    return names.empty() ? "no display variable" : names;
+    return names.empty() ? std::string(_("no display variable")) : names;
 }
 
 void check_wayland_start() {
@@ -80,9 +81,9 @@ void check_wayland_start() {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) {
-        const std::string how = WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "it ended the process";
-        throw WindowUnavailable(std::string("SDL's Wayland video driver crashed starting on WAYLAND_DISPLAY=") +
-                                wayland + " (" + how + ")");
+        const std::string how = WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : _("it ended the process");
+        throw WindowUnavailable(
+            format(_("SDL's Wayland video driver crashed starting on WAYLAND_DISPLAY={1} ({2})"), {wayland, how}));
     }
 }
 
@@ -108,7 +109,7 @@ SdlVideo::SdlVideo() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
         SDL_Quit();
-        throw WindowUnavailable("no display answers at " + displays_set());
+        throw WindowUnavailable(format(_("no display answers at {1}"), {displays_set()}));
     }
     // X11 gives the window a surface of its own (shared memory); SDL would
     // otherwise draw that surface through an OpenGL texture, and map a
@@ -161,7 +162,7 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     const SDL_Point size = content_size(shown.w, shown.h, settings_.aspect, false, scale_);
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
-    if (!window_) throw WindowUnavailable(std::string("cannot open the window: ") + SDL_GetError());
+    if (!window_) throw WindowUnavailable(format(_("cannot open the window: {1}"), {SDL_GetError()}));
     if (const int step = slot_.number() * WindowSlot::kStep; step > 0) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window_.get(), &x, &y);
@@ -176,13 +177,13 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     }
-    if (!renderer_) throw WindowUnavailable(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!renderer_) throw WindowUnavailable(format(_("cannot draw in the window: {1}"), {SDL_GetError()}));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kWidth,
                                      kHeight));
     panel_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                            TapePanel::kWidth, kHeight));
-    if (!texture_ || !panel_texture_) throw WindowUnavailable(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (!texture_ || !panel_texture_) throw WindowUnavailable(format(_("cannot draw in the window: {1}"), {SDL_GetError()}));
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
     SDL_SetTextureScaleMode(panel_texture_.get(), SDL_ScaleModeNearest);
 
@@ -482,8 +483,10 @@ void WindowFrontend::paste() {
     const std::size_t keys = core_.paste(text);
     SDL_free(text);
     if (keys > FrontendCore::kPasteLimit && settings_.messages != nullptr) {
-        *settings_.messages << "zqcalc: the clipboard holds " << keys << " keys; only the first "
-                            << FrontendCore::kPasteLimit << " are typed\n";
+        *settings_.messages << "zqcalc: "
+                            << format(_("the clipboard holds {1} keys; only the first {2} are typed"),
+                                      {std::to_string(keys), std::to_string(FrontendCore::kPasteLimit)})
+                            << "\n";
     }
     show_paste_state();
 }
@@ -492,7 +495,7 @@ void WindowFrontend::show_paste_state() {
     if (core_.paste_cut() == title_cut_) return;
     title_cut_ = core_.paste_cut();
     const std::string cut =
-        "zqcalc (paste cut to its first " + std::to_string(FrontendCore::kPasteLimit) + " keys; ESC stops it)";
+        format(_("zqcalc (paste cut to its first {1} keys; ESC stops it)"), {std::to_string(FrontendCore::kPasteLimit)});
     SDL_SetWindowTitle(window_.get(), title_cut_ ? cut.c_str() : kTitle);
 }
 

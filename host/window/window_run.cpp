@@ -1,4 +1,5 @@
 #include "host/window/window_run.h"
+#include "host/messages.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +21,14 @@ bool set(const char* name) {
 }  // namespace
 
 void explain_no_display(TextOut& err, const char* reason) {
-    err << "zqcalc: " << reason << "\n"
-        << "Run it headless instead, with keys from a script, for example:\n"
-           "  zqcalc --headless --keys '12+3=' --print-state\n"
+    err << "zqcalc: " << reason << "\n" << _("Run it headless instead, with keys from a script, for example:") << "\n"
+        << "  zqcalc --headless --keys '12+3=' --print-state\n"
            "  zqcalc --headless --keys '2*3=' --screenshot screen.png\n";
 }
 
 std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendInputs inputs, TextOut& err) {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        explain_no_display(err, "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).");
+        explain_no_display(err, _("no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)."));
         return nullptr;
     }
     try {
@@ -44,7 +44,7 @@ std::unique_ptr<Frontend> make_window_frontend(const Options& options, FrontendI
         settings.messages = &err;
         return std::make_unique<WindowFrontend>(std::move(inputs), std::move(settings));
     } catch (const WindowUnavailable& e) {
-        const std::string reason = std::string("cannot open a window (") + e.what() + ").";
+        const std::string reason = format(_("cannot open a window ({1})."), {e.what()});
         explain_no_display(err, reason.c_str());
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "host/window/window_state.h"
+#include "host/messages.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -72,7 +73,7 @@ std::optional<std::string> read_kept_file(const std::filesystem::path& file, std
     struct stat st {};
     if (fstat(fd.get(), &st) != 0) return std::nullopt;
     if (!S_ISREG(st.st_mode)) {
-        if (warn != nullptr) *warn << "zqcalc: " << file.string() << " is not a regular file; it is ignored\n";
+        if (warn != nullptr) *warn << "zqcalc: " << format(_("{1} is not a regular file; it is ignored"), {file.string()}) << "\n";
         return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(st.st_size);
@@ -121,7 +122,7 @@ void save_window_scales(const std::filesystem::path& file, const KeptScales& sca
     if (scales.full) text += "scale " + std::to_string(*scales.full) + "\n";
     if (scales.compact) text += "compact " + std::to_string(*scales.compact) + "\n";
     if (const int why = replace_file(file, text); why != 0 && warn != nullptr) {
-        *warn << "zqcalc: cannot keep the window's scale in " << file.string() << ": " << std::strerror(why) << "\n";
+        *warn << "zqcalc: " << format(_("cannot keep the window's scale in {1}: {2}"), {file.string(), std::strerror(why)}) << "\n";
     }
 }
 

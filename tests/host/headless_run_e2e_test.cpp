@@ -331,6 +331,37 @@ TEST(EndToEnd, KeysFromAFileAndFromStandardInput) {
     std::filesystem::remove(file);
 }
 
+// The language follows the locale as gettext has it; ja_JP.UTF-8 is made by
+// tools/japanese_locale, which ./test runs first.
+TEST(EndToEnd, SpeaksTheLanguageOfTheLocale) {
+    const struct {
+        std::vector<std::string> env;
+        const char* usage;
+        const char* error;
+    } cases[] = {
+        {{"LC_ALL=ja_JP.UTF-8"}, "使い方：zqcalc", "zqcalc: ホストのオプション --bogus はありません"},
+        {{"LANG=ja_JP.UTF-8"}, "使い方：zqcalc", "zqcalc: ホストのオプション --bogus はありません"},
+        {{"LC_MESSAGES=ja_JP.UTF-8"}, "使い方：zqcalc", "zqcalc: ホストのオプション --bogus はありません"},
+        {{"LANG=C.UTF-8", "LANGUAGE=ja"}, "使い方：zqcalc", "zqcalc: ホストのオプション --bogus はありません"},
+        {{"LANG=ja_JP.UTF-8", "LC_ALL=C"}, "usage: zqcalc", "zqcalc: unknown host option --bogus"},
+        {{}, "usage: zqcalc", "zqcalc: unknown host option --bogus"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> env = c.env;
+        env.push_back("PATH=/usr/bin:/bin");
+        const auto help = run_zqcalc({"--help"}, env);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with(c.usage)) << env[0] << "\n" << help.out.substr(0, 80)
+                                                   << "\n(is ja_JP.UTF-8 made? tools/japanese_locale)";
+        const auto bad = run_zqcalc({"--bogus"}, env);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_TRUE(bad.err.starts_with(c.error)) << env[0] << "\n" << bad.err;
+    }
+    // The numbers keep their point whatever the locale writes.
+    const auto r = run_zqcalc({"--headless", "--keys", "1/4=", "--print-state"}, {"LC_ALL=ja_JP.UTF-8", "PATH=/usr/bin:/bin"});
+    EXPECT_NE(r.out.find("\"display\": \"0.25\""), std::string::npos) << r.out;
+}
+
 TEST(EndToEnd, CommandLineOutsideTheHeadlessRun) {
     const auto help = run_zqcalc({"--help"});
     EXPECT_EQ(help.status, 0);
