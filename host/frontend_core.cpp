@@ -98,7 +98,8 @@ void FrontendCore::key_wait(const pc98::Machine& m) {
     handed_.reset();
 }
 
-bool FrontendCore::hand_over(pc98::Machine& m, std::uint16_t code, std::uint8_t shift) {
+bool FrontendCore::hand_over(pc98::Machine& m, std::uint16_t typed, std::uint8_t shift) {
+    const std::uint16_t code = key_for_calculator(typed);
     std::optional<CalculatorState> before;
     if (tape_) before = calculator_state();
     m.keyboard().set_shift_state(shift);

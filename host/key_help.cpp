@@ -174,6 +174,8 @@ std::string keyboard_of(std::uint16_t code) {
     return text;
 }
 
+constexpr int kEqualsButton = 25;
+
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     return text;
@@ -211,7 +213,10 @@ CalculatorKeyHelp help_of(int i, const Converter& convert) {
     CalculatorKeyHelp help;
     help.button = i;
     if (program::button_type(i) == 0) return help;  // a slot the table leaves empty
-    if (const auto code = key_of_button(i)) help.keyboard = keyboard_of(*code);
+    // A key that a button before this one also takes presses that one.
+    if (const auto code = key_of_button(i); code && program::button_of_key(*code) == i) help.keyboard = keyboard_of(*code);
+    if (const auto equals = key_of_character('='); i == kEqualsButton && equals && key_for_calculator(*equals) != *equals)
+        help.keyboard += (help.keyboard.empty() ? "" : " or ") + keyboard_of(*equals);  // "=" presses it wherever it is
     if (i < kFirstFormula) {
         help.label = convert.utf8(button_label(i));
         help.action = tr(kActions[static_cast<std::size_t>(i)]);
@@ -363,7 +368,7 @@ std::vector<FrontendKeyHelp> window_keys() {
     };
 }
 
-bool calculator_takes(std::uint16_t code) { return program::button_of_key(code) != -1; }
+bool calculator_takes(std::uint16_t code) { return program::button_of_key(key_for_calculator(code)) != -1; }
 
 std::string window_keys_text() {
     std::string text = std::string(_("Window keys (? in the window lists the calculator's keys too):")) + "\n";

@@ -78,6 +78,12 @@ std::optional<std::uint16_t> key_of_button(int i) {
     return static_cast<std::uint16_t>(code);
 }
 
+std::uint16_t key_for_calculator(std::uint16_t code) {
+    constexpr int kEqualsButton = 25;
+    if ((code & 0xFF) != '=') return code;
+    return key_of_button(kEqualsButton).value_or(code);
+}
+
 std::string display_number() { return plain_number(program::display_text()); }
 
 std::vector<std::uint16_t> keys_of_pasted_text(std::string_view utf8) {

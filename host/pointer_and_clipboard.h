@@ -38,6 +38,12 @@ std::string button_label(int i);
 // given with its key's scan code. nullopt when no key presses it.
 std::optional<std::uint16_t> key_of_button(int i);
 
+// The key the calculator is handed for a key typed: the character "=" (the
+// "=" key, the keypad's, a script's or a paste's) presses the calculator's
+// "=" button on whatever key the definition file put it (the shipped file
+// puts it on RETURN); every other key goes as it is.
+std::uint16_t key_for_calculator(std::uint16_t code);
+
 // A rectangle of machine pixels.
 struct ScreenRect {
     int x = 0, y = 0, w = 0, h = 0;

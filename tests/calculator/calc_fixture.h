@@ -39,7 +39,7 @@ inline std::vector<std::uint16_t> key_codes(const std::string& script)
     } named[] = {
         {"AC", 0x3E00},   {"CE", 0x3F00},    {"RM", 0x3800},   {"CM", 0x3900},  {"M+", 0x3600},
         {"M-", 0x3700},   {"UP", 0x3A00},    {"DOWN", 0x3D00}, {"LEFT", 0x3B00}, {"RIGHT", 0x3C00},
-        {"RET", 0x000D},  {"TAB", 0x0009},   {"ESC", 0x001B},  {"WAIT", kWait},   {"F1", 0x6200},   {"F2", 0x6300},  {"F3", 0x6400},
+        {"RET", 0x000D},  {"BS", 0x0008},    {"TAB", 0x0009},   {"ESC", 0x001B},  {"WAIT", kWait},   {"F1", 0x6200},   {"F2", 0x6300},  {"F3", 0x6400},
         {"F4", 0x6500},   {"F5", 0x6600},    {"F6", 0x6700},   {"F7", 0x6800},  {"F8", 0x6900},
         {"F9", 0x6A00},   {"F10", 0x6B00},
     };

@@ -182,7 +182,8 @@ TEST(Settings, ShippedDefinitionFile)
     std::ifstream in(shipped, std::ios::binary);
     ASSERT_TRUE(in.good());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // CR LF lines only, and nothing but formula keys and comments.
+    // CR LF lines only, and nothing but formula keys, the two key bindings
+    // and comments.
     for (size_t i = 0; i < text.size(); i++)
         if (text[i] == '\n') {
             EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << i;
@@ -192,6 +193,7 @@ TEST(Settings, ShippedDefinitionFile)
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
+        if (line == "zqcalc_\x81\x81 RET" || line == "zqcalc_CE BS") continue;  // ＝ on RETURN, CE on BS
         EXPECT_EQ(line.rfind("zqcalc_F", 0), 0u) << line;
     }
 
@@ -210,6 +212,10 @@ TEST(Settings, ShippedDefinitionFile)
         {"12 F8", "144", 3},
         {"4 F9", "0.25", 3},
         {"21 F10", "42", 3},
+        // RETURN is "=", BS is CE; HELP (the key named CE here) no longer is.
+        {"2 + 3 RET", "5.", 3},
+        {"2 + 3 BS 4 RET", "6.", 3},
+        {"2 + 3 CE 4 RET", "36.", 3},
     };
     for (const auto& c : cases) {
         Rig one;

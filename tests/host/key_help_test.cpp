@@ -176,7 +176,9 @@ TEST_F(KeyHelpOfTable, FollowsTheKeyMapOfTheDefinitionFile) {
     ZQck[11] = 'A';     // AC moved to "A" by a binding
     ZQck[25] = 0x000D;  // "=" on RETURN
     EXPECT_EQ(button_help(11).keyboard, "A");
-    EXPECT_EQ(button_help(25).keyboard, "Enter");
+    // "=" typed still presses "=", wherever it is bound; Re's RETURN presses "=".
+    EXPECT_EQ(button_help(25).keyboard, "Enter or = or keypad = or keypad Enter");
+    EXPECT_EQ(button_help(26).keyboard, "");
     ZQck[12] = 0;  // a binding no key can match
     EXPECT_EQ(button_help(12).keyboard, "");
     EXPECT_EQ(help_line(button_help(12)).substr(0, 14), "(no key)  CE: ");

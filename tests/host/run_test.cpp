@@ -86,8 +86,8 @@ TEST(Run, StateLineAndStatusFollowTheFrontend) {
         int status;
         const char* message;
     } cases[] = {
-        {"state at the snapshot", {"*2=", false, false}, "\"15.\"", 0, ""},
-        {"state at exit", {"*2=", false, true}, "\"30.\"", 0, ""},
+        {"state at the snapshot", {"*2{RET}", false, false}, "\"15.\"", 0, ""},
+        {"state at exit", {"*2{RET}", false, true}, "\"30.\"", 0, ""},
         {"stopped", {"", true, false}, "\"15.\"", code_of(ExitStatus::Stuck), "did not end after ESC"},
     };
     for (const auto& c : cases) {
@@ -97,7 +97,7 @@ TEST(Run, StateLineAndStatusFollowTheFrontend) {
         const MakeFrontend make = [&](FrontendInputs inputs, TextOut&) {
             return std::make_unique<PlannedFrontend>(std::move(inputs), c.plan);
         };
-        const int status = run(with_keys("12+3="), kPlace, make, out, err);
+        const int status = run(with_keys("12+3{RET}"), kPlace, make, out, err);
         EXPECT_EQ(status, c.status) << err.text();
         EXPECT_EQ(PlannedFrontend::finished, 1);  // after the program has returned, also when stopped
         const std::string printed = out.text();
@@ -130,7 +130,7 @@ TEST(Run, AStopSignalKeepsTheLastKeysLinesOnTheTape) {
         HeadlessFrontend inner_;
         bool raised_ = false;
     };
-    Options options = with_keys("12+3=");
+    Options options = with_keys("12+3{RET}");
     options.tape = "-";
     StringOut out, err;
     const MakeFrontend make = [](FrontendInputs inputs, TextOut&) { return std::make_unique<Signalled>(std::move(inputs)); };

@@ -13,6 +13,7 @@
 #include "calculator/zqcal.h"
 #include "host/key_script.h"
 #include "host/number_text.h"
+#include "host/pointer_and_clipboard.h"
 #include "host/session.h"
 #include "host/state_line.h"
 
@@ -51,7 +52,7 @@ std::vector<Taken> run_with_tape(std::string_view script, const fs::path& drive_
                 return;
             }
             Taken t;
-            t.code = steps_[next_].code;
+            t.code = key_for_calculator(steps_[next_].code);  // as the frontend core hands keys over
             t.before = calculator_state();
             if (!m.keyboard().push_key(t.code)) return;
             ++next_;
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"6{ROLLUP}2+{INS}=", {L("6.", "M+"), L("2.", "+"), L("6.", "RM"), L("6.", "="), L("8.", T)}},
         Case{"1+2+3{ROLLDOWN}", {L("1.", "+"), L("2.", "+"), L("3.", "="), L("6.", "M\u2212")}},
         // AC and CE: a rule across the number column.
-        Case{"5+3{HELP}4=", {L("5.", "+"), rule("CE"), L("4.", "="), L("9.", T)}},
+        Case{"5+3{BS}4=", {L("5.", "+"), rule("CE"), L("4.", "="), L("9.", T)}},
         Case{"5+3={HOME}7", {L("5.", "+"), L("3.", "="), L("8.", T), rule("AC")}},
         // The shipped formula keys: price with tax, the tax rate set and shown,
         // a square-root key, a formula with a full-width label.
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The error state: the value with the error mark, then nothing until
         // AC or CE.
         // AC or CE. The value is printed whole, exponent included.
-        Case{"9999999999*9999999999=+1={HELP}2=",
+        Case{"9999999999*9999999999=+1={BS}2=",
              {L("9999999999.", TIMES), L("9999999999.", "="), L("9.999999998e+19", "E"), rule("CE"), L("2.", "="),
               L("2.", T)}},
         Case{"0-4~{HOME}", {L("0.", MINUS), L("4.", "=\u221a"), L("2.", "E"), rule("AC")}},
@@ -217,8 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"1/0.0+", {L("1.", DIVIDE), L("0.0", "+"), L("1.", "E")}},
         Case{"9999999999*9999999999{ROLLUP}",
              {L("9999999999.", TIMES), L("9999999999.", "="), L("9.999999998e+19", "M+"), L("9.999999998e+19", "E")}},
-        // Keys that print nothing: digits, the point, window moves, Re.
-        Case{"1.5{RIGHT}{DOWN}{RET}", {}}));
+        // Keys that print nothing: digits, the point, window moves, a key
+        // without a button (HELP, with CE on BS).
+        Case{"1.5{RIGHT}{DOWN}{HELP}", {}}));
 
 // A definition file of its own: a formula the calculator refuses (a blank),
 // a "%" slot, a rate-display slot in lower case, a label padded with blanks.
