@@ -143,7 +143,7 @@ try {
   const script = keys.repeat(2000);
   const n = script.length;
   // The page's own run ends first: a run shares the program's module data.
-  await page.evaluate(() => window.zqcalc.type('{ESC}'));
+  await page.evaluate(() => window.zqcalc.end());
   const wasm = [], wasm0 = [];
   for (let i = 0; i < runs; i++) {
     wasm.push(await page.evaluate((s) => window.zqcalc.headlessRun(s), script));

@@ -13,7 +13,7 @@ const PAGE_KEYS = [
   ['Ctrl+C (Cmd+C), "Copy"', 'copies the number on the display'],
   ['Ctrl+V (Cmd+V), "Paste"', 'types the digits, point and operators of the clipboard'],
   ['Scroll Lock, Kana', 'kana mode on or off'],
-  ['"ESC (end)"', 'ends the calculator as ESC does; any key or tap starts it again'],
+  ['Esc, "Start afresh (ESC)"', 'ends the calculator as ESC does on the PC-9801 and starts it again at once: the display and the pending operation are cleared'],
   ['"Whole screen"', 'shows the whole machine screen instead of the calculator\'s window alone'],
   ['"4:3"', 'stretches the picture to the original monitor\'s shape'],
   ['"Full screen"', 'the page on the whole screen, where the browser has it'],

@@ -155,7 +155,8 @@ class Page {
     this.canvas = canvas;
     this.beeper = new Beeper();
     this.running = false;
-    this.restartAfterEnd = false;
+    this.restartAfterEnd = false;  // the run ends for a new one, started at once
+    this.stayEnded = false;       // the run ends for good (end())
     this.wakeProgram = null;  // wakes the sleeping program, at once
     this.sleepTimer = 0;
     this.settledNow = true;   // at the last notice every key was used up
@@ -255,14 +256,28 @@ class Page {
     crossings.count++;
     this.running = false;
     this.updateButtons([]);
-    if (this.restartAfterEnd) {
-      this.restartAfterEnd = false;
-      setTimeout(() => this.start(), 0);
+    if (this.stayEnded) {
+      $('ended').hidden = false;
+      $('live').textContent = 'The calculator has ended. Press any key or tap to start it again.';
+      this.resolveSettled();
       return;
     }
-    $('ended').hidden = false;
-    $('live').textContent = 'The calculator has ended. Press any key or tap to start it again.';
-    this.resolveSettled();
+    // ESC ends the calculator, as on the PC-9801, and the page starts it
+    // again at once: the key typed next goes to the new run, and what waits
+    // for the calculator to settle waits for that run.
+    if (!this.restartAfterEnd) $('live').textContent = 'ESC: the calculator started again.';
+    this.restartAfterEnd = true;
+    setTimeout(() => { if (!this.running) this.start(); }, 0);
+  }
+  // Ends the run and leaves the calculator ended until a key, a tap or a
+  // script starts it (the benchmark's headless runs need it ended).
+  end() {
+    if (!this.running) return Promise.resolve();
+    this.stayEnded = true;
+    const done = this.whenSettled();
+    this.p.stop();
+    this.wake();
+    return done;
   }
 
   // The sleeping program woken: it runs at once, within this call, until it
@@ -297,6 +312,8 @@ class Page {
     if (stored['ZQ.def']) FS.writeFile(`${drive}/ZQ.def`, stored['ZQ.def']);
     else try { FS.unlink(`${drive}/ZQ.def`); } catch {}
     $('ended').hidden = true;
+    this.stayEnded = false;
+    this.restartAfterEnd = false;
     this.running = true;
     this.settledNow = true;
     this.p.setNow();
@@ -353,9 +370,9 @@ class Page {
       return;  // the system's own shortcuts
     }
     if (!this.running) {
-      if (!['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) this.start();
-      e.preventDefault();
-      return;
+      // The key that starts the calculator is typed into it too.
+      if (['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return;
+      this.start();
     }
     if (e.ctrlKey && (e.code === 'KeyC' || e.key === 'c')) return;  // the copy event follows
     if (e.ctrlKey && (e.code === 'KeyV' || e.key === 'v')) return;  // the paste event follows
@@ -457,7 +474,7 @@ class Page {
     if (link.length > LINK_LIMIT) {
       this.message(`The link to this calculation would be ${link.length.toLocaleString('en')} characters long, `
         + `more than the ${LINK_LIMIT.toLocaleString('en')} that servers and browsers take: it is not copied. `
-        + 'Press ESC (end) and start a shorter calculation to link to it.');
+        + 'Press ESC to start afresh, and link to a shorter calculation.');
       return '';
     }
     if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
@@ -700,9 +717,11 @@ async function main() {
     sleeps: () => page.sleeps,
     // For the benchmark: the calls between the page and the program so far.
     crossings: () => crossings.count,
+    // Ends the calculator and leaves it ended (for headlessRun).
+    end: () => page.end(),
     // Only while the page's program has ended: the runs share its module data.
     headlessRun: (script) => {
-      if (page.running) throw new Error('the calculator is running: end it (ESC) first');
+      if (page.running) throw new Error('the calculator is running: end it (zqcalc.end()) first');
       return page.p.withString(script, (p) => page.p.call('_zq_bench_run', p));
     },
   };

@@ -35,7 +35,7 @@ eachBrowser((browser) => {
           assert.deepEqual(await violations(page), [], `after ${control}, ${where}`);
         }
       }
-      await page.evaluate(() => window.zqcalc.type('{ESC}'));
+      await page.evaluate(() => window.zqcalc.end());
       assert.deepEqual(await violations(page), [], `ended, ${where}`);
       await page.close();
     }

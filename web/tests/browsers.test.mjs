@@ -25,6 +25,25 @@ eachBrowser((browser) => {
     await page.close();
   });
 
+  test('ESC ends the calculator and the page starts it again at once, the next key typed into it', async () => {
+    const page = await browser.page();
+    const state = () => page.evaluate(() => window.zqcalc.state());
+    await page.keyboard.type('12+3=');
+    await page.keyboard.press('Escape');
+    await page.keyboard.type('7');
+    await settle(page);
+    assert.equal(await page.isVisible('#ended'), false);
+    assert.deepEqual(await state(), nativeRun('7').state);
+    // The page's control does the same; it is not the first of the tools.
+    assert.notEqual(await page.evaluate(() => document.querySelector('#tools > *').id), 'esc');
+    await page.click('#esc');
+    await page.keyboard.type('4');
+    await settle(page);
+    assert.deepEqual(await state(), nativeRun('4').state);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('touch taps on the buttons type their keys', async () => {
     const page = await browser.page('', {touch: true, width: 390, height: 844});
     await page.evaluate(() => {

@@ -113,7 +113,11 @@ describe('the picture', () => {
     for (const script of ['', '1/3=', '123456789*9=', '1/0=', '{UP}{UP}{LEFT}{LEFT}{LEFT}', '2000{F1}',
       '12+3={ESC}']) {
       const page = await browser.page();
-      await page.evaluate((s) => window.zqcalc.type(s), script);
+      // The page starts again after ESC: the screen the program leaves is kept by end().
+      await page.evaluate(async (s) => {
+        await window.zqcalc.type(s.replace(/\{ESC\}$/, ''));
+        if (s.endsWith('{ESC}')) await window.zqcalc.end();
+      }, script);
       assert.equal(await differingPixels(page, nativeRun(script).png), 0, script || 'the start');
       await page.close();
     }
@@ -258,17 +262,17 @@ describe('sound', () => {
 });
 
 describe('runs', () => {
-  test('ESC ends the program, and any key or tap starts it again', async () => {
+  test('ended by the page, a key starts the calculator again and is typed into it; a tap starts it', async () => {
     const page = await browser.page();
-    await typeKeys(page, '12+3={ESC}');
+    await typeKeys(page, '12+3=');
+    await page.evaluate(() => window.zqcalc.end());
     assert.equal(await page.locator('#ended').isVisible(), true);
     assert.equal((await state(page)).display, '15.');
-    await page.keyboard.press('x');
+    await page.keyboard.press('7');
     await settle(page);
     assert.equal(await page.locator('#ended').isHidden(), true);
-    assert.deepEqual(await state(page), nativeRun('').state);
-    await page.keyboard.press('Escape');
-    await settle(page);
+    assert.deepEqual(await state(page), nativeRun('7').state);
+    await page.evaluate(() => window.zqcalc.end());
     await page.locator('#ended').click();
     await settle(page);
     await typeKeys(page, '4*4=');

@@ -75,10 +75,10 @@ eachBrowser((browser) => {
       .map((r) => [...r.cells].map((c) => c.textContent)));
     const find = (label) => rows.find((r) => r[0] === label);
     assert.ok(rows.length >= 35, `${rows.length} keys`);
-    for (const [label, keyboard, words] of [['AC', 'Home', /all clear/], ['CE', 'End', /clear entry/],
+    for (const [label, keyboard, words] of [['AC', 'Home', /all clear/], ['CE', 'Backspace', /clear entry/],
       ['RM', 'Insert', /memory recall/], ['CM', 'Delete', /memory clear/],
       ['M+', 'Page Down', /adds .* to the memory/], ['M-', 'Page Up', /subtracts .* from the memory/],
-      ['Re', 'Enter', /nothing/], ['↑', 'Arrow Up', /moves the calculator's window up/]]) {
+      ['＝', 'Enter or = or keypad = or keypad Enter', /equals/], ['Re', '(none)', /nothing/], ['↑', 'Arrow Up', /moves the calculator's window up/]]) {
       const row = find(label);
       assert.ok(row, `a row for ${label}`);
       assert.equal(row[1], keyboard, label);
