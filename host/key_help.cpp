@@ -358,6 +358,8 @@ std::vector<FrontendKeyHelp> window_keys() {
         {"F11", _("compact view (the calculator's window only) or the whole screen")},
         {"F12", _("tape panel on or off")},
         {"Alt+Enter", _("full screen on or off")},
+        {"Ctrl+plus, Ctrl+minus", _("the view a scale larger or smaller (kept for the next run)")},
+        {"Ctrl+0", _("the view at its first run's scale")},
         {"Ctrl+C", _("copies the number on the display")},
         {"Ctrl+V", _("types the clipboard's digits, point and operators")},
         {"Ctrl+Shift+C", _("copies the whole tape roll")},

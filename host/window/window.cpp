@@ -22,14 +22,19 @@ namespace host {
 
 namespace {
 
-constexpr int kTitleBarAllowance = ViewScales::kTitleBarAllowance;
 constexpr int kIconSize = 64;
 constexpr const char* kTitle = "zqcalc";
 
-// 4:3 stretches the picture's height by 480/400.
-int stretched(int height, bool aspect) { return aspect ? height * 6 / 5 : height; }
-
 SDL_Rect rect_of(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// The first display's work area; the screen's size where SDL knows none.
+SDL_Point usable_area(SDL_Window* window) {
+    const int display = window != nullptr ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) return {usable.w, usable.h};
+    if (SDL_GetDisplayBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) return {usable.w, usable.h};
+    return {kWidth, kHeight + ViewScales::kTitleBarAllowance};
+}
 
 // The length of the UTF-8 sequence that starts with byte `c` (1 for a stray byte).
 std::size_t utf8_sequence_length(unsigned char c) {
@@ -119,47 +124,19 @@ SdlVideo::SdlVideo() {
 
 SdlVideo::~SdlVideo() { SDL_Quit(); }
 
-int WindowFrontend::fitting_scale(int area_w, int area_h, int width, int height) {
-    return ViewScales::fitting(area_w, area_h, width, height);
-}
-
-int WindowFrontend::default_scale(int area_w, int area_h, int width, int height) {
-    return ViewScales::first(area_w, area_h, width, height);
-}
-
-SDL_Point WindowFrontend::content_size(int width, int height, bool aspect, bool panel, int scale) {
-    return SDL_Point{(width + (panel ? TapePanel::kWidth : 0)) * scale, stretched(height, aspect) * scale};
-}
-
-WindowLayout WindowFrontend::layout(int window_w, int window_h, int width, int height, bool aspect, bool panel) {
-    WindowLayout l;
-    for (int s = 2; s <= 64; ++s) {
-        const SDL_Point size = content_size(width, height, aspect, panel, s);
-        if (size.x > window_w || size.y > window_h) break;
-        l.scale = s;
-    }
-    const SDL_Point size = content_size(width, height, aspect, panel, l.scale);
-    const int left = (window_w - size.x) / 2, top = (window_h - size.y) / 2;
-    l.picture = SDL_Rect{left, top, width * l.scale, size.y};
-    if (panel) l.panel = SDL_Rect{left + width * l.scale, top, TapePanel::kWidth * l.scale, size.y};
-    return l;
-}
-
 WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     : stop_notice_(inputs.stop_notice),
       font_(inputs.font),
       settings_(std::move(settings)),
       slot_(settings_.slot_file),
-      scales_(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
-              [] { return desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi()); }),
-      compact_(settings_.compact),
+      view_(ViewScales(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
+                       [] { return desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi()); }),
+            settings_.compact, settings_.aspect, usable_area(nullptr), calculator_rect()),
       panel_(settings_.tape_file, settings_.messages),
       core_(std::move(inputs), FrontendCore::Settings{.esc_after_script = false,
                                                       .tape_panel = [this](std::string_view line) { panel_.add(line); }}) {
-    const ScreenRect shown = source();
-    scale_ = view_scale();
-
-    const SDL_Point size = content_size(shown.w, shown.h, settings_.aspect, false, scale_);
+    say_lowered_scale();
+    const SDL_Point size = view_.size();
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
     if (!window_) throw WindowUnavailable(format(_("cannot open the window: {1}"), {SDL_GetError()}));
@@ -168,9 +145,12 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
         SDL_GetWindowPosition(window_.get(), &x, &y);
         SDL_SetWindowPosition(window_.get(), x + step, y + step);
     }
-    const SDL_Point least = content_size(shown.w, shown.h, settings_.aspect, false, 1);
+    const SDL_Point least = view_.least();
     SDL_SetWindowMinimumSize(window_.get(), least.x, least.y);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    // SDL's software renderer draws into the window's own surface, whose
+    // parts can be sent to the screen alone.
+    window_surface_ = renderer_ != nullptr;
     if (!renderer_) {
         // A display whose windows have no surface of their own (Wayland):
         // whatever renderer SDL has for it.
@@ -179,9 +159,15 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     }
     if (!renderer_) throw WindowUnavailable(format(_("cannot draw in the window: {1}"), {SDL_GetError()}));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kWidth,
-                                     kHeight));
-    panel_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+    // The pictures are kept in the window's own pixel format, so that
+    // scaling them is a plain copy of pixels (a conversion while scaling is
+    // SDL's slow path, a pixel at a time).
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window_.get());
+    texture_format_ = SDL_BITSPERPIXEL(window_format) == 24 && SDL_BYTESPERPIXEL(window_format) == 4 && window_surface_
+                          ? static_cast<Uint32>(window_format)
+                          : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
+    texture_.reset(SDL_CreateTexture(renderer_.get(), texture_format_, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight));
+    panel_texture_.reset(SDL_CreateTexture(renderer_.get(), texture_format_, SDL_TEXTUREACCESS_STREAMING,
                                            TapePanel::kWidth, kHeight));
     if (!texture_ || !panel_texture_) throw WindowUnavailable(format(_("cannot draw in the window: {1}"), {SDL_GetError()}));
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
@@ -196,75 +182,139 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
 
 WindowFrontend::~WindowFrontend() = default;
 
-ScreenRect WindowFrontend::source() const {
-    return compact_ ? calculator_rect() : ScreenRect{0, 0, kWidth, kHeight};
+SDL_Point WindowFrontend::work_area() const { return usable_area(window_.get()); }
+
+void WindowFrontend::say_lowered_scale() {
+    const auto asked = view_.take_lowered();
+    if (!asked || settings_.messages == nullptr) return;
+    *settings_.messages << "zqcalc: scale " << *asked << " does not fit the screen; the window opens at scale "
+                        << view_.scale() << "\n";
 }
 
-int WindowFrontend::view_scale() const {
-    SDL_Rect usable{0, 0, kWidth, kHeight + kTitleBarAllowance};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight + kTitleBarAllowance};
-    const ScreenRect shown = source();
-    return scales_.shown(compact_, usable.w, usable.h, shown.w + (panel_shown_ ? TapePanel::kWidth : 0),
-                         stretched(shown.h, settings_.aspect));
-}
-
-void WindowFrontend::fit_window_to_view() {
-    const ScreenRect shown = source();
-    const SDL_Point least = content_size(shown.w, shown.h, settings_.aspect, panel_shown_, 1);
-    SDL_SetWindowMinimumSize(window_.get(), least.x, least.y);
-    if (!fullscreen_) {
-        const SDL_Point size = content_size(shown.w, shown.h, settings_.aspect, panel_shown_, scale_);
-        SDL_SetWindowSize(window_.get(), size.x, size.y);
+void WindowFrontend::apply(const WindowChange& change) {
+    if (change.fullscreen) SDL_SetWindowFullscreen(window_.get(), *change.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowMinimumSize(window_.get(), change.least.x, change.least.y);
+    if (change.size) SDL_SetWindowSize(window_.get(), change.size->x, change.size->y);
+    if ((change.move_by.x != 0 || change.move_by.y != 0) && movable()) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_.get(), &x, &y);
+        SDL_SetWindowPosition(window_.get(), x + change.move_by.x, y + change.move_by.y);
     }
+    say_lowered_scale();
     expose_ = true;
 }
 
 bool WindowFrontend::movable() const { return std::string_view(SDL_GetCurrentVideoDriver()) != "wayland"; }
 
 void WindowFrontend::follow_calculator() {
-    const ScreenRect r = calculator_rect();
-    const SDL_Point now{r.x, r.y};
-    if (origin_ && compact_ && !fullscreen_ && (now.x != origin_->x || now.y != origin_->y)) {
-        // The calculator moved on the screen: the window moves on the desktop
-        // instead, up to the work area's edge. Where the desktop places
-        // windows itself (Wayland) the window stays and the view follows.
-        if (movable()) {
-            const SDL_Point to = moved_within_work_area(window_.get(), (now.x - origin_->x) * scale_,
-                                                        stretched(now.y - origin_->y, settings_.aspect) * scale_);
-            SDL_SetWindowPosition(window_.get(), to.x, to.y);
-        }
-        expose_ = true;
+    // The calculator moved on the screen: the compact window moves on the
+    // desktop instead, up to the work area's edge. Where the desktop places
+    // windows itself (Wayland) the window stays and the view follows.
+    const auto by = view_.follow(calculator_rect());
+    if (!by) return;
+    if (movable()) {
+        const SDL_Point to = moved_within_work_area(window_.get(), by->x, by->y);
+        SDL_SetWindowPosition(window_.get(), to.x, to.y);
     }
-    origin_ = now;
+    expose_ = true;
+}
+
+void WindowFrontend::upload(SDL_Texture* texture, const SDL_Rect& area, const std::uint8_t* rgb, int pitch) {
+    void* pixels = nullptr;
+    int to_pitch = 0;
+    if (SDL_LockTexture(texture, &area, &pixels, &to_pitch) != 0) return;
+    SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGB24, rgb, pitch, texture_format_, pixels, to_pitch);
+    SDL_UnlockTexture(texture);
+}
+
+namespace {
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+void WindowFrontend::present_bands(const WindowLayout& l, const ScreenRect& shown, bool panel_changed) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const int s = l.scale;
+    // Whole rows of the window, from edge to edge, on whole pixels of the
+    // picture (and of a tip's canvas, which lies on them and is drawn over
+    // them again): a scaled copy cut across a pixel would shift its rows.
+    std::vector<SDL_Rect> bands;
+    const int phase = help_origin(l).y;
+    const auto add = [&](int y0, int y1) {
+        y0 = phase + floor_div(y0 - phase, s) * s, y1 = phase + floor_div(y1 - phase + s - 1, s) * s;
+        y0 = std::max(y0, 0), y1 = std::min(y1, h);
+        if (y1 > y0) bands.push_back(SDL_Rect{0, y0, w, y1 - y0});
+    };
+    for (const SDL_Rect& row : changed_rows_) {
+        const int r0 = std::max(row.y, shown.y) - shown.y, r1 = std::min(row.y + row.h, shown.y + shown.h) - shown.y;
+        if (r1 > r0) add(l.picture.y + r0 * s, l.picture.y + r1 * s);
+    }
+    if (panel_changed) add(l.panel.y, l.panel.y + l.panel.h);
+    std::sort(bands.begin(), bands.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    std::vector<SDL_Rect> merged;
+    for (const SDL_Rect& b : bands) {
+        if (!merged.empty() && b.y <= merged.back().y + merged.back().h) {
+            merged.back().h = std::max(merged.back().h, b.y + b.h - merged.back().y);
+        } else {
+            merged.push_back(b);
+        }
+    }
+    // The rows of a picture drawn at `to` from `rows` rows of `texture` that cover a band.
+    const auto copy_rows = [&](SDL_Texture* texture, const SDL_Rect& to, int left, int top, int rows, const SDL_Rect& band) {
+        const int k0 = std::max(floor_div(band.y - to.y, s), 0);
+        const int k1 = std::min(floor_div(band.y + band.h - to.y + s - 1, s), rows);
+        if (k1 <= k0) return;
+        const SDL_Rect from{left, top + k0, to.w / s, k1 - k0};
+        const SDL_Rect at{to.x, to.y + k0 * s, to.w, (k1 - k0) * s};
+        SDL_RenderCopy(renderer_.get(), texture, &from, &at);
+    };
+    for (const SDL_Rect& band : merged) {
+        SDL_RenderSetClipRect(renderer_.get(), &band);
+        SDL_RenderFillRect(renderer_.get(), &band);
+        copy_rows(texture_.get(), l.picture, shown.x, shown.y, shown.h, band);
+        if (view_.panel()) copy_rows(panel_texture_.get(), l.panel, 0, 0, shown.h, band);
+        present_help(l, band);
+    }
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_RenderFlush(renderer_.get());
+    if (!merged.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), merged.data(), static_cast<int>(merged.size()));
 }
 
 void WindowFrontend::present(pc98::Machine& m) {
+    changed_rows_.clear();
     const bool changed = core_.present(m, [this](int first, int count) {
         const SDL_Rect area{0, first, kWidth, count};
         const auto& rgb = core_.image().rgb;
-        SDL_UpdateTexture(texture_.get(), &area, &rgb[static_cast<std::size_t>(first) * kWidth * 3], kWidth * 3);
+        upload(texture_.get(), area, &rgb[static_cast<std::size_t>(first) * kWidth * 3], kWidth * 3);
+        changed_rows_.push_back(area);
     });
     follow_calculator();
     const ScreenRect shown = source();
     bool panel_changed = false;
-    if (panel_shown_ && panel_.draw(font_, shown.h, panel_rgb_)) {
+    if (view_.panel() && panel_.draw(font_, shown.h, panel_rgb_)) {
         const SDL_Rect area{0, 0, TapePanel::kWidth, shown.h};
-        SDL_UpdateTexture(panel_texture_.get(), &area, panel_rgb_.data(), TapePanel::kWidth * 3);
+        upload(panel_texture_.get(), area, panel_rgb_.data(), TapePanel::kWidth * 3);
         panel_changed = true;
     }
     if (!changed && !expose_ && !panel_changed) return;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const WindowLayout l = layout(w, h, shown.w, shown.h, settings_.aspect, panel_shown_);
-    const SDL_Rect from = rect_of(shown);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), &from, &l.picture);
-    if (panel_shown_) {
-        const SDL_Rect area{0, 0, TapePanel::kWidth, shown.h};
-        SDL_RenderCopy(renderer_.get(), panel_texture_.get(), &area, &l.panel);
+    const WindowLayout l = current_layout();
+    // Only the bands of the window that changed are drawn and sent to the
+    // screen, where the window has a surface of its own; else all of it.
+    if (window_surface_ && !expose_ && !help_.shown() && !settings_.aspect) {
+        present_bands(l, shown, panel_changed);
+    } else {
+        const SDL_Rect from = rect_of(shown);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), texture_.get(), &from, &l.picture);
+        if (view_.panel()) {
+            const SDL_Rect area{0, 0, TapePanel::kWidth, shown.h};
+            SDL_RenderCopy(renderer_.get(), panel_texture_.get(), &area, &l.panel);
+        }
+        present_help(l, std::nullopt);
+        SDL_RenderPresent(renderer_.get());
     }
-    present_help(l);
-    SDL_RenderPresent(renderer_.get());
     expose_ = false;
     last_frame_ms_ = SDL_GetTicks64();
 }
@@ -351,7 +401,7 @@ void WindowFrontend::start(pc98::Machine& m) {
 void WindowFrontend::finish(pc98::Machine& m) {
     core_.finish(m);
     play_sound(m);
-    save_window_scales(settings_.state_file, scales_.kept(), settings_.messages);
+    save_window_scales(settings_.state_file, view_.kept(), settings_.messages);
     audio_.drain();
 }
 
@@ -370,12 +420,7 @@ void WindowFrontend::handle(const SDL_Event& e) {
             closing_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (!fullscreen_) {
-                const ScreenRect shown = source();
-                const int s = layout(e.window.data1, e.window.data2, shown.w, shown.h, settings_.aspect, panel_shown_).scale;
-                if (s != scale_) scales_.choose(compact_, s);  // the user resized it
-                scale_ = s;
-            }
+            view_.resized(SDL_Point{e.window.data1, e.window.data2});
             expose_ = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -418,51 +463,30 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
     const bool first = k.repeat == 0;
     if (alt && !ctrl && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
         if (first) {
-            // Back from full screen, the window takes the size it had.
-            if (!fullscreen_) {
-                SDL_Point size{};
-                SDL_GetWindowSize(window_.get(), &size.x, &size.y);
-                windowed_size_ = size;
-            }
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            if (!fullscreen_ && windowed_size_) {
-                SDL_SetWindowSize(window_.get(), windowed_size_->x, windowed_size_->y);
-            } else if (!fullscreen_) {
-                fit_window_to_view();
-            }
-            expose_ = true;
+            SDL_Point size{};
+            SDL_GetWindowSize(window_.get(), &size.x, &size.y);
+            apply(view_.toggle_fullscreen(size));
         }
         return true;
     }
-    if (!ctrl && !alt && sym == SDLK_F12) {
+    if (!ctrl && !alt && (sym == SDLK_F11 || sym == SDLK_F12)) {
         if (first) {
-            panel_shown_ = !panel_shown_;
-            windowed_size_.reset();
-            fit_window_to_view();
+            view_.set_work_area(work_area());
+            apply(sym == SDLK_F11 ? view_.toggle_compact() : view_.toggle_panel());
         }
         return true;
     }
-    if (!ctrl && !alt && sym == SDLK_F11) {
-        if (first) {
-            // The calculator stays where it is on the desktop.
-            const ScreenRect r = calculator_rect();
-            int x = 0, y = 0;
-            SDL_GetWindowPosition(window_.get(), &x, &y);
-            const int to_compact = compact_ ? 0 : scale_;
-            compact_ = !compact_;
-            windowed_size_.reset();  // each view has its own size
-            scale_ = view_scale();
-            fit_window_to_view();
-            // The calculator at the place it had, at the scale of the full view.
-            const int full_scale = compact_ ? to_compact : scale_;
-            if (!fullscreen_ && movable()) {
-                const int sign = compact_ ? 1 : -1;
-                SDL_SetWindowPosition(window_.get(), x + sign * r.x * full_scale,
-                                      y + sign * stretched(r.y, settings_.aspect) * full_scale);
-            }
+    if (ctrl && !alt) {
+        // Zoom: Ctrl with +, - or 0, on the main keys or the keypad.
+        const int step = sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS ? 1
+                         : sym == SDLK_MINUS || sym == SDLK_KP_MINUS                 ? -1
+                         : sym == SDLK_0 || sym == SDLK_KP_0                         ? 0
+                                                                                     : 2;
+        if (step != 2) {
+            view_.set_work_area(work_area());
+            apply(view_.zoom(step));
+            return true;
         }
-        return true;
     }
     if (tape_key(k)) return true;
     if (ctrl && !alt && (sym == SDLK_c || sym == SDLK_v)) {
@@ -534,8 +558,7 @@ void WindowFrontend::drop_following_text() {
 WindowLayout WindowFrontend::current_layout() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const ScreenRect shown = source();
-    return layout(w, h, shown.w, shown.h, settings_.aspect, panel_shown_);
+    return view_.layout(SDL_Point{w, h});
 }
 
 void WindowFrontend::click(int x, int y) {

@@ -30,6 +30,7 @@
 #include "host/window/tape_panel.h"
 #include "host/window/window_slot.h"
 #include "host/window/window_state.h"
+#include "host/window/window_view.h"
 
 namespace host {
 
@@ -51,21 +52,13 @@ public:
 };
 
 struct WindowSettings {
-    int scale = 0;         // 0: the last run's, else about half the display's height
+    int scale = 0;         // 0: the last run's, else the first run's (window_state.h)
     bool aspect = false;   // stretch to 4:3 (640 x 480 per scale)
     bool compact = false;  // the calculator's window only
     std::filesystem::path state_file;  // where the scale is kept between runs; empty: nowhere
     std::filesystem::path tape_file;   // where the tape roll is kept; empty: nowhere
     std::filesystem::path slot_file;   // the windows open at once (window_slot.h); empty: none
     TextOut* messages = nullptr;  // a paste cut short is reported here
-};
-
-// Where the picture and the tape panel go in a window of a given size: the
-// largest whole scale at which both fit (at least 1), centred.
-struct WindowLayout {
-    int scale = 1;
-    SDL_Rect picture{};
-    SDL_Rect panel{};  // zero width without the panel
 };
 
 class WindowFrontend : public Frontend {
@@ -90,18 +83,7 @@ public:
     // The state line is printed when the window has closed.
     bool state_at_exit() const override { return true; }
 
-    int scale() const { return scale_; }
-
-    // The largest whole scale at which a picture of `width` x `height` fits
-    // an area of `area_w` x `area_h` (with room for a title bar), at least 1.
-    static int fitting_scale(int area_w, int area_h, int width, int height);
-    // The scale a first run opens at: the picture at most about half the
-    // area's height and width, at least 1.
-    static int default_scale(int area_w, int area_h, int width, int height);
-    // The size of the picture (`width` x `height` machine pixels, and the
-    // panel beside it if `panel`) at `scale`; `aspect` stretches it to 4:3.
-    static SDL_Point content_size(int width, int height, bool aspect, bool panel, int scale);
-    static WindowLayout layout(int window_w, int window_h, int width, int height, bool aspect, bool panel);
+    int scale() const { return view_.scale(); }
 
 private:
     struct SdlDeleter {
@@ -110,7 +92,7 @@ private:
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
 
-    ScreenRect source() const;  // the part of the screen the window shows
+    ScreenRect source() const { return view_.source(); }
     bool type_next_key(pc98::Machine& m, pc98::Micros deadline);
     void read_events();
     void handle(const SDL_Event& e);
@@ -122,9 +104,12 @@ private:
     void click(int x, int y);
     void drop_following_text();
     void present(pc98::Machine& m);
+    // `area` of the texture from RGB rows `pitch` bytes apart.
+    void upload(SDL_Texture* texture, const SDL_Rect& area, const std::uint8_t* rgb, int pitch);
     void follow_calculator();
-    void fit_window_to_view();
-    int view_scale() const;  // the scale the current view opens at
+    SDL_Point work_area() const;
+    void apply(const WindowChange& change);
+    void say_lowered_scale();
     bool movable() const;    // the desktop lets the window be placed (not native Wayland)
     void set_icon();
     void play_sound(pc98::Machine& m);
@@ -136,7 +121,11 @@ private:
     bool help_key(const SDL_KeyboardEvent& k);
     bool help_text(const char* utf8);
     bool help_pointer(const SDL_Event& e);
-    void present_help(const WindowLayout& l);
+    // The help's canvas lies on the picture's pixels: its corner, less than a scale from the window's.
+    static SDL_Point help_origin(const WindowLayout& l);
+    // Over the whole window, or over one band of it (whole pixels of the picture).
+    void present_help(const WindowLayout& l, std::optional<SDL_Rect> band);
+    void present_bands(const WindowLayout& l, const ScreenRect& shown, bool panel_changed);
     WindowLayout current_layout() const;
 
     SdlVideo video_;  // first in, last out
@@ -152,15 +141,12 @@ private:
     std::vector<std::uint8_t> help_rgba_;
     WindowSettings settings_;
     WindowSlot slot_;
-    ViewScales scales_;
-    int scale_ = 1;
-    std::optional<SDL_Point> windowed_size_;  // the size before full screen
-    bool fullscreen_ = false;
-    bool compact_ = false;
-    bool panel_shown_ = false;
+    WindowView view_;
     bool expose_ = true;  // the window needs the picture again
+    bool window_surface_ = false;  // drawn into the window's own surface
+    Uint32 texture_format_ = SDL_PIXELFORMAT_RGB888;
+    std::vector<SDL_Rect> changed_rows_;  // the screen's rows changed since the last picture
     bool icon_set_ = false;
-    std::optional<SDL_Point> origin_;  // the calculator's place at the last picture
     std::uint64_t last_frame_ms_ = 0;
 
     bool closing_ = false;

@@ -66,16 +66,23 @@ bool WindowFrontend::help_pointer(const SDL_Event& e) {
                            shown.y + (y - l.picture.y) * shown.h / l.picture.h);
     }
     const bool had = help_.has_tip();
-    help_.set_tip(button >= 0 ? HelpOverlay::tip(button_help(button)) : "", x / l.scale, y / l.scale);
+    const SDL_Point o = help_origin(l);
+    help_.set_tip(button >= 0 ? HelpOverlay::tip(button_help(button)) : "", (x - o.x) / l.scale, (y - o.y) / l.scale);
     if (had || help_.has_tip()) expose_ = true;
     return false;
 }
 
-void WindowFrontend::present_help(const WindowLayout& l) {
+SDL_Point WindowFrontend::help_origin(const WindowLayout& l) {
+    const auto phase = [&](int v) { return ((v % l.scale) + l.scale) % l.scale; };
+    return SDL_Point{phase(l.picture.x), phase(l.picture.y)};
+}
+
+void WindowFrontend::present_help(const WindowLayout& l, std::optional<SDL_Rect> band) {
     if (!help_.visible()) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const SDL_Point size{std::max(w / l.scale, 1), std::max(h / l.scale, 1)};
+    const SDL_Point o = help_origin(l);
+    const SDL_Point size{std::max((w - o.x) / l.scale, 1), std::max((h - o.y) / l.scale, 1)};
     if (!help_texture_ || size.x != help_size_.x || size.y != help_size_.y) {
         help_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                               size.x, size.y));
@@ -89,7 +96,13 @@ void WindowFrontend::present_help(const WindowLayout& l) {
         if (help_rgba_.empty()) help_.draw(font_, size.x, size.y, help_rgba_);  // a new texture: drawn again
         SDL_UpdateTexture(help_texture_.get(), nullptr, help_rgba_.data(), size.x * 4);
     }
-    const SDL_Rect to{0, 0, size.x * l.scale, size.y * l.scale};
+    if (band) {
+        const SDL_Rect from{0, (band->y - o.y) / l.scale, size.x, band->h / l.scale};
+        const SDL_Rect to{o.x, band->y, size.x * l.scale, band->h};
+        SDL_RenderCopy(renderer_.get(), help_texture_.get(), &from, &to);
+        return;
+    }
+    const SDL_Rect to{o.x, o.y, size.x * l.scale, size.y * l.scale};
     SDL_RenderCopy(renderer_.get(), help_texture_.get(), nullptr, &to);
 }
 

@@ -139,12 +139,21 @@ void ViewScales::choose(bool compact, int scale) {
     (compact ? given_compact_ : given_full_) = false;
 }
 
-int ViewScales::shown(bool compact, int area_w, int area_h, int w, int h) const {
+void ViewScales::forget(bool compact) {
+    (compact ? compact_ : full_).reset();
+    (compact ? given_compact_ : given_full_) = false;
+}
+
+std::optional<int> ViewScales::asked(bool compact) const {
+    if (!(compact ? given_compact_ : given_full_)) return std::nullopt;
+    return compact ? compact_ : full_;
+}
+
+int ViewScales::shown(bool compact, int area_w, int area_h, int w, int h, int calculator_h) const {
     const std::optional<int>& chosen = compact ? compact_ : full_;
-    if (compact ? given_compact_ : given_full_) return *chosen;
     const int limit = fitting(area_w, area_h, w, h);
     if (chosen) return std::min(*chosen, limit);
-    return std::min(std::max(first(area_w, area_h, w, h), factor()), limit);
+    return std::min(std::max(first(area_h, calculator_h), factor()), limit);
 }
 
 int ViewScales::factor() const {
@@ -156,9 +165,7 @@ int ViewScales::fitting(int area_w, int area_h, int w, int h) {
     return std::max(std::min(area_w / w, (area_h - kTitleBarAllowance) / h), 1);
 }
 
-int ViewScales::first(int area_w, int area_h, int w, int h) {
-    return std::max(std::min(area_w / 2 / w, area_h / 2 / h), 1);
-}
+int ViewScales::first(int area_h, int calculator_h) { return std::max(area_h / 2 / calculator_h, 1); }
 
 int desktop_factor(const char* gdk_scale, std::optional<double> xft_dpi) {
     if (gdk_scale != nullptr) {

@@ -48,31 +48,36 @@ KeptScales load_window_scales(const std::filesystem::path& file, TextOut* warn =
 void save_window_scales(const std::filesystem::path& file, const KeptScales& scales, TextOut* warn = nullptr);
 
 // The scale of each view (the full screen, the compact calculator): the one
-// the user chose (--scale, a resize, or a kept one), limited by the usable
-// area; without a choice, the first run's: the view at about half the
-// area's height and width, at least the desktop's own factor.
+// the user chose (--scale, a zoom key, a resize, or a kept one), limited by
+// the work area; without a choice, the first run's: the largest at which the
+// calculator takes at most half the area's height, at least the desktop's
+// own factor, and no more than fits.
 class ViewScales {
 public:
     static constexpr int kTitleBarAllowance = 48;  // pixels of the usable area left for the window's frame
 
     // `given`: --scale (0: none), for both views as asked, until the user
-    // resizes one. `desktop_factor` is asked only for a view without a
+    // changes one. `desktop_factor` is asked only for a view without a
     // choice, once.
     ViewScales(const KeptScales& kept, int given, std::function<int()> desktop_factor);
 
     // The scale to show a view of `w` x `h` machine pixels at, on a usable
-    // area of `area_w` x `area_h`.
-    int shown(bool compact, int area_w, int area_h, int w, int h) const;
-    // The user resized the view to `scale`.
+    // area of `area_w` x `area_h`; the calculator is `calculator_h` high.
+    int shown(bool compact, int area_w, int area_h, int w, int h, int calculator_h) const;
+    // What --scale asked for the view, until the user changed it.
+    std::optional<int> asked(bool compact) const;
+    // The user chose `scale` for the view; or, forgotten, its first run's again.
     void choose(bool compact, int scale);
+    void forget(bool compact);
     // What the next run takes: the choices, never the limits of this screen.
     KeptScales kept() const { return KeptScales{full_, compact_}; }
 
     // The largest whole scale at which `w` x `h` fits the area (with room for
     // a title bar), at least 1.
     static int fitting(int area_w, int area_h, int w, int h);
-    // About half the area's height and width, at least 1.
-    static int first(int area_w, int area_h, int w, int h);
+    // The largest at which the calculator's `calculator_h` takes at most half
+    // the area's height, at least 1.
+    static int first(int area_h, int calculator_h);
 
 private:
     int factor() const;

@@ -23,7 +23,7 @@ bool WindowFrontend::tape_key(const SDL_KeyboardEvent& k) {
         }
         return true;
     }
-    if (!panel_shown_ || !shift || ctrl || alt) return false;
+    if (!view_.panel() || !shift || ctrl || alt) return false;
     switch (sym) {
     case SDLK_PAGEUP: panel_.scroll_pages(1); break;
     case SDLK_PAGEDOWN: panel_.scroll_pages(-1); break;
@@ -36,7 +36,7 @@ bool WindowFrontend::tape_key(const SDL_KeyboardEvent& k) {
 }
 
 bool WindowFrontend::tape_pointer(const SDL_Event& e) {
-    if (!panel_shown_) {
+    if (!view_.panel()) {
         drag_from_.reset();
         return false;
     }

@@ -366,7 +366,7 @@ TEST(EndToEnd, CommandLineOutsideTheHeadlessRun) {
     const auto help = run_zqcalc({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
-    for (const char* key : {"F11", "F12", "Alt+Enter", "Ctrl+C", "Ctrl+V", "Ctrl+Shift+C", "Ctrl+Shift+X", "  ?  "}) {
+    for (const char* key : {"F11", "F12", "Alt+Enter", "Ctrl+plus, Ctrl+minus", "Ctrl+0", "Ctrl+C", "Ctrl+V", "Ctrl+Shift+C", "Ctrl+Shift+X", "  ?  "}) {
         EXPECT_NE(help.out.find(key), std::string::npos) << key;  // the window's own keys
     }
     const auto h = run_zqcalc({"-h"});

@@ -191,7 +191,7 @@ TEST_F(KeyHelpOfTable, FollowsTheKeyMapOfTheDefinitionFile) {
 
 TEST(WindowKeys, NameTheWindowsOwnKeysOnce) {
     const auto keys = window_keys();
-    for (const char* k : {"F11", "F12", "Alt+Enter", "Ctrl+C", "Ctrl+V", "Ctrl+Shift+C", "Ctrl+Shift+X", "?"}) {
+    for (const char* k : {"F11", "F12", "Alt+Enter", "Ctrl+plus, Ctrl+minus", "Ctrl+0", "Ctrl+C", "Ctrl+V", "Ctrl+Shift+C", "Ctrl+Shift+X", "?"}) {
         int found = 0;
         for (const auto& w : keys) found += w.keyboard == k;
         EXPECT_EQ(found, 1) << k;

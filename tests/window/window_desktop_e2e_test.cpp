@@ -277,6 +277,87 @@ TEST_F(WindowOnADesktop, EachViewKeepsItsScaleLimitedByItsOwnSize) {
     finish();
 }
 
+TEST_F(WindowOnADesktop, SizedForTheScreenItOpensOnAndZoomedByKeys) {
+    // First runs of the full view, and a --scale that does not fit, said once.
+    const struct {
+        const char* screen;
+        std::vector<std::string> args;
+        int w, h;
+        bool lowered;
+    } cases[] = {
+        {"1920x1080", {}, 1280, 800, false},
+        {"1366x768", {}, 640, 400, false},
+        {"1920x1080", {"--scale", "3"}, 1280, 800, true},
+        {"1366x768", {"--compact", "--scale", "3"}, 678, 518, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + (c.args.empty() ? "first run" : c.args.back()));
+        use_screen(c.screen);
+        fs::remove_all(state());
+        const std::string window = start(c.args);
+        const Geometry g = geometry_becomes(window, {0, 0, c.w, c.h}, false);
+        EXPECT_EQ(g.w, c.w);
+        EXPECT_EQ(g.h, c.h);
+        EXPECT_GE(g.y, 0) << "the title bar off the screen";
+        finish();
+        const std::string err = slurp(dir_ / "err");
+        const std::string said = "zqcalc: scale 3 does not fit the screen; the window opens at scale " +
+                                 std::to_string(c.w / (c.args.size() == 3 ? 339 : 640)) + "\n";
+        EXPECT_EQ(err.find(said) != std::string::npos, c.lowered) << err;
+        EXPECT_EQ(err.find(said), err.rfind(said));
+    }
+
+    // Ctrl+plus, Ctrl+minus and Ctrl+0 in either view, up to what fits; kept.
+    use_screen("1920x1080");
+    fs::remove_all(state());
+    const std::string window = start({"--compact"});
+    const struct {
+        const char* keys;
+        int w, h;
+    } steps[] = {
+        {"ctrl+plus", 1017, 777}, {"ctrl+plus", 1017, 777},  // 4 would not fit 1080 lines
+        {"ctrl+minus", 678, 518},  {"ctrl+minus ctrl+minus", 339, 259},
+        {"ctrl+0", 678, 518},      {"ctrl+KP_Add", 1017, 777},
+        {"F11", 1280, 800},        {"ctrl+minus", 640, 400},
+    };
+    for (const auto& s : steps) {
+        xdotool("key " + std::string(s.keys));
+        const Geometry g = geometry_becomes(window, {0, 0, s.w, s.h}, false);
+        EXPECT_EQ(g.w, s.w) << s.keys;
+        EXPECT_EQ(g.h, s.h) << s.keys;
+    }
+    EXPECT_FALSE(zqcalc_.wait(0ms)) << "a zoom key reached the calculator";
+    finish();
+    EXPECT_EQ(slurp(state() / "window"), "scale 1\ncompact 3\n");
+}
+
+TEST_F(WindowOnADesktop, AKeyRedrawsOnlyWhatChangedAndThePictureIsAsAWholeOne) {
+    // Scale 2 centred 25 pixels down (off the tip's canvas pixels), a tip
+    // over the picture: what the keys changed, drawn alone, must be what a
+    // whole picture shows after the screen lost it (a red window over it).
+    use_screen("1920x1080");
+    const std::string window = start({"--scale", "2"});
+    xdotool("windowsize " + window + " 1301 851");
+    geometry_becomes(window, {0, 0, 1301, 851}, false);
+    xdotool("mousemove --window " + window + " " + std::to_string(10 + 2 * 336) + " " + std::to_string(25 + 2 * 216));
+    std::this_thread::sleep_for(300ms);
+    xdotool("type --delay 60 '12+34=56*7'");
+    std::this_thread::sleep_for(700ms);
+    const Picture keyed = screenshot(window);
+    ASSERT_EQ(keyed.w, 1301);
+    // (Over the top of the screen only: the pointer stays, and with it the tip.)
+    ASSERT_EQ(x().run("xrefresh -geometry 1920x300+0+0 -solid red").status, 0);
+    const Picture whole = picture_when(window, [&](const Picture& p) { return p.rgb == keyed.rgb; });
+    int differ = 0, first_y = -1;
+    for (int y = 0; y < whole.h && whole.w == keyed.w; ++y) {
+        if (whole.part(0, y, whole.w, 1) == keyed.part(0, y, keyed.w, 1)) continue;
+        ++differ;
+        if (first_y < 0) first_y = y;
+    }
+    EXPECT_EQ(differ, 0) << "rows from " << first_y;
+    finish();
+}
+
 TEST_F(WindowOnADesktop, TheCompactWindowNeverLeavesTheScreen) {
     use_screen("1366x768");
     const std::string window = start({"--compact", "--scale", "2"});
