@@ -1,7 +1,7 @@
 // The web edition in a real browser: keys, taps, pastes, definition files,
 // links and the idle page, each compared with what the native program does.
 import assert from 'node:assert/strict';
-import {mkdtempSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -67,17 +67,20 @@ function definitionDir(text) {
 
 const SAVER = 'SAVER_TIME 1\r\nB+\r\n';  // the saver after a minute, and the key click
 
+// The key scripts of tools/pictures (tools/pictures.list), typed here without
+// its program options: the waits with the saver, the others as they are.
+const PICTURES = readFileSync(new URL('../../tools/pictures.list', import.meta.url), 'utf8').split('\n')
+  .filter((line) => line && !line.startsWith('#')).map((line) => line.match(/^'([^']*)'/)[1]);
+const WAITS = PICTURES.filter((s) => s.includes('{WAIT'));
+const PLAIN = PICTURES.filter((s) => !s.includes('{WAIT'));
+
 let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser.close(); });
 
 describe('keys typed on the page', () => {
-  const scripts = [
-    '12+3=', '1/3=', '2*3==', '123456789*9=', '9999999999*9=', '1/0=', '5-8=', '2~', '50%', '200+10%',
-    '7{ROLLUP}3{ROLLUP}{INS}', '7{ROLLDOWN}{INS}{DEL}{INS}', '2000{F1}', '2000{F2}', '10{F4}2000{F1}', '{F5}',
-    '3{F6}{F7}{F8}{F9}{F10}', '12+{HELP}4=', '12+3{HOME}', '{UP}{UP}{LEFT}{LEFT}{LEFT}',
-    '{DOWN}{DOWN}{RIGHT}{RIGHT}12+3=', '1.5*.5=', '0.000000001*0.1=', '99999999.9+0.11=', '{BS}{TAB}{SPACE}abc',
-  ];
+  // Each run ends with an ESC of its own.
+  const scripts = PLAIN.filter((s) => s && !s.endsWith('{ESC}'));
   test('give the state of the native run of the same script', async () => {
     const page = await browser.page();
     for (const script of scripts) {
@@ -94,7 +97,7 @@ describe('keys typed on the page', () => {
   test('the saver comes after the idle time and the calculator is drawn again', async () => {
     const page = await browser.page();
     await loadDefinition(page, 'ZQ.def', SAVER);
-    for (const script of ['{WAIT 70}', '{WAIT 130}1', '1{WAIT 400}2']) {
+    for (const script of WAITS) {
       await typeKeys(page, script);
       const want = nativeRun(script, {env: {ZQDEF: definitionDir(SAVER)}});
       assert.deepEqual(await state(page), want.state, script);
@@ -110,8 +113,7 @@ describe('keys typed on the page', () => {
 
 describe('the picture', () => {
   test('is the native screenshot of the same script, to the pixel', async () => {
-    for (const script of ['', '1/3=', '123456789*9=', '1/0=', '{UP}{UP}{LEFT}{LEFT}{LEFT}', '2000{F1}',
-      '12+3={ESC}']) {
+    for (const script of PLAIN) {
       const page = await browser.page();
       // The page starts again after ESC: the screen the program leaves is kept by end().
       await page.evaluate(async (s) => {
