@@ -27,13 +27,17 @@ FrontendCore::FrontendCore(FrontendInputs inputs, Settings settings)
       snapshot_(std::move(inputs.snapshot)),
       esc_after_script_(settings.esc_after_script),
       record_(settings.record),
-      script_(inputs.script.begin(), inputs.script.end()) {
+      script_(std::move(inputs.script)) {
     if (inputs.tape != nullptr || settings.tape_panel) {
         tape_ = std::make_unique<Tape>(tape_sink(inputs.tape, std::move(settings.tape_panel)));
     }
 }
 
 void FrontendCore::type(const std::vector<ScriptStep>& steps) {
+    if (next_step_ == script_.size()) {
+        script_.clear();
+        next_step_ = 0;
+    }
     script_.insert(script_.end(), steps.begin(), steps.end());
 }
 
@@ -76,6 +80,7 @@ bool FrontendCore::cancel_paste() {
 
 void FrontendCore::drop_input() {
     script_.clear();
+    next_step_ = 0;
     wait_until_ = -1;
     keys_.clear();
     paste_.clear();
@@ -83,7 +88,7 @@ void FrontendCore::drop_input() {
 }
 
 bool FrontendCore::nothing_to_type() const {
-    return script_.empty() && wait_until_ < 0 && keys_.empty() && paste_.empty();
+    return next_step_ == script_.size() && wait_until_ < 0 && keys_.empty() && paste_.empty();
 }
 
 void FrontendCore::take_snapshot(pc98::Machine& m) {
@@ -135,21 +140,21 @@ FrontendCore::Poll FrontendCore::poll(pc98::Machine& m, pc98::Micros deadline) {
         return Poll{Poll::Kind::Idle, deadline};
     }
 
-    while (!script_.empty() || wait_until_ >= 0) {
+    while (next_step_ < script_.size() || wait_until_ >= 0) {
         if (wait_until_ >= 0) {
             if (now < wait_until_) return paused(m, deadline);
             wait_until_ = -1;
             continue;
         }
-        const ScriptStep step = script_.front();
+        const ScriptStep step = script_[next_step_];
         if (step.kind == ScriptStep::Kind::Wait) {
             wait_until_ = step.wait < kLatestTime - now ? now + step.wait : std::max(now, kLatestTime);
             note(step);
-            script_.pop_front();
+            ++next_step_;
             continue;
         }
         if (!hand_over(m, step.code, 0)) return Poll{Poll::Kind::Idle, deadline};
-        script_.pop_front();
+        ++next_step_;
         ++keys_typed_;
         return Poll{Poll::Kind::Typed, deadline};
     }

@@ -169,7 +169,8 @@ private:
     bool esc_after_script_;
     std::string* record_;
 
-    std::deque<ScriptStep> script_;
+    std::vector<ScriptStep> script_;  // the steps from next_step_ on are still to come
+    std::size_t next_step_ = 0;
     pc98::Micros wait_until_ = -1;  // the end of the script's current wait, -1: none
     std::deque<HostInput> keys_;    // typed on the host, one per poll
     std::deque<std::uint16_t> paste_;  // a paste's keys, after keys_

@@ -19,7 +19,7 @@ namespace host {
 inline constexpr double kMaxWaitSeconds = 999999999;
 
 struct ScriptStep {
-    enum class Kind { Key, Wait };
+    enum class Kind : std::uint8_t { Key, Wait };
     Kind kind = Kind::Key;
     std::uint16_t code = 0;   // Key
     pc98::Micros wait = 0;    // Wait
