@@ -4,6 +4,7 @@
 // (ESC "[>3h" 20 rows, ESC "[>3l" 25 rows, line-mode byte 0060:0113h), and
 // input without waiting from the keyboard BIOS buffer.
 #include <algorithm>
+#include <array>
 
 #include "pc98/dos_internal.h"
 #include "pc98/machine.h"
@@ -78,9 +79,18 @@ void DosConsole::clear_row(int row) {
 }
 
 // Labels of F1-F10: the first 6 bytes of each definition, control bytes as
-// blanks, in two groups of five.
+// blanks, in two groups of five. The row is made first and only the cells
+// that differ are written: the program sets the keys one by one, and each
+// sets the line again.
 void DosConsole::draw_function_keys(int row) {
-    clear_row(row);
+    std::array<std::uint16_t, kColumns> word;
+    std::array<std::uint8_t, kColumns> attr;
+    word.fill(0x0020);
+    attr.fill(kNormal);
+    const auto cell = [&](int col, std::uint16_t w) {
+        word[static_cast<std::size_t>(col)] = w;
+        attr[static_cast<std::size_t>(col)] = kReverse;
+    };
     for (int k = 0; k < 10; ++k) {
         const int col = 2 + 7 * k + (k >= 5 ? 3 : 0);
         const std::uint8_t* def = keys_.at(k + 1);
@@ -88,13 +98,22 @@ void DosConsole::draw_function_keys(int row) {
             const std::uint8_t b = def[i];
             if (is_lead_byte(b) && i + 1 < 6 && is_trail_byte(def[i + 1])) {
                 const std::uint16_t w = kanji_word(b, def[i + 1]);
-                put(row, col + i, w, kReverse);
-                put(row, col + i + 1, single_cell(w) ? 0x0020 : static_cast<std::uint16_t>(w | 0x8000), kReverse);
+                cell(col + i, w);
+                cell(col + i + 1, single_cell(w) ? 0x0020 : static_cast<std::uint16_t>(w | 0x8000));
                 ++i;
                 continue;
             }
-            put(row, col + i, b < 0x20 || b == 0x7F ? 0x0020 : b, kReverse);
+            cell(col + i, b < 0x20 || b == 0x7F ? 0x0020 : b);
         }
+    }
+    std::array<std::uint8_t, 2 * kColumns> text_now, attr_now;
+    const auto start = static_cast<std::uint16_t>(row * kColumns * 2);
+    m_.copy_from(kTextSegment, start, text_now.data(), 2 * kColumns);
+    m_.copy_from(kAttrSegment, start, attr_now.data(), 2 * kColumns);
+    for (std::size_t c = 0; c < kColumns; ++c) {
+        const auto w = static_cast<std::uint16_t>(text_now[2 * c] | text_now[2 * c + 1] << 8);
+        const auto a = static_cast<std::uint16_t>(attr_now[2 * c] | attr_now[2 * c + 1] << 8);
+        if (w != word[c] || a != attr[c]) put(row, static_cast<int>(c), word[c], attr[c]);
     }
 }
 
