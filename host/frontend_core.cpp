@@ -50,7 +50,7 @@ FrontendCore::Taken FrontendCore::host_key(std::optional<KeyPlace> place, std::s
         return Taken{true, std::nullopt};
     }
     if (!key.code) return Taken{};
-    if (*key.code == kEscKey && cancel_paste()) return Taken{true, std::nullopt};
+    if (*key.code == kEscKey && (cancel_paste() || stop_script())) return Taken{true, std::nullopt};
     if (repeat && !nothing_to_type()) return Taken{true, std::nullopt};
     keys_.push_back(HostInput{*key.code, key.shift});
     return Taken{true, *key.code};
@@ -75,6 +75,13 @@ bool FrontendCore::cancel_paste() {
     if (paste_.empty()) return false;
     paste_.clear();
     end_paste();
+    return true;
+}
+
+bool FrontendCore::stop_script() {
+    if (script_.empty() && wait_until_ < 0) return false;
+    script_.clear();
+    wait_until_ = -1;
     return true;
 }
 

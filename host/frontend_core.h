@@ -77,7 +77,8 @@ public:
     // with its shift byte, or the kana lock switched (not by an
     // auto-repeat). An auto-repeat that comes while anything is still to be
     // typed is dropped, as the calculator drops type-ahead itself; ESC while
-    // a paste is typed stops the rest of it and does not reach the program.
+    // a paste is typed, or the script (a wait of it too), stops the rest of
+    // it and does not reach the program.
     Taken host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods, bool repeat);
     // A key typed without modifiers (a click or tap on a button).
     void press(std::uint16_t code);
@@ -87,6 +88,8 @@ public:
     std::size_t paste(std::string_view utf8);
     // Drops the rest of a paste; false when none was being typed.
     bool cancel_paste();
+    // Drops the rest of the script, ending its wait; false when it was used up.
+    bool stop_script();
     bool pasting() const { return !paste_.empty(); }
     // A paste cut to the limit is still being typed.
     bool paste_cut() const { return paste_cut_; }

@@ -13,6 +13,7 @@
 
 #include "host/deadlines.h"
 #include "host/font.h"
+#include "host/messages.h"
 #include "host/window/desktop.h"
 #include "host/window/icon.h"
 #include "host/window/sdl_places.h"
@@ -501,11 +502,18 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
 }
 
 void WindowFrontend::paste() {
-    if (!SDL_HasClipboardText()) return;
+    // SDL gives "" alike for no text and for one it could not take (more
+    // than the desktop hands over at once): both are said.
     char* text = SDL_GetClipboardText();
-    if (text == nullptr) return;
-    const std::size_t keys = core_.paste(text);
+    const bool none = text == nullptr || *text == '\0';
+    const std::size_t keys = none ? 0 : core_.paste(text);
     SDL_free(text);
+    if (none && settings_.messages != nullptr) {
+        *settings_.messages << "zqcalc: "
+                            << _("the clipboard could not be read: it holds no text, or one too large to be handed "
+                                 "over; nothing was pasted")
+                            << "\n";
+    }
     if (keys > FrontendCore::kPasteLimit && settings_.messages != nullptr) {
         *settings_.messages << "zqcalc: "
                             << format(_("the clipboard holds {1} keys; only the first {2} are typed"),

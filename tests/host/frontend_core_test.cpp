@@ -82,6 +82,23 @@ TEST_F(FrontendCoreTest, APasteIsCutToItsLimitAndEscStopsIt) {
     EXPECT_EQ(c.host_key(KeyPlace::Escape, "Escape", {}, false).queued, kEscKey);
 }
 
+// ESC during the script's wait ends it at once, as it stops a paste; keys
+// typed during the wait still wait behind it.
+TEST_F(FrontendCoreTest, EscEndsTheScriptsWaitAsItStopsAPaste) {
+    auto c = core("1{WAIT 999999999}2");
+    EXPECT_EQ(c.poll(m, m.clock().now() + 20000).kind, FrontendCore::Poll::Kind::Typed);
+    m.keyboard().clear_buffer();
+    EXPECT_EQ(c.poll(m, m.clock().now() + 20000).kind, FrontendCore::Poll::Kind::Paused);
+    EXPECT_EQ(c.host_key(KeyPlace::Digit3, "3", {}, false).queued, 0x0333);
+    EXPECT_EQ(c.poll(m, m.clock().now() + 20000).kind, FrontendCore::Poll::Kind::Paused);
+    const auto esc = c.host_key(KeyPlace::Escape, "Escape", {}, false);
+    EXPECT_TRUE(esc.calculators);
+    EXPECT_EQ(esc.queued, std::nullopt);
+    const std::vector<std::pair<std::uint16_t, std::uint8_t>> want{{0x0333, 0}};
+    EXPECT_EQ(typed(c), want);  // the 2 after the wait is dropped with it
+    EXPECT_EQ(c.host_key(KeyPlace::Escape, "Escape", {}, false).queued, kEscKey);
+}
+
 // Waits whose sum passes any clock: time stops at the core's latest, the
 // keys after them are still typed.
 // Around the limit: a paste of limit - 1 and limit keys is typed whole, one

@@ -305,6 +305,43 @@ TEST_F(WindowRun, ALongPasteIsCutReadsTheWindowAndStopsOnEscOrASignal) {
     EXPECT_NE(slurp(dir_ / "out").find("{\"display\": "), std::string::npos);
 }
 
+// A clipboard the window cannot take says so: too large to hand over
+// whole, or nothing to read at all; the calculator goes on.
+TEST_F(WindowRun, APasteThatCannotBeReadSaysSo) {
+    std::ofstream(dir_ / "big.txt") << std::string(4 << 20, '1');
+    const struct {
+        const char* what;
+        std::string clipboard;  // a shell command giving the clipboard its text
+        std::string message;
+    } cases[] = {
+        {"4 MB", "xclip -selection clipboard < " + (dir_ / "big.txt").string(), "zqcalc: the clipboard "},
+        {"an owner that gives nothing", "printf '' | xclip -selection clipboard -t image/png", "zqcalc: the clipboard "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(x_->run(c.clipboard).status, 0);
+        start({"--print-state"});
+        xdotool("key ctrl+v");
+        std::string err;
+        for (int attempt = 0; attempt < 50 && err.find(c.message) == std::string::npos; ++attempt) {
+            std::this_thread::sleep_for(100ms);
+            err = slurp(dir_ / "err");
+        }
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        xdotool("type 7");
+        EXPECT_NE(finish().find("\"display\": \"7.\""), std::string::npos);
+    }
+}
+
+// ESC during the script's wait ends it at once (a key typed during the
+// wait then comes); a second ESC ends the run.
+TEST_F(WindowRun, EscEndsTheScriptsWait) {
+    start({"--keys", "1{WAIT 999999999}2", "--print-state"});
+    std::this_thread::sleep_for(300ms);
+    xdotool("key 3 Escape");
+    EXPECT_NE(finish().find("\"display\": \"13.\""), std::string::npos) << slurp(dir_ / "err");
+}
+
 TEST(WindowWithoutDisplay, WithOnlyAWaylandCompositorTheWindowOpensOrSaysSo) {
     if (std::system("command -v weston >/dev/null") != 0) GTEST_SKIP() << "no weston";
     TempDir runtime;
