@@ -19,7 +19,7 @@ int Edition::run(const std::vector<std::string>& args) {
     };
     // No screenshot writer: the page saves its pictures through the browser.
     host::StdioOut out(stdout), err(stderr);
-    const int status = host::run(options, host::RunPlace{kDriveA, {}}, make, out, err, nullptr);
+    const int status = host::run(options, host::RunPlace{drive_a_, {}}, make, out, err, nullptr);
     frontend_ = nullptr;
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "web/page.h"
@@ -17,7 +18,8 @@ class Edition {
 public:
     static constexpr const char* kDriveA = "/zqcalc";
 
-    explicit Edition(Page& page) : page_(page) {}
+    // Drive A: at `drive_a` (the page's folder; a test's own elsewhere).
+    explicit Edition(Page& page, std::string drive_a = kDriveA) : page_(page), drive_a_(std::move(drive_a)) {}
 
     // One run of the program with its arguments, to its end; the exit status.
     int run(const std::vector<std::string>& args);
@@ -39,6 +41,7 @@ public:
 
 private:
     Page& page_;
+    std::string drive_a_;
     WebFrontend* frontend_ = nullptr;  // owned by the run sequence while it runs
     std::vector<std::uint8_t> picture_;
     PageInput input_;
