@@ -79,8 +79,9 @@ bool FrontendCore::cancel_paste() {
 }
 
 bool FrontendCore::stop_script() {
-    if (script_.empty() && wait_until_ < 0) return false;
+    if (next_step_ == script_.size() && wait_until_ < 0) return false;
     script_.clear();
+    next_step_ = 0;
     wait_until_ = -1;
     return true;
 }

@@ -97,6 +97,10 @@ TEST_F(FrontendCoreTest, EscEndsTheScriptsWaitAsItStopsAPaste) {
     const std::vector<std::pair<std::uint16_t, std::uint8_t>> want{{0x0333, 0}};
     EXPECT_EQ(typed(c), want);  // the 2 after the wait is dropped with it
     EXPECT_EQ(c.host_key(KeyPlace::Escape, "Escape", {}, false).queued, kEscKey);
+    // A script used up stops nothing: ESC is the calculator's.
+    auto used_up = core("4");
+    EXPECT_EQ(typed(used_up).size(), 1u);
+    EXPECT_EQ(used_up.host_key(KeyPlace::Escape, "Escape", {}, false).queued, kEscKey);
 }
 
 // Waits whose sum passes any clock: time stops at the core's latest, the
