@@ -680,16 +680,22 @@ async function main() {
     $('live').textContent = 'The tape is cleared.';
   });
   $('copy-link').addEventListener('click', () => page.copyLink());
-  $('files').addEventListener('change', (e) => { page.loadFiles([...e.target.files]); e.target.value = ''; });
+  $('files').addEventListener('change', (e) => {
+    page.loadFiles([...e.target.files]);
+    e.target.value = '';
+    canvas.focus();
+  });
   $('shipped').addEventListener('click', () => page.shippedFiles());
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
     if (e.dataTransfer && e.dataTransfer.files.length) page.loadFiles([...e.dataTransfer.files]);
   });
-  // A click on a check box leaves the keyboard with the calculator.
-  for (const box of document.querySelectorAll('#tools input[type=checkbox]')) {
-    box.addEventListener('click', (e) => { if (e.detail > 0) canvas.focus(); });
+  // A click on a tool, and a file chosen, leave the keyboard with the
+  // calculator: Enter and Space typed next are its keys, not the tool's again.
+  // (The tape's toggle gives the tape the keyboard where it floats.)
+  for (const tool of document.querySelectorAll('#tools button:not(#tape-toggle), #tools input[type=checkbox]')) {
+    tool.addEventListener('click', (e) => { if (e.detail > 0) canvas.focus(); });
   }
   canvas.focus();
 

@@ -5,7 +5,7 @@ import {mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {idleCost, nativeRun, openBrowser} from './browser.mjs';
+import {idleCost, nativeRun, openBrowser, root} from './browser.mjs';
 
 // The host keys that type the key script's named keys.
 const HOST_KEYS = {
@@ -238,6 +238,23 @@ describe('the page', () => {
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
     await page.close();
   });
+  test('a tool clicked or a definition file chosen leaves the keys, Enter too, to the calculator', async () => {
+    const page = await browser.page();
+    const shipped = readFileSync(join(root, 'calculator/zqcalc.def'));
+    for (const id of ['shipped', 'esc', 'save', 'copy', 'copy-link', 'files-label']) {
+      if (id === 'files-label') {
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click(`#${id}`)]);
+        await chooser.setFiles({name: 'zqcalc.def', mimeType: 'text/plain', buffer: shipped});
+        await page.waitForFunction(() => /loaded as/.test(document.getElementById('message').textContent));
+      } else {
+        await page.click(`#${id}`);
+      }
+      await typeKeys(page, '12+3{RET}');
+      assert.equal((await state(page)).display, '15.', id);
+    }
+    await page.click('#shipped');
+    await page.close();
+  });
 });
 
 describe('sound', () => {
@@ -300,9 +317,8 @@ describe('runs', () => {
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
     await typeKeys(page, '7{F1}');
     assert.equal((await state(page)).display, '21');
+    // Keys typed at once after the click go to the new run.
     await page.click('#shipped');
-    await page.waitForFunction(() => document.getElementById('ended').hidden);
-    await settle(page);
     await typeKeys(page, '2000{F1}');
     assert.deepEqual(await state(page), nativeRun('2000{F1}').state);
     // A file that is no text: a message, and what the frame makes of it, as
