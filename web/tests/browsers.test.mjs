@@ -36,10 +36,12 @@ eachBrowser((browser) => {
     assert.deepEqual(await state(), nativeRun('7').state);
     // The page's control does the same; it is not the first of the tools.
     assert.notEqual(await page.evaluate(() => document.querySelector('#tools > *').id), 'esc');
+    // Clicked, it leaves the keys to the calculator: Enter computes, not presses it again.
     await page.click('#esc');
-    await page.keyboard.type('4');
+    await page.keyboard.type('4+3');
+    await page.keyboard.press('Enter');
     await settle(page);
-    assert.deepEqual(await state(), nativeRun('4').state);
+    assert.deepEqual(await state(), nativeRun('4+3{RET}').state);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
