@@ -27,7 +27,7 @@ set(ZQ_ARROWS
   "tests/window: host/window host tests/support"
   "tests/web: web host tests/support"
   "tests/soak: host calculator frame device pc98 tests/support"
-  "fuzz: host calculator frame device pc98 tests/soak"
+  "fuzz: host/window host calculator frame device pc98 tests/soak"
   "bench: host calculator frame device pc98"
 )
 

@@ -19,9 +19,6 @@ namespace host {
 
 namespace {
 
-// The most lines of one chain held back before they are written anyway.
-constexpr std::size_t kLongestChain = 100;
-
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());

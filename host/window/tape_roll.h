@@ -31,6 +31,8 @@ class TapeRoll {
 public:
     static constexpr std::size_t kMaxLines = 5000;
     static constexpr std::size_t kFileLimit = 512 * 1024;  // what is read back, from the file's end
+    // The most lines of one chain held back before they are written anyway.
+    static constexpr std::size_t kLongestChain = 100;
 
     // Reads the roll of earlier runs from `file` (empty: none); problems
     // with the file are reported on `warn` once each.
