@@ -34,8 +34,12 @@ TEST(PortNames, EachIsAnsweredByTheChipItNames) {
         SCOPED_TRACE(f[1].str());
         const pc98::PortMap::Description d = m.ports().describe(port);
         EXPECT_EQ(d.chip, chip);
-        if (access != "write") EXPECT_TRUE(m.ports().readable(port)) << "the machine does not answer a read";
-        if (access != "read") EXPECT_TRUE(m.ports().writable(port)) << "the machine does not answer a write";
+        if (access != "write") {
+            EXPECT_TRUE(m.ports().readable(port)) << "the machine does not answer a read";
+        }
+        if (access != "read") {
+            EXPECT_TRUE(m.ports().writable(port)) << "the machine does not answer a write";
+        }
         ++names;
     }
     EXPECT_GT(names, 0) << "no port names found";

@@ -215,7 +215,9 @@ TEST(EndToEnd, HostileInputsAndOutputsEndWithTheirStatusAndLeaveFilesAlone) {
         } else {
             EXPECT_EQ(count(r.err, "zqcalc: " + c.message), 1u) << r.err;  // said, and once
         }
-        if (!c.output.empty()) EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+        if (!c.output.empty()) {
+            EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+        }
         if (c.make) {
             std::error_code ec;
             fs::permissions(user, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
@@ -414,7 +416,9 @@ TEST(EndToEnd, StopSignalsEndRunsBlockedOnAnOutput) {
             EXPECT_EQ(r.status, 128 + sig) << r.err;
             EXPECT_LT(ended - sent, std::chrono::seconds(1));
             EXPECT_EQ(count(r.err, "zqcalc: " + c.message), 1u) << r.err;
-            if (!c.output.empty()) EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+            if (!c.output.empty()) {
+                EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+            }
             EXPECT_EQ(testing::read_png(shot).has_value(), c.picture);
             std::error_code ec;
             fs::remove(shot, ec);

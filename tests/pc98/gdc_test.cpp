@@ -198,7 +198,7 @@ TEST(GdcLine, DrawsIntoTheBankReachedByMemory) {
     EXPECT_EQ(lit(m, 1, 0).size(), 4u);
     EXPECT_TRUE(lit(m, 0, 0).empty());
     // Drawing into the hidden bank changes no shown row.
-    m.video().take_dirty_area().rows;
+    m.video().take_dirty_area();  // what was shown before
     line(m, kBase[0], 5, 9, 1, 3, 1);
     EXPECT_TRUE(m.video().take_dirty_area().rows.none());
     m.out(0xA6, 0);

@@ -137,7 +137,7 @@ TEST(VideoDirtyRows, TwentyRowModeUsesTwentyLines) {
     pc98::Regs r;
     r.ax = 0x0A01;
     m.intr(0x18, r);
-    m.video().take_dirty_area().rows;
+    m.video().take_dirty_area();  // the mode switch's own
     m.write8(0xA000, 160 * 19, 'x');
     const auto rows = m.video().take_dirty_area().rows;
     EXPECT_EQ(rows.count(), 20u);

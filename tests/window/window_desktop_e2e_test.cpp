@@ -240,7 +240,9 @@ TEST_F(WindowOnADesktop, EachViewKeepsItsScaleLimitedByItsOwnSize) {
         EXPECT_EQ(g.w, c.w);
         EXPECT_EQ(g.h, c.h);
         finish();
-        if (c.kept_after) EXPECT_EQ(slurp(state() / "window"), c.kept_after);
+        if (c.kept_after) {
+            EXPECT_EQ(slurp(state() / "window"), c.kept_after);
+        }
         else EXPECT_FALSE(fs::exists(state() / "window"));
     }
 
