@@ -23,14 +23,14 @@ std::string& text() {
 extern "C" {
 
 // {"keys": [...], "notes": [...]} (web/buttons.h)
-EMSCRIPTEN_KEEPALIVE const char* zq_key_help() {
+EMSCRIPTEN_KEEPALIVE const char* zqweb_key_help() {
     text() = web::key_help_json();
     return text().c_str();
 }
 
 // The calculator's window: x, y, width and height in machine pixels, in the
 // four ints at `out`.
-EMSCRIPTEN_KEEPALIVE void zq_calculator_rect(int* out) {
+EMSCRIPTEN_KEEPALIVE void zqweb_calculator_rect(int* out) {
     const host::ScreenRect r = host::calculator_rect();
     out[0] = r.x;
     out[1] = r.y;
@@ -39,7 +39,7 @@ EMSCRIPTEN_KEEPALIVE void zq_calculator_rect(int* out) {
 }
 
 // "" for a key script of `size` bytes that can be typed, else what is wrong with it.
-EMSCRIPTEN_KEEPALIVE const char* zq_script_fault(const char* script, int size) {
+EMSCRIPTEN_KEEPALIVE const char* zqweb_script_fault(const char* script, int size) {
     try {
         host::parse_key_script(std::string_view(script, static_cast<std::size_t>(size)));
         text().clear();

@@ -1,7 +1,8 @@
 // The WebAssembly program's entry points, called by the page's module. The
 // page owns one edition for its whole life: it is the one object these
 // calls share. Text crosses as UTF-8 strings that stay valid until the next
-// call of the same kind.
+// call of the same kind. Each is named zqweb_ (the device layer's routines
+// are zq_).
 #include <emscripten.h>
 
 #include <cstddef>
@@ -85,7 +86,7 @@ std::string layout_json() {
 extern "C" {
 
 // The page's map of the program's memory and files (layout_json).
-EMSCRIPTEN_KEEPALIVE const char* zq_layout() {
+EMSCRIPTEN_KEEPALIVE const char* zqweb_layout() {
     Program& p = program();
     p.text = layout_json();
     return p.text.c_str();
@@ -93,19 +94,19 @@ EMSCRIPTEN_KEEPALIVE const char* zq_layout() {
 
 // One run of the program with its arguments (one a line); the page hears of
 // its end through its page object.
-EMSCRIPTEN_KEEPALIVE int zq_run(const char* args) {
+EMSCRIPTEN_KEEPALIVE int zqweb_run(const char* args) {
     Program& p = program();
     const int status = p.edition.run(lines_of(args));
     p.page.ended(status);
     return status;
 }
 
-EMSCRIPTEN_KEEPALIVE void zq_stop() { program().edition.stop(); }
+EMSCRIPTEN_KEEPALIVE void zqweb_stop() { program().edition.stop(); }
 
 // A key script of `size` bytes typed after what is still to be typed: "" when it was taken
 // (with no run to type into, it is dropped), else what is wrong with it
 // (then nothing of it is typed).
-EMSCRIPTEN_KEEPALIVE const char* zq_type(const char* script, int size) {
+EMSCRIPTEN_KEEPALIVE const char* zqweb_type(const char* script, int size) {
     Program& p = program();
     try {
         const auto steps = host::parse_key_script(std::string_view(script, static_cast<std::size_t>(size)));
@@ -119,11 +120,11 @@ EMSCRIPTEN_KEEPALIVE const char* zq_type(const char* script, int size) {
 
 // Where the page writes its events and clock (web/page.h): the same place
 // for the page's whole life.
-EMSCRIPTEN_KEEPALIVE web::PageInput* zq_input() { return &program().edition.input(); }
+EMSCRIPTEN_KEEPALIVE web::PageInput* zqweb_input() { return &program().edition.input(); }
 
 // Takes the events the page has written, when the program is not asleep to
 // take them itself as it wakes.
-EMSCRIPTEN_KEEPALIVE void zq_take_input() {
+EMSCRIPTEN_KEEPALIVE void zqweb_take_input() {
     Program& p = program();
     if (web::WebFrontend* f = p.edition.frontend()) {
         f->take_input();
@@ -135,22 +136,22 @@ EMSCRIPTEN_KEEPALIVE void zq_take_input() {
 // The keys a pasted text types (its digits, point and operators), typed after
 // the keys on the page; the number the text holds (more than the paste limit:
 // only that many are typed).
-EMSCRIPTEN_KEEPALIVE int zq_paste(const char* utf8) {
+EMSCRIPTEN_KEEPALIVE int zqweb_paste(const char* utf8) {
     web::WebFrontend* f = program().edition.frontend();
     return static_cast<int>(f != nullptr ? f->paste(utf8) : host::keys_of_pasted_text(utf8).size());
 }
 
 // The keys typed in the run so far, as a key script (for a link).
-EMSCRIPTEN_KEEPALIVE const char* zq_record() { return program().edition.record().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* zqweb_record() { return program().edition.record().c_str(); }
 
-EMSCRIPTEN_KEEPALIVE const char* zq_state() {
+EMSCRIPTEN_KEEPALIVE const char* zqweb_state() {
     Program& p = program();
     p.text = host::state_line(host::calculator_state());
     return p.text.c_str();
 }
 
 // The number on the display as a plain number (what a copy gives).
-EMSCRIPTEN_KEEPALIVE const char* zq_display() {
+EMSCRIPTEN_KEEPALIVE const char* zqweb_display() {
     Program& p = program();
     p.text = host::display_number();
     return p.text.c_str();
@@ -160,7 +161,7 @@ EMSCRIPTEN_KEEPALIVE const char* zq_display() {
 // its own (virtual time, no picture) through the run sequence, as the native
 // --headless run makes it; the milliseconds it took. The page's own run is
 // left as it is.
-EMSCRIPTEN_KEEPALIVE double zq_bench_run(const char* script) {
+EMSCRIPTEN_KEEPALIVE double zqweb_bench_run(const char* script) {
     const double start = emscripten_get_now();
     host::Options options;
     options.headless = true;
@@ -172,10 +173,10 @@ EMSCRIPTEN_KEEPALIVE double zq_bench_run(const char* script) {
 
 // The page has written the whole character generator image where the font
 // reads it (it started with the first picture's glyphs only).
-EMSCRIPTEN_KEEPALIVE void zq_glyphs_complete() {
+EMSCRIPTEN_KEEPALIVE void zqweb_glyphs_complete() {
     if (web::WebFrontend* f = program().edition.frontend()) f->glyphs_complete();
 }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* zq_picture() { return program().edition.picture().data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zqweb_picture() { return program().edition.picture().data(); }
 
 }  // extern "C"

@@ -164,7 +164,7 @@ export async function loadGlyphs(module) {
   }
   module.FS.writeFile('/zqcalc.cg', image);
   module.FS.unlink('/zqcalc.cg.first');
-  module._zq_glyphs_complete();
+  module._zqweb_glyphs_complete();
 }
 
 // The loading word gone: the calculator is on the screen.

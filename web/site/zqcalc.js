@@ -31,10 +31,10 @@ const crossings = {count: 0};
 class Program {
   constructor(module) {
     this.m = module;
-    this.input = this.call('_zq_input');
+    this.input = this.call('_zqweb_input');
     // Where an event goes in the program's memory (web/page.h: PageInput),
     // its kinds and drive A:'s folder, as the program says.
-    this.layout = JSON.parse(this.text(this.call('_zq_layout')));
+    this.layout = JSON.parse(this.text(this.call('_zqweb_layout')));
     this.fields = this.layout.input;
   }
   call(name, ...args) {
@@ -48,24 +48,24 @@ class Program {
     try { return f(p, n - 1); } finally { this.call('_free', p); }
   }
   text(ptr) { return this.m.UTF8ToString(ptr); }
-  run(args) { this.withString(args.join('\n'), (p) => this.call('_zq_run', p)); }
+  run(args) { this.withString(args.join('\n'), (p) => this.call('_zqweb_run', p)); }
   // Scripts cross with their length: a NUL in one is a fault to report, not its end.
-  type(script) { return this.withString(script, (p, n) => this.text(this.call('_zq_type', p, n))); }
+  type(script) { return this.withString(script, (p, n) => this.text(this.call('_zqweb_type', p, n))); }
   // The number of keys a pasted text holds (typed into a run, if one is on).
-  paste(text) { return this.withString(text, (p) => this.call('_zq_paste', p)); }
-  record() { return this.text(this.call('_zq_record')); }
-  stop() { this.call('_zq_stop'); }
-  state() { return JSON.parse(this.text(this.call('_zq_state'))); }
+  paste(text) { return this.withString(text, (p) => this.call('_zqweb_paste', p)); }
+  record() { return this.text(this.call('_zqweb_record')); }
+  stop() { this.call('_zqweb_stop'); }
+  state() { return JSON.parse(this.text(this.call('_zqweb_state'))); }
   // The display as a plain number.
-  display() { return this.text(this.call('_zq_display')); }
-  picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.call('_zq_picture'), W * H * 4).slice(); }
-  keyHelp() { return JSON.parse(this.text(this.call('_zq_key_help'))); }
-  scriptFault(script) { return this.withString(script, (p, n) => this.text(this.call('_zq_script_fault', p, n))); }
+  display() { return this.text(this.call('_zqweb_display')); }
+  picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.call('_zqweb_picture'), W * H * 4).slice(); }
+  keyHelp() { return JSON.parse(this.text(this.call('_zqweb_key_help'))); }
+  scriptFault(script) { return this.withString(script, (p, n) => this.text(this.call('_zqweb_script_fault', p, n))); }
   // The calculator's window on the screen, machine pixels.
   calculatorRect() {
     const p = this.call('_malloc', 16);
     try {
-      this.call('_zq_calculator_rect', p);
+      this.call('_zqweb_calculator_rect', p);
       const r = new Int32Array(this.m.HEAPU8.buffer, p, 4);
       return {x: r[0], y: r[1], w: r[2], h: r[3]};
     } finally {
@@ -94,7 +94,7 @@ class Program {
   taken(at) { return this.m.HEAP32[(at + this.fields.taken) >> 2] !== 0; }
   takeInput() {
     this.setNow();
-    this.call('_zq_take_input');
+    this.call('_zqweb_take_input');
   }
 }
 
@@ -728,7 +728,7 @@ async function main() {
     // Only while the page's program has ended: the runs share its module data.
     headlessRun: (script) => {
       if (page.running) throw new Error('the calculator is running: end it (zqcalc.end()) first');
-      return page.p.withString(script, (p) => page.p.call('_zq_bench_run', p));
+      return page.p.withString(script, (p) => page.p.call('_zqweb_bench_run', p));
     },
   };
 
