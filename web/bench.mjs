@@ -6,7 +6,8 @@
 //   (nothing cached), as it is and under a slow phone profile (562 ms round
 //   trip, 1.5 Mbit/s, the CPU 4x slower, by Chromium's own throttling), and
 //   from the service worker's copy under the same profile: a later visit in
-//   a new tab, and the same page loaded again;
+//   a new tab, and the same page loaded again; on the slow phone also when
+//   the calculator is first seen (the site's picture of its first frame);
 // - a key, from its key event to the changed canvas (median of many keys);
 // - the crossings between the page and the program per key;
 // - the program's cost per key in WebAssembly and natively: a headless run
@@ -33,11 +34,18 @@ async function throttle(raw) {
   return cdp;
 }
 
-// The first picture's time from the start of navigation, in page time.
+// The first picture's time from the start of navigation, in page time: the
+// program's first frame.
 async function firstPicture(page, url) {
+  return (await firstTimes(page, url)).drawn;
+}
+
+// The calculator first seen (the site's picture of its first frame, or the
+// program's frame if that came first) and the program's first frame.
+async function firstTimes(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.zqcalc);
-  return page.evaluate(() => window.zqcalc.firstDraw);
+  return page.evaluate(async () => ({seen: await window.zqcalcFirstSeen, drawn: await window.zqcalc.firstDraw}));
 }
 
 const browser = await openBrowser();
@@ -73,11 +81,13 @@ try {
   }
   console.log(`first picture, first visit: median ${fmt(median(draws))}, fastest ${fmt(best(draws))}; goal 300 ms`);
   const slowRuns = Math.max(3, Math.ceil(runs / 3));
-  const slow = [], later = [], again = [];
+  const slow = [], slowSeen = [], later = [], again = [];
   for (let i = 0; i < slowRuns; i++) {
     const page = await browser.newPage({fresh: true});
     const cdp = await throttle(page.raw);
-    slow.push(await firstPicture(page, browser.base));
+    const times = await firstTimes(page, browser.base);
+    slow.push(times.drawn);
+    slowSeen.push(times.seen);
     // Once the service worker keeps the site: the same page loaded again,
     // then a later visit (a new tab of the same profile, the first closed).
     await page.waitForFunction(() => document.documentElement.dataset.offline === 'kept', undefined, {timeout: 120000});
@@ -91,6 +101,8 @@ try {
     await cdp2.detach();
     await context.close();
   }
+  console.log(`calculator first seen, first visit on the slow phone: median ${fmt(median(slowSeen))}, ` +
+    `fastest ${fmt(best(slowSeen))} (${slowRuns} runs); goal 1.5 s`);
   console.log(`first picture, first visit on the slow phone: median ${fmt(median(slow))}, fastest ${fmt(best(slow))}` +
     ` (${slowRuns} runs); goal 2.5 s`);
   console.log(`first picture from the service worker's copy on the slow phone, a later visit: median ${fmt(median(later))}, ` +

@@ -95,6 +95,16 @@ export class DefinitionFiles {
     this.visit = null;
     try { storage()?.removeItem(FILES); } catch {}
   }
+
+  // Whether the storage may hold files (read or not): nothing is read,
+  // changed or said.
+  anyStored() {
+    try {
+      return Boolean(storage()?.getItem(FILES));
+    } catch {
+      return true;
+    }
+  }
 }
 
 // The tape's lines across visits: the newest TAPE_LINES of them.

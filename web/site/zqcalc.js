@@ -618,10 +618,52 @@ function crashed(what) {
     + 'definition files are kept.');
 }
 
+// The calculator's first frame as the site's build made it (index.html),
+// shown before the program has come: only where the program's first frame
+// is that one (no definition files of the user's, no options in the link).
+// Resolves with the time it is shown, or never.
+function showFirstPicture(view) {
+  const picture = $('first-picture');
+  if (!picture || !picture.src || new URLSearchParams(location.search).get('args')) return new Promise(() => {});
+  if (new DefinitionFiles().anyStored()) return new Promise(() => {});
+  return picture.decode()
+    .then(() => createImageBitmap(picture, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'}))
+    .then((image) => {
+      if (view.framed || image.width !== W || image.height !== H) return new Promise(() => {});
+      const c = document.createElement('canvas');
+      c.width = W;
+      c.height = H;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(image, 0, 0);
+      view.show(ctx.getImageData(0, 0, W, H).data, 0, H);
+      return performance.now();
+    }, () => new Promise(() => {}));
+}
+
+// The keys typed before the program has come, kept to be typed once it has.
+function keepEarlyKeys() {
+  const keys = [];
+  const keep = (e) => {
+    if (e.key === 'Tab' || e.isComposing || isControlKey(e)) return;
+    keys.push({key: e.key, code: e.code, shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey,
+      metaKey: e.metaKey, repeat: e.repeat, caps: e.getModifierState && e.getModifierState('CapsLock')});
+    if (!['Shift', 'Control', 'Alt', 'Meta'].includes(e.key) && !e.metaKey) e.preventDefault();
+  };
+  document.addEventListener('keydown', keep);
+  return () => {
+    document.removeEventListener('keydown', keep);
+    return keys;
+  };
+}
+
 async function main() {
   const canvas = $('screen');
   const view = new View();
   view.fit();
+  const earlyKeys = keepEarlyKeys();
+  // For the benchmark: when the calculator is first seen, the build's picture or the program's.
+  let drawn;
+  window.zqcalcFirstSeen = Promise.race([showFirstPicture(view), new Promise((seen) => { drawn = seen; })]);
   let module;
   try {
     module = await loadProgram({onAbort: (what) => crashed(what)});
@@ -631,6 +673,7 @@ async function main() {
   }
   const page = new Page(new Program(module), canvas, view);
   module.page = page;  // the program calls the page through it (web/js_page.cpp)
+  page.firstDraw.then(drawn);
   const crash = (e) => {
     if (e instanceof WebAssembly.RuntimeError) crashed(e.message);
   };
@@ -735,6 +778,14 @@ async function main() {
   const problem = page.showKeptTape();
   page.start();
   loaded();
+  // The keys typed meanwhile, after a link's.
+  const early = earlyKeys();
+  const typeEarly = () => {
+    for (const k of early) {
+      page.onKeyDown({...k, target: canvas, isComposing: false, getModifierState: (m) => m === 'CapsLock' && k.caps,
+        preventDefault() {}});
+    }
+  };
   // The first picture is up (or waits for a glyph it lacks): now the rest of
   // the glyphs and the offline copy, which it did not wait for.
   page.glyphs = loadGlyphs(module).then(() => page.wake(), (e) => {
@@ -743,6 +794,7 @@ async function main() {
   page.glyphs.then(() => import('./offline.js')).catch(() => {});
   if (problem) page.message([$('message').hidden ? '' : $('message').textContent, problem].join(' ').trim());
   if (keys) linkTyped = typeLinkKeys(page, keys).catch((e) => page.message(`The link's keys were not typed: ${e.message}`));
+  if (early.length) linkTyped = linkTyped.then(typeEarly);
   document.documentElement.dataset.ready = 'yes';
 }
 

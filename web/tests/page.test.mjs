@@ -139,6 +139,34 @@ describe('the picture', () => {
     assert.equal(await differingPixels(page, nativeRun('7*6=').png), 0);
     await page.close();
   });
+  test('is on the page before the program, the same as its first frame, and keys typed meanwhile are typed then', async () => {
+    const canvas = (page) => page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+    });
+    for (const keys of ['', '12+3=']) {
+      const page = await browser.newPage({fresh: true});
+      let release;
+      const withheld = new Promise((r) => { release = r; });
+      await page.raw.route('**/program.wasm', async (route) => { await withheld; await route.continue(); });
+      await page.goto(browser.base);
+      assert.equal(typeof await page.evaluate(() => window.zqcalcFirstSeen), 'number');
+      assert.equal(await page.evaluate(() => window.zqcalc), undefined);
+      const before = await canvas(page);
+      assert.ok(before.some((v, i) => i % 4 !== 3 && v !== 0), 'the canvas shows a picture');
+      await page.keyboard.type(keys);
+      release();
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+      await settle(page);
+      if (keys) {
+        assert.equal((await state(page)).display, nativeRun(keys).state.display);
+      } else {
+        assert.deepEqual(await canvas(page), before);
+      }
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
   test('comes before the rest of the glyphs, and waits for them where it needs one of them', async () => {
     const page = await browser.newPage({fresh: true});
     let release;
