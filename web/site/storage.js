@@ -107,10 +107,17 @@ export class DefinitionFiles {
   }
 }
 
-// The tape's lines across visits: the newest TAPE_LINES of them.
+// An operand with its operator: the chain goes on after it.
+const chainGoesOn = (line) => / [+\u2212\u00d7\u00f7]$/.test(line);
+
+// The tape's lines across visits: the newest TAPE_LINES of them, one record
+// for every tab of the page. A tab appends its own lines to what is stored
+// (never the whole list replaced, so another tab's lines stay), a chain of
+// them whole: the lines of an open chain wait until it ends or the tab goes.
 export class KeptTape {
   constructor() {
     this.failed = false;
+    this.unsaved = [];  // this tab's lines not stored yet
   }
 
   // {lines, problem}
@@ -131,12 +138,24 @@ export class KeptTape {
     }
   }
 
-  // '' or, the first time it fails, what failed.
-  save(lines) {
+  add(line) {
+    this.unsaved.push(line);
+    if (this.unsaved.length > TAPE_LINES) this.unsaved.shift();
+  }
+
+  // This tab's lines appended to the stored ones: whole chains, or all of
+  // them when `all` (the tab is left). '' or, the first time it fails,
+  // what failed.
+  save(all = false) {
+    let n = this.unsaved.length;
+    if (!all) while (n > 0 && chainGoesOn(this.unsaved[n - 1])) n--;
+    if (n === 0) return '';
     try {
       const store = storage();
       if (!store) throw new Error('storage is switched off');
-      store.setItem(TAPE, JSON.stringify(lines.slice(-TAPE_LINES)));
+      const {lines} = this.load();
+      store.setItem(TAPE, JSON.stringify(lines.concat(this.unsaved.slice(0, n)).slice(-TAPE_LINES)));
+      this.unsaved.splice(0, n);
       this.failed = false;
       return '';
     } catch (e) {
@@ -147,6 +166,7 @@ export class KeptTape {
   }
 
   clear() {
+    this.unsaved = [];
     try { storage()?.removeItem(TAPE); } catch {}
   }
 }

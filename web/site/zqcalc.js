@@ -200,6 +200,7 @@ class Page {
   }
   tape(line) {
     this.tapeLines.push(line);
+    this.keptTape.add(line);
     const tape = $('tape');
     tape.append(line + '\n');
     // The panel and the storage hold the newest lines only, a text node each.
@@ -217,12 +218,12 @@ class Page {
     }
     if (!this.tapeSave) this.tapeSave = setTimeout(() => this.keepTape(), 200);
   }
-  // The tape to the storage now (also when the page is left).
-  keepTape() {
-    if (!this.tapeSave) return;
+  // The tape's new lines to the storage now; `all`: an open chain too (the
+  // page is left).
+  keepTape(all = false) {
     clearTimeout(this.tapeSave);
     this.tapeSave = 0;
-    const problem = this.keptTape.save(this.tapeLines);
+    const problem = this.keptTape.save(all);
     if (problem) this.message($('message').hidden ? problem : `${$('message').textContent} ${problem}`);
   }
   // The tape of earlier visits, at the start.
@@ -685,7 +686,7 @@ async function main() {
   page.args = (params.get('args') || '').split(/\s+/).filter(Boolean);
   const keys = params.get('keys') || '';
 
-  window.addEventListener('pagehide', () => page.keepTape());
+  window.addEventListener('pagehide', () => page.keepTape(true));
   document.addEventListener('keydown', (e) => page.onKeyDown(e));
   document.addEventListener('copy', (e) => page.copyDisplay(e));
   document.addEventListener('paste', (e) => {

@@ -487,4 +487,30 @@ describe('the paper tape', () => {
     assert.deepEqual(page.errors, []);
     await page.close();
   });
+
+  test('two tabs keep every line of both in the storage, each chain whole', async () => {
+    const a = await browser.page();
+    await a.click('#clear-tape');
+    const b = await browser.page();
+    const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('zqcalc.tape') || '[]'));
+    const storedHolds = (page, line) => page.waitForFunction(
+      (l) => (JSON.parse(localStorage.getItem('zqcalc.tape') || '[]')).includes(l), line);
+    // A's chain begun before B's and ended after it.
+    await a.evaluate((s) => window.zqcalc.type(s), '5+');
+    await new Promise((r) => setTimeout(r, 400));  // past the tape's save
+    await b.evaluate((s) => window.zqcalc.type(s), '7+8=');
+    await storedHolds(b, L('15', '✱'));
+    await a.evaluate((s) => window.zqcalc.type(s), '6=');
+    await storedHolds(a, L('11', '✱'));
+    const both = [L('7', '+'), L('8', '='), L('15', '✱'), L('5', '+'), L('6', '='), L('11', '✱')];
+    assert.deepEqual(await stored(a), both);
+    // A tab left with its chain open keeps it too.
+    await b.evaluate((s) => window.zqcalc.type(s), '2*');
+    await b.close();
+    const c = await browser.page();
+    assert.deepEqual(await c.evaluate(() => window.zqcalc.tape()), [...both, L('2', '×')]);
+    await c.click('#clear-tape');
+    await c.close();
+    await a.close();
+  });
 });
