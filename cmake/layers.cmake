@@ -15,7 +15,8 @@ set(ZQ_ARROWS
   "device: device/machine_io.h"
   "frame: device"
   "calculator: frame device"
-  "host: calculator frame device pc98"
+  "host: pc98"
+  "host/program_data.cpp: host calculator frame device pc98"  # the one host file that reads the program's data
   "host/window: host"                  # host/frontend.h brings the machine interface
   "web: host"
   "tests/support: pc98 host"            # each header used by the tests that see what it needs
@@ -83,6 +84,17 @@ endfunction()
 # what their headers bring).
 function(zq_arrows unit links_out sees_out)
   zq_arrow_folders(${unit} folders)
+  # A library holds its one-file units too: it sees and links what they may use.
+  foreach(rule ${ZQ_ARROWS})
+    string(REGEX MATCH "^([^:]+):" _ "${rule}")
+    set(file_unit ${CMAKE_MATCH_1})
+    if(file_unit MATCHES "^${unit}/[^/]+\\.(cpp|h)$")
+      zq_arrow_folders(${file_unit} more)
+      list(APPEND folders ${more})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  list(REMOVE_ITEM folders ${unit})
   set(links)
   set(sees ${folders})
   foreach(folder ${folders})

@@ -10,7 +10,6 @@
 #include "host/program_data.h"
 #include "host/pointer_and_clipboard.h"
 #include "host/messages.h"
-#include "calculator/zqcal.h"
 
 namespace host {
 
@@ -137,7 +136,7 @@ Tried try_program(std::string_view program, const char* typed) {
     const std::string src(program.substr(0, 80));
     char shown[18] = {};
     Tried t;
-    t.failed = ZQcal_try_formula(src.c_str(), typed, shown, &t.tax) != 0;
+    t.failed = program::try_formula(src.c_str(), typed, shown, &t.tax) != 0;
     t.shown = shown_number(shown);
     return t;
 }
@@ -252,7 +251,7 @@ std::string formula_reading(std::string_view program) {
     if (!is_formula(program)) return {};
     const std::string src(program.substr(0, 80));
     char order[400];
-    const int status = ZQcal_formula_order(src.c_str(), order, sizeof order);
+    const int status = program::formula_order(src.c_str(), order, sizeof order);
     const std::string words = Reading(status >= 0 ? order : "").words();
     switch (status) {
     case 0: return words;
@@ -268,7 +267,7 @@ std::string formula_reading(std::string_view program) {
 FormulaHelp formula_help(std::string_view label, std::string_view program) {
     FormulaHelp help;
     help.gloss = gloss_of(label);
-    const int rate = ZQcal_tax;
+    const int rate = program::tax_rate();
     if (program.empty()) {
         help.action = _("does nothing (the definition file gives it no formula)");
         return help;
@@ -336,7 +335,7 @@ KeyHelp key_help() {
             rate.show = name;
     }
     help.notes.push_back(format(_("The tax rate is {1} % now (it starts at 3 %, or at the rate the definition file gives)."),
-                                {rate_text(ZQcal_tax)}));
+                                {rate_text(program::tax_rate())}));
     if (!rate.set.empty()) {
         help.notes.push_back(format(_("To change it, type the new rate, then press {1}: 5, then {1} makes it 5 %."),
                                     {rate.set}));

@@ -40,6 +40,13 @@ std::string_view register_text(Register r) {
 
 std::string_view display_text() { return ZQcal_d_mode != 0 ? text_of(ZQcal_acc) : text_of(ZQcal_ent); }
 int display_mode() { return ZQcal_d_mode; }
+static_assert(kAllClear == ZQO_ALL_CLEAR && kClearEntry == ZQO_CLEAR_ENTRY && kRecall == ZQO_RECALL &&
+              kClearMemory == ZQO_CLEAR_MEMORY && kMemoryAdd == ZQO_MEMORY_ADD &&
+              kMemorySubtract == ZQO_MEMORY_SUBTRACT && kMinus == ZQO_MINUS && kPlus == ZQO_PLUS &&
+              kTimes == ZQO_TIMES && kDivide == ZQO_DIVIDE && kEquals == ZQO_EQUALS &&
+              kFormulaFirst == ZQO_FORMULA_FIRST && kFormulaLast == ZQO_FORMULA_LAST && kRoot == ZQO_ROOT &&
+              kPercent == ZQO_PERCENT);
+
 int tax_rate() { return ZQcal_tax; }
 int operation() { return ZQcal_ope; }
 int error() { return ZQcal_err; }
@@ -76,6 +83,11 @@ int run_main(std::vector<char*>& args) {
     ZQa_reset_state();
     ZQcal_reset_state();
     return zqcalc_main(static_cast<int>(args.size()) - 1, args.data());
+}
+
+int formula_order(const char* src, char* out, int size) { return ZQcal_formula_order(src, out, size); }
+int try_formula(const char* src, const char* typed, char* shown, int* tax) {
+    return ZQcal_try_formula(src, typed, shown, tax);
 }
 
 }  // namespace program

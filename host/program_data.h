@@ -15,6 +15,24 @@ inline constexpr int kFixedButtons = 27;
 inline constexpr int kFormulaKeys = 10;
 inline constexpr int kButtons = kFixedButtons + kFormulaKeys;
 
+// The operation codes the host reads (the calculator's ZQO_ codes, held to
+// them in program_data.cpp): what operation() and button_of_key() give.
+inline constexpr int kAllClear = 11;
+inline constexpr int kClearEntry = 12;
+inline constexpr int kRecall = 13;
+inline constexpr int kClearMemory = 14;
+inline constexpr int kMemoryAdd = 15;
+inline constexpr int kMemorySubtract = 16;
+inline constexpr int kMinus = 21;  // 21-24: the four operations
+inline constexpr int kPlus = 22;
+inline constexpr int kTimes = 23;
+inline constexpr int kDivide = 24;
+inline constexpr int kEquals = 25;        // after "=" or the root: the next "=" repeats
+inline constexpr int kFormulaFirst = 27;  // 27-36: formula slots 0-9
+inline constexpr int kFormulaLast = 36;
+inline constexpr int kRoot = 41;
+inline constexpr int kPercent = 42;
+
 // A register's text, as the display shows it (at most 17 characters).
 enum class Register { Entry, Accumulator, Saved, Memory };
 std::string_view register_text(Register r);
@@ -47,6 +65,13 @@ int button_of_key(std::uint16_t code);
 // Formula key `slot` (0-9): its program and its label (Shift-JIS).
 std::string_view formula_program(int slot);
 std::string_view formula_label(int slot);
+
+// Formula text `src` in the order the formula keys run it, into `out` of
+// `size` bytes, and what a formula key shows pressed after `typed`, worked
+// out and forgotten: as ZQcal_formula_order and ZQcal_try_formula
+// (calculator/zqcal.h) say.
+int formula_order(const char* src, char* out, int size);
+int try_formula(const char* src, const char* typed, char* shown, int* tax);
 
 // The most of a definition file the frame reads; a longer one is read only
 // this far.

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "calculator/zqcal.h"  // the operation codes
 #include "host/number_text.h"
 #include "host/program_data.h"
 
@@ -15,24 +14,24 @@ constexpr int kNoEquals = -1;  // before the first "=" of the run
 
 constexpr std::string_view kResult = "\u2731", kError = "E";
 
-bool is_operator(int ope) { return ope >= ZQO_MINUS && ope <= ZQO_DIVIDE; }
+bool is_operator(int ope) { return ope >= program::kMinus && ope <= program::kDivide; }
 
 std::string_view operator_mark(int ope) {
     switch (ope) {
-    case ZQO_MINUS: return "\u2212";
-    case ZQO_PLUS: return "+";
-    case ZQO_TIMES: return "\u00d7";
-    case ZQO_DIVIDE: return "\u00f7";
+    case program::kMinus: return "\u2212";
+    case program::kPlus: return "+";
+    case program::kTimes: return "\u00d7";
+    case program::kDivide: return "\u00f7";
     default: return "";
     }
 }
 
 std::string_view constant_mark(int ope) {
     switch (ope) {
-    case ZQO_MINUS: return "K\u2212";
-    case ZQO_PLUS: return "K+";
-    case ZQO_TIMES: return "K\u00d7";
-    case ZQO_DIVIDE: return "K\u00f7";
+    case program::kMinus: return "K\u2212";
+    case program::kPlus: return "K+";
+    case program::kTimes: return "K\u00d7";
+    case program::kDivide: return "K\u00f7";
     default: return "";
     }
 }
@@ -104,8 +103,8 @@ Tape::Tape(TextOut& out) : Tape(tape_file_sink(out)) {}
 TapeKey Tape::key_of(std::uint16_t code) {
     TapeKey key;
     key.button = program::button_of_key(code);
-    if (key.button < ZQO_FORMULA_FIRST || key.button > ZQO_FORMULA_LAST) return key;
-    const int slot = key.button - ZQO_FORMULA_FIRST;
+    if (key.button < program::kFormulaFirst || key.button > program::kFormulaLast) return key;
+    const int slot = key.button - program::kFormulaFirst;
     key.formula = kind_of(program::formula_program(slot));
 
     const std::string_view bytes = program::formula_label(slot);
@@ -126,18 +125,18 @@ void Tape::key_taken(std::uint16_t code, const CalculatorState& before, const Ca
 void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const CalculatorState& after) {
     count_ = 0;
     int n = key.button;
-    if (n == ZQO_ALL_CLEAR || n == ZQO_CLEAR_ENTRY) {
-        write(Entry{"", n == ZQO_ALL_CLEAR ? "AC" : "CE", true});
+    if (n == program::kAllClear || n == program::kClearEntry) {
+        write(Entry{"", n == program::kAllClear ? "AC" : "CE", true});
         return;
     }
     // A locked calculator takes AC and CE only.
     if (before.error != 0) return;
 
-    if (n >= ZQO_FORMULA_FIRST && n <= ZQO_FORMULA_LAST) {
+    if (n >= program::kFormulaFirst && n <= program::kFormulaLast) {
         switch (key.formula) {
         case FormulaKind::None: return;
-        case FormulaKind::Root: n = ZQO_ROOT; break;
-        case FormulaKind::Percent: n = ZQO_PERCENT; break;
+        case FormulaKind::Root: n = program::kRoot; break;
+        case FormulaKind::Percent: n = program::kPercent; break;
         case FormulaKind::TaxSet:
         case FormulaKind::TaxShow:
             if (key.formula == FormulaKind::TaxSet && typed(before)) {
@@ -158,17 +157,17 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
     // that operation out first: the typed number is its operand.
     const bool completes = typed(before) && is_operator(before.operation);
     switch (n) {
-    case ZQO_RECALL: add(after.entry, "RM"); break;
-    case ZQO_CLEAR_MEMORY: add(before.memory, "CM"); break;
-    case ZQO_MEMORY_ADD:
-    case ZQO_MEMORY_SUBTRACT:
+    case program::kRecall: add(after.entry, "RM"); break;
+    case program::kClearMemory: add(before.memory, "CM"); break;
+    case program::kMemoryAdd:
+    case program::kMemorySubtract:
         if (completes) add(before.entry, "=");
-        add(after.accumulator, n == ZQO_MEMORY_ADD ? "M+" : "M\u2212");
+        add(after.accumulator, n == program::kMemoryAdd ? "M+" : "M\u2212");
         break;
-    case ZQO_MINUS:
-    case ZQO_PLUS:
-    case ZQO_TIMES:
-    case ZQO_DIVIDE:
+    case program::kMinus:
+    case program::kPlus:
+    case program::kTimes:
+    case program::kDivide:
         if (typed(before) && !typed(after)) {
             // In a chain the operand carries the operator that follows it;
             // the running result is no operand and is not printed.
@@ -179,14 +178,14 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
             add(after.accumulator, operator_mark(n));
         }
         break;
-    case ZQO_EQUALS:
-        if (before.operation != ZQO_EQUALS) {
+    case program::kEquals:
+        if (before.operation != program::kEquals) {
             last_equals_ = before.operation;
             add(before.entry, "=");
-        } else if (last_equals_ == ZQO_TIMES) {
+        } else if (last_equals_ == program::kTimes) {
             // The constant factor is the first operand; a typed number the second.
             if (typed(before)) add(before.entry, "=");
-            add(after.saved, constant_mark(ZQO_TIMES));
+            add(after.saved, constant_mark(program::kTimes));
         } else {
             // The constant is the second operand; a typed number the first.
             if (typed(before)) add(before.entry, "=");
@@ -194,11 +193,11 @@ void Tape::key_taken(const TapeKey& key, const CalculatorState& before, const Ca
         }
         add(after.accumulator, kResult);
         break;
-    case ZQO_ROOT:
+    case program::kRoot:
         add(before.display, completes ? "=\u221a" : "\u221a");
         add(after.accumulator, kResult);
         break;
-    case ZQO_PERCENT: add(before.display, "%"); break;
+    case program::kPercent: add(before.display, "%"); break;
     default: break;
     }
     if (count_ == 0) return;
