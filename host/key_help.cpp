@@ -45,7 +45,6 @@ const char* fixed_example(int i) {
     switch (i) {
     case 23: return N_("2 × 3 = gives 6; = again 12, again 24 (2 is the constant factor)");
     case 25: return N_("10 + 2 = gives 12; = again 14");
-    case 11: return N_("AC, then 0 on the display and 0 in the memory");
     default: return "";
     }
 }
@@ -408,14 +407,16 @@ std::string button_name(const CalculatorKeyHelp& key) {
     if (key.button >= kFirstFormula) {
         const std::string f = "F" + std::to_string(key.button - kFirstFormula + 1);
         const std::string name = key.label == f ? f : f + " " + key.label;
-        if (!key.gloss.empty()) return name + ", " + key.gloss;
+        if (!key.gloss.empty()) return format(_("{1}, {2}"), {name, key.gloss});
         return name;
     }
-    // The first words of what it does; the description has the rest.
+    // The first words of what it does, up to a colon, semicolon or bracket
+    // of either width; the description has the rest.
     std::string action = key.action;
-    action = action.substr(0, action.find_first_of(":;("));
+    for (const std::string_view stop : {":", ";", "(", "：", "；", "（"})
+        action = action.substr(0, action.find(stop));
     while (!action.empty() && action.back() == ' ') action.pop_back();
-    return key.label + ", " + action;
+    return format(_("{1}, {2}"), {key.label, action});
 }
 
 }  // namespace host

@@ -1,7 +1,7 @@
 # Writes the message template OUT from the sources under ROOT with XGETTEXT:
 # the C++ of host/ and web/ (messages marked _("...") and N_("...")), the
-# page's modules (t('...')), and the page's HTML (the text of elements
-# marked data-t, and every aria-label).
+# page's modules (t('...')), and the page's HTML (the text and the title of
+# elements marked data-t, every aria-label, the description).
 # cmake -DROOT=<source> -DOUT=<file.pot> -DXGETTEXT=<xgettext> -P po/pot.cmake
 get_filename_component(work ${OUT} DIRECTORY)
 set(html_messages ${OUT}.html.js)
@@ -12,16 +12,25 @@ list(SORT js)
 
 # The HTML's texts as calls the JavaScript reader finds, one a line.
 file(READ ${ROOT}/web/site/index.html html)
+string(REPLACE ";" "@SEMICOLON@" html "${html}")  # not a list's separator
 set(calls "")
 string(REGEX MATCHALL "data-t[^>]*>[^<]+<" texts "${html}")
 string(REGEX MATCHALL "aria-label=\"[^\"]+\"" labels "${html}")
-foreach(item ${texts} ${labels})
+string(REGEX MATCHALL "data-t-content content=\"[^\"]+\"" contents "${html}")
+string(REGEX MATCHALL "data-t title=\"[^\"]+\"" titles "${html}")
+foreach(item ${texts} ${labels} ${contents} ${titles})
   string(REGEX REPLACE "^data-t[^>]*>([^<]+)<$" "\\1" item "${item}")
   string(REGEX REPLACE "^aria-label=\"([^\"]+)\"$" "\\1" item "${item}")
+  string(REGEX REPLACE "^data-t-content content=\"([^\"]+)\"$" "\\1" item "${item}")
+  string(REGEX REPLACE "^data-t title=\"([^\"]+)\"$" "\\1" item "${item}")
   string(REGEX REPLACE "[ \n]+" " " item "${item}")
   string(REPLACE "\\" "\\\\" item "${item}")
   string(REPLACE "'" "\\'" item "${item}")
   string(REPLACE "&amp;" "&" item "${item}")
+  string(REPLACE "@SEMICOLON@" ";" item "${item}")
+  if(item MATCHES "^ *$")
+    continue()
+  endif()
   string(APPEND calls "t('${item}');\n")
 endforeach()
 file(WRITE ${html_messages} "${calls}")

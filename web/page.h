@@ -42,8 +42,7 @@ struct PageNotice {
     int first_row = 0, rows = 0;         // the band of rows that changed (0 rows: none)
     std::string_view tape;               // new tape lines, each ended by '\n'
     const std::vector<double>* beeps = nullptr;  // beeper changes: time (us from the first), on (1/0)
-    const std::string* display = nullptr;  // the display as a plain number, when it or the error state changed
-    bool error = false;
+    const std::string* live = nullptr;     // what a screen reader hears of the keys since the last notice, when new
     const std::string* buttons = nullptr;  // the buttons as JSON, when they changed
     bool settled = false;                  // every typed key and script is used up
 };

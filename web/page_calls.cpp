@@ -4,10 +4,12 @@
 // it is typed. Text crosses as UTF-8 that stays valid until the next call.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "host/key_script.h"
+#include "host/messages.h"
 #include "host/pointer_and_clipboard.h"
 #include "web/buttons.h"
 
@@ -26,6 +28,22 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* zqweb_key_help() {
     text() = web::key_help_json();
     return text().c_str();
+}
+
+// The language of the program's words: "ja" reads its catalog, which the
+// site's build put beside the program; any other gives English.
+EMSCRIPTEN_KEEPALIVE void zqweb_set_language(const char* language) {
+    host::MessageCatalog catalog;
+    if (std::string(language) == "ja") {
+        std::string bytes;
+        if (std::FILE* f = std::fopen("/locale/ja.mo", "rb")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+            std::fclose(f);
+        }
+        catalog.read(bytes);
+    }
+    host::use_catalog(std::move(catalog));
 }
 
 // The calculator's window: x, y, width and height in machine pixels, in the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/announcement.h"
 #include "host/deadlines.h"
 #include "host/pointer_and_clipboard.h"
 #include "host/program_data.h"
@@ -23,6 +24,7 @@ WebFrontend::WebFrontend(host::FrontendInputs inputs, Page& page, PageInput& inp
     : page_(page),
       input_(input),
       last_picture_(last_picture),
+      record_(record),
       core_(std::move(inputs), host::FrontendCore::Settings{.esc_after_script = false,
                                                             .tape_panel =
                                                                 [this](std::string_view line) {
@@ -108,15 +110,20 @@ void WebFrontend::sleep(pc98::Machine& m, double ms) {
     if (first_row_ >= 0) n.first_row = first_row_, n.rows = last_row_ - first_row_ + 1;
     n.tape = tape_;
     if (!beeps_.empty()) n.beeps = &beeps_;
-    // The display and the buttons as the page shows them, when they changed.
-    std::string display = host::display_number();
-    const int error = host::program::error();
-    if (display != display_ || error != error_) {
-        display_ = std::move(display);
-        error_ = error;
-        n.display = &display_;
-        n.error = error_ != 0;
+    // What the keys since the last notice did, for screen readers; the
+    // buttons as the page shows them, when they changed.
+    host::CalculatorState state = host::calculator_state();
+    if (record_.size() < recorded_) recorded_ = 0;  // a new run's record
+    const std::string_view typed = std::string_view(record_).substr(recorded_);
+    if (!typed.empty() || state.display != state_.display || state.error != state_.error) {
+        std::string live = host::announcement(host::buttons_of_record(typed), state_, state, host::running_formula);
+        if (!live.empty()) {
+            live_ = std::move(live);
+            n.live = &live_;
+        }
     }
+    recorded_ = record_.size();
+    state_ = std::move(state);
     std::vector<Button> buttons = calculator_buttons(labels_);
     if (buttons != buttons_) {
         buttons_ = std::move(buttons);

@@ -17,6 +17,7 @@
 
 #include "host/frontend.h"
 #include "host/frontend_core.h"
+#include "host/state_line.h"
 #include "web/buttons.h"
 #include "web/page.h"
 
@@ -66,6 +67,10 @@ private:
     Page& page_;
     PageInput& input_;
     std::vector<std::uint8_t>& last_picture_;
+    const std::string& record_;         // every key handed to the program
+    std::size_t recorded_ = 0;          // how much of it the last notice had seen
+    host::CalculatorState state_;       // the calculator at the last notice
+    std::string live_;
     pc98::Machine* machine_ = nullptr;  // the run's, from start()
     host::FrontendCore core_;
     std::vector<std::uint8_t> rgba_;
@@ -75,8 +80,7 @@ private:
     std::vector<double> beeps_;
     ButtonLabels labels_;
     std::vector<Button> buttons_;
-    std::string buttons_json_, display_;
-    int error_ = -1;
+    std::string buttons_json_;
 };
 
 // RGB pixels as RGBA, opaque.

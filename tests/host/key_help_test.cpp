@@ -169,7 +169,7 @@ TEST_F(KeyHelpOfTable, InJapaneseFromTheCatalog) {
         {36, "半分", "", "表示中の数 ÷ 2", "1000 → 500"},
     });
     EXPECT_EQ(help.calculator[7].keyboard, "7 または テンキーの 7");
-    EXPECT_EQ(button_name(help.calculator[27]), "F1 税込, 税込み価格");
+    EXPECT_EQ(button_name(help.calculator[27]), "F1 税込、税込み価格");
 }
 
 TEST_F(KeyHelpOfTable, FollowsTheKeyMapOfTheDefinitionFile) {

@@ -4,22 +4,28 @@
 // definition file in use; then the page's own keys and controls. The same
 // words name the calculator's buttons for screen readers.
 
+import {t} from './lang.js';
+
 const $ = (id) => document.getElementById(id);
 
-// The page's own keys and controls.
-const PAGE_KEYS = [
-  ['?', 'shows this help; Esc or "Close" hides it'],
-  ['Tab', 'moves between the screen and the page\'s controls (the calculator\'s own TAB is typed by a key script)'],
-  ['Ctrl+C (Cmd+C), "Copy"', 'copies the number on the display'],
-  ['Ctrl+V (Cmd+V), "Paste"', 'types the digits, point and operators of the clipboard'],
-  ['Scroll Lock, Kana', 'kana mode on or off'],
-  ['Esc, "Start afresh (ESC)"', 'ends the calculator as ESC does on the PC-9801 and starts it again at once: the display and the pending operation are cleared'],
-  ['"Whole screen"', 'shows the whole machine screen instead of the calculator\'s window alone'],
-  ['"4:3"', 'stretches the picture to the original monitor\'s shape'],
-  ['"Full screen"', 'the page on the whole screen, where the browser has it'],
-  ['"Copy link"', 'copies a link that types the calculation so far'],
-  ['"Load definition files"', 'uses your zqcalc.def (or ZQ.def, the shared file), kept for your next visit'],
-  ['"Copy tape", "Save tape", "Clear tape"', 'the tape of your calculations: kept across visits, copied, saved as a text file, cleared'],
+// The page's own keys and controls, every one of them, in the page's language.
+const pageKeys = () => [
+  ['?', t('shows this help; Esc or “Close” hides it')],
+  ['Tab', t('moves between the calculator and the page’s controls')],
+  [t('Ctrl+C (Cmd+C), “Copy”'), t('copies the number on the display')],
+  [t('Ctrl+V (Cmd+V), “Paste”'), t('types the digits, point and operators of the clipboard')],
+  [t('Scroll Lock, Kana'), t('kana lock on or off: with it on, the keys type Japanese kana as on the PC-9801, and the calculator’s keys do not answer')],
+  [t('Esc, “Start afresh (ESC)”'), t('ends the calculator as ESC does on the PC-9801 and starts it again at once: the display and the pending operation are cleared')],
+  [t('“Whole screen”'), t('shows the whole screen of the PC-9801 instead of the calculator’s window alone')],
+  ['“4:3”', t('stretches the picture to the shape of the PC-9801’s monitor')],
+  [t('“Mute”'), t('silences the calculator’s key clicks and beeps')],
+  [t('“Full screen”'), t('shows the page on the whole screen, where the browser can')],
+  [t('“Save picture”'), t('saves the calculator’s screen as a PNG picture')],
+  [t('“Copy link”'), t('copies a link that types the calculation so far when opened')],
+  [t('“Load definition files”'), t('uses your own zqcalc.def (or ZQ.def, the file the whole suite shares), kept for your next visit')],
+  [t('“Shipped definitions”'), t('goes back to the definition file the calculator came with')],
+  [t('“Tape”, “Copy tape”, “Save tape”, “Clear tape”, ×'), t('the paper tape of your calculations, kept across visits: shown or hidden, copied, saved as a text file, cleared, closed')],
+  [t('“Language”'), t('English or Japanese; the page remembers the choice')],
 ];
 
 // Japanese inside a text as its own language: runs of kana, kanji and
@@ -49,7 +55,7 @@ export function buttonName(key) { return key ? key.name : ''; }
 
 export function buttonDescription(key) {
   if (!key) return '';
-  return key.keyboard ? `${key.description}. Keyboard: ${key.keyboard}` : key.description;
+  return key.keyboard ? t('{1}. Keyboard: {2}', key.description, key.keyboard) : key.description;
 }
 
 function row(cells) {
@@ -63,6 +69,17 @@ function row(cells) {
   return tr;
 }
 
+// The ten digits in one row while each is on its own digit's keys.
+function withDigitsInOne(keys) {
+  const digits = keys.filter((k) => k.button >= 0 && k.button <= 9);
+  const zero = digits.find((k) => k.button === 0);
+  if (digits.length !== 10 || !zero || !zero.keyboard.includes('0')
+    || !digits.every((k) => k.keyboard === zero.keyboard.replaceAll('0', String(k.button)))) return keys;
+  const all = {label: `${zero.label}–${digits.find((k) => k.button === 9).label}`,
+    keyboard: zero.keyboard.replaceAll('0', '0–9'), description: t('digits'), formula: ''};
+  return [all, ...keys.filter((k) => !digits.includes(k))];
+}
+
 export class Help {
   // keys(): the running calculator's key help, [] between runs.
   constructor(keys, onClose) {
@@ -71,7 +88,6 @@ export class Help {
     $('help-open').addEventListener('click', () => this.open());
     $('help-close').addEventListener('click', () => this.dialog.close());
     this.dialog.addEventListener('close', onClose);
-    $('help-page').tBodies[0].replaceChildren(...PAGE_KEYS.map(row));
   }
 
   get isOpen() { return this.dialog.open; }
@@ -79,10 +95,11 @@ export class Help {
   open() {
     const {keys, notes} = this.keys();
     if (keys.length) {
-      $('help-keys').tBodies[0].replaceChildren(...keys.map((k) => row([
-        k.formula ? `${k.label} = ${k.formula}` : k.label, k.keyboard || '(none)', k.description])));
+      $('help-keys').tBodies[0].replaceChildren(...withDigitsInOne(keys).map((k) => row([
+        k.formula ? `${k.label} = ${k.formula}` : k.label, k.keyboard || t('(none)'), k.description])));
       $('help-notes').replaceChildren(...notes.map((n) => withJapanese(document.createElement('li'), n)));
     }
+    $('help-page').tBodies[0].replaceChildren(...pageKeys().map(row));
     if (!this.dialog.open) this.dialog.showModal();
   }
 }

@@ -5,6 +5,8 @@
 // program brings the glyphs of its first picture; the rest of the character
 // generator image follows once that picture is up (loadGlyphs).
 
+import {t} from './lang.js';
+
 const $ = (id) => document.getElementById(id);
 
 export class LoadError extends Error {}
@@ -35,14 +37,14 @@ async function fetchChecked(name) {
   try {
     response = await fetch(name, {credentials: 'same-origin'});
   } catch (e) {
-    throw new LoadError(`${name} did not load: the server did not answer (${e.message}). Check the connection and start again.`);
+    throw new LoadError(t('Part of the calculator ({1}) did not load: the site did not answer. Check the connection, then press “Start again”.', name));
   }
   return checked(name, response);
 }
 
 function checked(name, response) {
   if (!response.ok) {
-    throw new LoadError(`${name} did not load: the server answered ${response.status} ${response.statusText}. Start again, or rebuild the site if the file is missing.`);
+    throw new LoadError(t('Part of the calculator ({1}) did not load: the site answered {2}. Press “Start again”; if that does not help, the site may be updating: try again later.', name, `${response.status} ${response.statusText}`.trim()));
   }
   return response;
 }
@@ -68,7 +70,7 @@ async function bytesOf(name, response, counted) {
       counted(have, length);
     }
   } catch (e) {
-    throw new LoadError(`${name} did not load whole: ${e.message}. Check the connection and start again.`);
+    throw new LoadError(t('Part of the calculator ({1}) did not load whole: the connection broke off. Check it, then press “Start again”.', name));
   }
   const bytes = new Uint8Array(have);
   let at = 0;
@@ -103,7 +105,7 @@ async function compileProgram(counted) {
   try {
     return await WebAssembly.compile(code);
   } catch (e) {
-    throw new LoadError(`program.wasm is not a program this browser can run (${e.message}). Start again, or rebuild the site.`);
+    throw new LoadError(t('The calculator’s program arrived damaged ({1}). Press “Start again”; if that does not help, try again later.', e.message));
   }
 }
 
@@ -112,17 +114,18 @@ async function compileProgram(counted) {
 export async function loadProgram(hooks) {
   if (location.protocol === 'file:') throw new LoadError($('from-file').textContent);
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    throw new LoadError('This browser runs no WebAssembly, which the calculator is made of. '
-      + 'Open the page in a current browser, or allow WebAssembly for this site where a setting turns it off.');
+    throw new LoadError(t('This browser runs no WebAssembly, which the calculator is made of. '
+      + 'Open the page in a current browser, or allow WebAssembly for this site where a setting turns it off.'));
   }
   const counted = (have, length) => {
     setProgress(length > 0 ? Math.min(have / length, 1) : null,
-      `Loading the calculator… ${Math.round(have / 1024)} KB${length > 0 ? ` of ${Math.round(length / 1024)} KB` : ''}`);
+      length > 0 ? t('Loading the calculator… {1} KB of {2} KB', Math.round(have / 1024), Math.round(length / 1024))
+        : t('Loading the calculator… {1} KB', Math.round(have / 1024)));
   };
   const code = compileProgram(counted);
   code.catch(() => {});
   const imported = await programModule.catch((e) => {
-    throw new LoadError(`program.js did not load (${e.message}). Start again, or rebuild the site if the file is missing.`);
+    throw new LoadError(t('Part of the calculator ({1}) did not load. Press “Start again”; if that does not help, try again later.', 'program.js'));
   });
   // The module is made while the code still comes; it takes the code's
   // instance once that is compiled.
@@ -133,7 +136,7 @@ export async function loadProgram(hooks) {
       ...hooks,
       instantiateWasm: (imports, done) => {
         code.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => {
-          setProgress(1, 'Starting the calculator…');
+          setProgress(1, t('Starting the calculator…'));
           done(instance, compiled);
         })).catch(failed);
         return {};
@@ -141,8 +144,7 @@ export async function loadProgram(hooks) {
     })]);
   } catch (e) {
     if (e instanceof LoadError) throw e;
-    throw new LoadError(`The calculator's program could not start: ${e && e.message ? e.message : e}. Start again; `
-      + 'if this stays, the site\'s files may be from different builds.');
+    throw new LoadError(t('The calculator could not start ({1}). Press “Start again”; if that does not help, the site may be updating: try again later.', e && e.message ? e.message : e));
   }
 }
 
@@ -152,7 +154,7 @@ export async function loadProgram(hooks) {
 export async function loadGlyphs(module) {
   const [{joinHalves}, data] = await Promise.all([
     import('./glyphs.js').catch((e) => {
-      throw new LoadError(`glyphs.js did not load (${e.message}). Start again, or rebuild the site if the file is missing.`);
+      throw new LoadError(t('Part of the calculator ({1}) did not load. Press “Start again”; if that does not help, try again later.', 'glyphs.js'));
     }),
     fetchChecked('glyphs.data').then((response) => bytesOf('glyphs.data', response, () => {})),
   ]);
@@ -160,7 +162,7 @@ export async function loadGlyphs(module) {
   try {
     image = joinHalves(data);
   } catch (e) {
-    throw new LoadError(`glyphs.data is not the calculator's glyph image (${e.message}). Start again, or rebuild the site.`);
+    throw new LoadError(t('The calculator’s characters arrived damaged ({1}). Press “Start again”; if that does not help, try again later.', e.message));
   }
   module.FS.writeFile('/zqcalc.cg', image);
   module.FS.unlink('/zqcalc.cg.first');

@@ -4,6 +4,8 @@
 // page goes on with what it has for the visit, and nothing stored stops it
 // from starting.
 
+import {t} from './lang.js';
+
 export const DEF_LIMIT = 32768;   // the frame reads no more of a definition file
 export const TAPE_LINES = 2000;   // the tape's newest lines are kept
 const FILES = 'zqcalc.files';     // {name: base64 bytes}
@@ -21,9 +23,9 @@ function storage() {
 // The reason of a storage failure in plain words.
 function why(e) {
   if (e && (e.name === 'QuotaExceededError' || e.code === 22 || e.name === 'NS_ERROR_DOM_QUOTA_REACHED')) {
-    return "the browser's storage for this site is full";
+    return t('the browser’s storage for this site is full');
   }
-  return `the browser's storage refused it (${e && e.message ? e.message : e})`;
+  return t('the browser’s storage refused it ({1})', e && e.message ? e.message : e);
 }
 
 const toBase64 = (bytes) => {
@@ -50,7 +52,7 @@ export class DefinitionFiles {
     try {
       text = store.getItem(FILES);
     } catch (e) {
-      return {files: {}, problem: `Your definition files could not be read: ${why(e)}. The shipped file is used.`};
+      return {files: {}, problem: t('Your definition files could not be read: {1}. The shipped file is used.', why(e))};
     }
     if (!text) return {files: {}, problem: ''};
     try {
@@ -66,8 +68,8 @@ export class DefinitionFiles {
       return {files, problem: ''};
     } catch {
       try { store.removeItem(FILES); } catch {}
-      return {files: {}, problem: 'The definition files kept in the browser\'s storage could not be read, and were '
-        + 'dropped: the calculator uses the shipped file. Load your files again to keep them.'};
+      return {files: {}, problem: t('The definition files kept in the browser’s storage could not be read, and were '
+        + 'dropped: the calculator uses the shipped file. Load your files again to keep them.')};
     }
   }
 
@@ -86,8 +88,8 @@ export class DefinitionFiles {
       return '';
     } catch (e) {
       this.visit = files;
-      return `${name} could not be kept for your next visit: ${store ? why(e) : 'the browser\'s storage is switched off'}. `
-        + 'It is used until you close the page.';
+      return t('{1} could not be kept for your next visit: {2}. It is used until you close the page.',
+        name, store ? why(e) : t('the browser’s storage is switched off'));
     }
   }
 
@@ -134,7 +136,7 @@ export class KeptTape {
       return {lines: lines.slice(-TAPE_LINES), problem: ''};
     } catch {
       try { store.removeItem(TAPE); } catch {}
-      return {lines: [], problem: 'The tape kept in the browser\'s storage could not be read, and was dropped.'};
+      return {lines: [], problem: t('The tape kept in the browser’s storage could not be read, and was dropped.')};
     }
   }
 
@@ -161,7 +163,7 @@ export class KeptTape {
     } catch (e) {
       if (this.failed) return '';
       this.failed = true;
-      return `The tape could not be kept for your next visit: ${why(e)}. It stays on the page until you close it.`;
+      return t('The tape could not be kept for your next visit: {1}. It stays on the page until you close it.', why(e));
     }
   }
 

@@ -7,6 +7,7 @@
 // Where the tape has no room it becomes a panel that opens over the page
 // and closes again.
 
+import {t} from './lang.js';
 const $ = (id) => document.getElementById(id);
 const W = 640, H = 400;
 const PAD = 8, GAP = 8;
@@ -102,7 +103,7 @@ export class View {
   }
 
   fullscreenLabel() {
-    $('fullscreen').textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    $('fullscreen').textContent = document.fullscreenElement ? t('Leave full screen') : t('Full screen');
   }
 
   // The calculator's window on the screen, machine pixels.
@@ -128,7 +129,7 @@ export class View {
     const toggle = $('tape-toggle');
     toggle.hidden = !this.floating;
     toggle.setAttribute('aria-expanded', String(!panel.hidden));
-    toggle.textContent = panel.hidden ? 'Show tape' : 'Hide tape';
+    toggle.textContent = panel.hidden ? t('Show tape') : t('Hide tape');
   }
 
   fit() {

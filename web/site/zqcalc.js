@@ -7,6 +7,7 @@
 // (help.js), the storage (storage.js) and the loading (loading.js) are
 // modules of their own.
 import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
+import {chosenLanguage, language, onLanguage, t, useLanguage} from './lang.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
 import {DEF_LIMIT, DefinitionFiles, KeptTape, TAPE_LINES} from './storage.js';
 import {View} from './view.js';
@@ -60,6 +61,7 @@ class Program {
   display() { return this.text(this.call('_zqweb_display')); }
   picture() { return new Uint8ClampedArray(this.m.HEAPU8.buffer, this.call('_zqweb_picture'), W * H * 4).slice(); }
   keyHelp() { return JSON.parse(this.text(this.call('_zqweb_key_help'))); }
+  setLanguage(lang) { this.withString(lang, (p) => this.call('_zqweb_set_language', p)); }
   scriptFault(script) { return this.withString(script, (p, n) => this.text(this.call('_zqweb_script_fault', p, n))); }
   // The calculator's window on the screen, machine pixels.
   calculatorRect() {
@@ -138,8 +140,8 @@ class Beeper {
 // What may be wrong with a definition file that is used: the program reads
 // it by the frame's rules.
 function definitionProblem(name, bytes) {
-  if (bytes.length === 0) return `${name} is empty: the calculator uses its defaults.`;
-  if (bytes.includes(0)) return `${name} is not a text file: lines that name no setting are ignored.`;
+  if (bytes.length === 0) return t('{1} is empty: the calculator uses its defaults.', name);
+  if (bytes.includes(0)) return t('{1} is not a text file: lines that name no setting are ignored.', name);
   return '';
 }
 
@@ -188,7 +190,7 @@ class Page {
       this.view.follow(this.p.calculatorRect());
       if (this.help && this.help.isOpen) this.help.open();
     }
-    if (n.display !== null) this.updateLive(n.display, n.error);
+    if (n.live !== null) this.updateLive(n.live);
     this.settledNow = n.settled;
     this.resolveSettled();
     if (!n.sleep) return wake();
@@ -259,14 +261,14 @@ class Page {
     this.updateButtons([]);
     if (this.stayEnded) {
       $('ended').hidden = false;
-      $('live').textContent = 'The calculator has ended. Press any key or tap to start it again.';
+      $('live').textContent = t('The calculator has ended. Press any key or tap to start it again.');
       this.resolveSettled();
       return;
     }
     // ESC ends the calculator, as on the PC-9801, and the page starts it
     // again at once: the key typed next goes to the new run, and what waits
     // for the calculator to settle waits for that run.
-    if (!this.restartAfterEnd) $('live').textContent = 'ESC: the calculator started again.';
+    if (!this.restartAfterEnd) $('live').textContent = t('ESC: the calculator started again.');
     this.restartAfterEnd = true;
     setTimeout(() => { if (!this.running) this.start(); }, 0);
   }
@@ -412,10 +414,16 @@ class Page {
 
   // ---- what the page shows besides the canvas
 
+  // The buttons named again in the page's language.
+  relabel() {
+    this.buttonsKey = '';
+    this.updateButtons(this.buttons || []);
+  }
   updateButtons(buttons) {
     const key = JSON.stringify(buttons);
     if (key === this.buttonsKey) return;
     this.buttonsKey = key;
+    this.buttons = buttons;
     const keys = buttons.length ? this.p.keyHelp().keys : [];
     const layer = $('buttons');
     layer.replaceChildren();
@@ -448,8 +456,8 @@ class Page {
       layer.append(el);
     }
   }
-  updateLive(number, error) {
-    const text = error ? `Error. Display ${number}` : `Display ${number}`;
+  // What the keys did, as the program words it (host/announcement.h).
+  updateLive(text) {
     if (text === this.liveText) return;
     this.liveText = text;
     $('live').textContent = text;
@@ -473,13 +481,15 @@ class Page {
   copyLink() {
     const link = this.link();
     if (link.length > LINK_LIMIT) {
-      this.message(`The link to this calculation would be ${link.length.toLocaleString('en')} characters long, `
-        + `more than the ${LINK_LIMIT.toLocaleString('en')} that servers and browsers take: it is not copied. `
-        + 'Press ESC to start afresh, and link to a shorter calculation.');
+      this.message(t('The link to this calculation would be {1} characters long, more than the {2} that servers and '
+        + 'browsers take: it is not copied. Press ESC to start afresh, and link to a shorter calculation.',
+      link.length.toLocaleString('en'), LINK_LIMIT.toLocaleString('en')));
       return '';
     }
-    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
-    this.message(`Link: ${link}`);
+    const show = (copied) => this.message(copied ? t('Link copied: {1}', link)
+      : t('The browser does not let the page copy; select the link and copy it yourself: {1}', link));
+    if (navigator.clipboard) navigator.clipboard.writeText(link).then(() => show(true), () => show(false));
+    else show(false);
     return link;
   }
   // The number on the display to the clipboard, by the "Copy" control.
@@ -487,9 +497,9 @@ class Page {
     const text = this.p.display();
     try {
       await navigator.clipboard.writeText(text);
-      $('live').textContent = `Copied ${text}.`;
+      $('live').textContent = t('Copied {1}.', text);
     } catch {
-      this.message(`The browser does not let the page copy: the number is ${text}.`);
+      this.message(t('The browser does not let the page copy: the number is {1}.', text));
     }
     return text;
   }
@@ -527,28 +537,28 @@ class Page {
       const name = /^zq\.def$/i.test(f.name) ? 'ZQ.def' : 'zqcalc.def';
       // Refused before it is read: the calculator reads no more than this.
       if (f.size > DEF_LIMIT) {
-        messages.push(`${f.name} is ${f.size.toLocaleString('en')} bytes, longer than the `
-          + `${DEF_LIMIT.toLocaleString('en')} a definition file may be: it is not loaded.`);
+        messages.push(t('{1} is {2} bytes, longer than the {3} a definition file may be: it is not loaded.',
+          f.name, f.size.toLocaleString('en'), DEF_LIMIT.toLocaleString('en')));
         continue;
       }
       let bytes;
       try {
         bytes = new Uint8Array(await f.arrayBuffer());
       } catch (e) {
-        messages.push(`${f.name} could not be read: ${e.message}.`);
+        messages.push(t('{1} could not be read: {2}.', f.name, e.message));
         continue;
       }
       used++;
       const kept = this.files.put(name, bytes);
       const problem = definitionProblem(f.name, bytes);
-      messages.push(problem || `${f.name} loaded as ${name}.`, kept || 'It is kept for your next visit.');
+      messages.push(problem || t('{1} loaded as {2}.', f.name, name), kept || t('It is kept for your next visit.'));
     }
     this.message(messages.join(' '));
     if (used) this.restart();
   }
   shippedFiles() {
     this.files.clear();
-    this.message('Back to the shipped definition file.');
+    this.message(t('Back to the shipped definition file.'));
     this.restart();
   }
   message(text) {
@@ -615,8 +625,8 @@ async function typeLinkKeys(page, keys) {
 }
 
 function crashed(what) {
-  showFailure(`The calculator stopped with an error (${what}). Start again to go on: your tape and your `
-    + 'definition files are kept.');
+  showFailure(t('The calculator stopped with an error ({1}). Press “Start again” to go on: your tape and your '
+    + 'definition files are kept.', what));
 }
 
 // The calculator's first frame as the site's build made it (index.html),
@@ -658,6 +668,7 @@ function keepEarlyKeys() {
 }
 
 async function main() {
+  useLanguage(chosenLanguage());
   const canvas = $('screen');
   const view = new View();
   view.fit();
@@ -669,7 +680,7 @@ async function main() {
   try {
     module = await loadProgram({onAbort: (what) => crashed(what)});
   } catch (e) {
-    showFailure(e instanceof LoadError ? e.message : `The calculator could not load: ${e.message}`);
+    showFailure(e instanceof LoadError ? e.message : t('The calculator could not load ({1}). Reload the page to try again.', e.message));
     return;
   }
   const page = new Page(new Program(module), canvas, view);
@@ -681,6 +692,18 @@ async function main() {
   window.addEventListener('error', (e) => crash(e.error));
   window.addEventListener('unhandledrejection', (e) => crash(e.reason));
   page.help = new Help(() => (page.running ? page.p.keyHelp() : {keys: [], notes: []}), () => canvas.focus());
+  // The program speaks the page's language; a change of it is said at once
+  // everywhere, and kept.
+  page.p.setLanguage(language());
+  $('language').value = language();
+  $('language').addEventListener('change', (e) => useLanguage(e.target.value, true));
+  onLanguage((lang) => {
+    page.p.setLanguage(lang);
+    page.relabel();
+    view.fullscreenLabel();
+    view.placeTape();
+    if (page.help.isOpen) page.help.open();
+  });
 
   const params = new URLSearchParams(location.search);
   page.args = (params.get('args') || '').split(/\s+/).filter(Boolean);
@@ -716,12 +739,12 @@ async function main() {
   $('save').addEventListener('click', () => page.savePicture());
   $('copy-tape').addEventListener('click', () => {
     page.copyTape();
-    $('live').textContent = 'The tape is copied.';
+    $('live').textContent = t('The tape is copied.');
   });
   $('save-tape').addEventListener('click', () => page.saveTape());
   $('clear-tape').addEventListener('click', () => {
     page.clearTape();
-    $('live').textContent = 'The tape is cleared.';
+    $('live').textContent = t('The tape is cleared.');
   });
   $('copy-link').addEventListener('click', () => page.copyLink());
   $('files').addEventListener('change', (e) => {
@@ -790,11 +813,11 @@ async function main() {
   // The first picture is up (or waits for a glyph it lacks): now the rest of
   // the glyphs and the offline copy, which it did not wait for.
   page.glyphs = loadGlyphs(module).then(() => page.wake(), (e) => {
-    showFailure(e instanceof LoadError ? e.message : `The calculator's glyphs could not load: ${e.message}`);
+    showFailure(e instanceof LoadError ? e.message : t('The calculator’s characters could not load ({1}). Reload the page to try again.', e.message));
   });
   page.glyphs.then(() => import('./offline.js')).catch(() => {});
   if (problem) page.message([$('message').hidden ? '' : $('message').textContent, problem].join(' ').trim());
-  if (keys) linkTyped = typeLinkKeys(page, keys).catch((e) => page.message(`The link's keys were not typed: ${e.message}`));
+  if (keys) linkTyped = typeLinkKeys(page, keys).catch((e) => page.message(t('The link’s keys were not typed: {1}', e.message)));
   if (early.length) linkTyped = linkTyped.then(typeEarly);
   document.documentElement.dataset.ready = 'yes';
 }

@@ -18,10 +18,16 @@ async function violations(page) {
 }
 
 eachBrowser((browser) => {
-  test('axe-core finds no violation on the page, at start, with the help, the tape and the whole screen, and ended', async () => {
-    for (const [width, height] of [[1280, 800], [390, 844]]) {
+  test('axe-core finds no violation on the page, at start, with the help, the tape and the whole screen, and ended, '
+    + 'in English and in Japanese', async () => {
+    for (const [lang, width, height] of [['en', 1280, 800], ['en', 390, 844], ['ja', 1280, 800], ['ja', 390, 844]]) {
       const page = await browser.page('', {width, height});
-      const where = `${width} x ${height}`;
+      await page.evaluate((l) => {
+        const s = document.getElementById('language');
+        s.value = l;
+        s.dispatchEvent(new Event('change'));
+      }, lang);
+      const where = `${lang}, ${width} x ${height}`;
       assert.deepEqual(await violations(page), [], `at start, ${where}`);
       await page.evaluate(() => window.zqcalc.type('12+3='));
       await page.click('#help-open');
@@ -37,6 +43,7 @@ eachBrowser((browser) => {
       }
       await page.evaluate(() => window.zqcalc.end());
       assert.deepEqual(await violations(page), [], `ended, ${where}`);
+      await page.evaluate(() => localStorage.removeItem('zqcalc-language'));
       await page.close();
     }
   });

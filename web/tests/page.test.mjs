@@ -220,7 +220,7 @@ describe('pointer, clipboard and readers', () => {
     const tree = await page.locator('main').ariaSnapshot();
     assert.match(tree, /button "AC, all clear"/);
     assert.match(tree, /button "F1 税込, price with tax"/);
-    assert.match(tree, /status: Display 15/);
+    assert.match(tree, /status: equals 15/);
     await page.evaluate(() => window.zqcalc.type('9999999999*9='));  // beyond ten digits
     assert.match(await page.locator('main').ariaSnapshot(), /status: Error/);
     await page.close();

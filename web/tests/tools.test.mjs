@@ -74,7 +74,8 @@ eachBrowser((browser) => {
     const rows = await page.evaluate(() => [...document.querySelectorAll('#help-keys tbody tr')]
       .map((r) => [...r.cells].map((c) => c.textContent)));
     const find = (label) => rows.find((r) => r[0] === label);
-    assert.ok(rows.length >= 35, `${rows.length} keys`);
+    assert.ok(rows.length >= 26, `${rows.length} keys`);
+    assert.deepEqual(rows[0], ['０–９', '0–9 or keypad 0–9', 'digits']);  // the digits in one row
     for (const [label, keyboard, words] of [['AC', 'Home', /all clear/], ['CE', 'Backspace', /clear entry/],
       ['RM', 'Insert', /memory recall/], ['CM', 'Delete', /memory clear/],
       ['M+', 'Page Down', /adds .* to the memory/], ['M-', 'Page Up', /subtracts .* from the memory/],
@@ -303,13 +304,13 @@ eachBrowser((browser) => {
     try {
       let page = await browser.newPage();
       await page.goto(`http://127.0.0.1:${server.address().port}/`);
-      assert.match(await failure(page), /program\.wasm did not load: the server answered 404/);
+      assert.match(await failure(page), /Part of the calculator \(program\.wasm\) did not load: the site answered 404.*Start again/);
       assert.equal(await page.isVisible('#failure-restart'), true);
       await page.close();
 
       page = await browser.newPage();
       await page.goto(`file://${site}/index.html`);
-      assert.match(await failure(page), /opened as a file.*python3 -m http\.server/);
+      assert.match(await failure(page), /opened as a file.*Open the calculator’s web address instead/);
       await page.close();
 
       page = await browser.newPage();
