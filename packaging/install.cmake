@@ -4,7 +4,8 @@
 #   share/zqcalc/                       the data folder, drive A:
 #   share/applications/zqcalc.desktop   the menu entry
 #   share/icons/hicolor/NxN/apps/       icons, rendered from the program's own picture
-#   share/man/man1/zqcalc.1.gz          the manual page
+#   share/man/man1/zqcalc.1.gz          the manual page, and in Japanese in share/man/ja/man1/
+#   share/locale/ja/LC_MESSAGES/        the Japanese messages
 #   share/metainfo/                     the AppStream description
 #   share/zqcalc/screenshot.png         the picture it shows, made by the program
 #   share/doc/zqcalc/                   copyright and changelog, as Debian wants them
@@ -54,8 +55,9 @@ find_program(ZQ_GZIP gzip REQUIRED)
 configure_file(${zq_pkg}/zqcalc.metainfo.xml.in ${zq_pkg_out}/io.github.zqcalc.metainfo.xml @ONLY)
 configure_file(${zq_pkg}/copyright.in ${zq_pkg_out}/copyright @ONLY)
 configure_file(${zq_pkg}/zqcalc.1.in ${zq_pkg_out}/zqcalc.1 @ONLY)
+configure_file(${zq_pkg}/zqcalc.ja.1.in ${zq_pkg_out}/zqcalc.ja.1 @ONLY)
 configure_file(${zq_pkg}/changelog.in ${zq_pkg_out}/changelog @ONLY)
-foreach(doc zqcalc.1 changelog)
+foreach(doc zqcalc.1 zqcalc.ja.1 changelog)
   add_custom_command(OUTPUT ${zq_pkg_out}/${doc}.gz
     COMMAND ${ZQ_GZIP} -9 -n -c ${zq_pkg_out}/${doc} > ${zq_pkg_out}/${doc}.gz
     DEPENDS ${zq_pkg_out}/${doc})
@@ -75,6 +77,7 @@ foreach(size ${zq_icon_sizes})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${zq_pkg_out}/zqcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${zq_pkg_out}/zqcalc.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 RENAME zqcalc.1.gz)
 install(FILES ${zq_pkg_out}/copyright ${zq_pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: cpack -G DEB in the build folder.

@@ -9,7 +9,7 @@
 #   desktop_entry    the installed menu entry passes desktop-file-validate
 #   metainfo         the installed AppStream file passes appstreamcli validate and
 #                    its screenshot is installed
-#   man_page         the installed manual page renders with man -l, no warnings
+#   man_page         the installed manual pages (English, Japanese) render with man -l, no warnings
 # Runs start in / with a bare environment, so nothing of the build is found by
 # accident. As root, read-only files do not stop a write: runs from a
 # read-only prefix are made as the user nobody.
@@ -64,6 +64,10 @@ check_headless_runs() {
         fail "2000{F1} from $root gave display $(field "$out" display), not \"2060\": the program did not find" \
             "$root/share/zqcalc/zqcalc.def. Drive A: must be the data folder share/zqcalc/ beside the" \
             "executable's bin/ (host/session.cpp, executable_directory and the drive A: mapping)."
+    # The Japanese messages, from share/locale/ja/LC_MESSAGES/ beside share/zqcalc/.
+    run=("$root/bin/zqcalc" --help)
+    out=$(as_user LC_ALL=ja_JP.UTF-8) || fail "zqcalc --help in Japanese from $root ended with status $?"
+    [[ $out == 使い方* ]] || fail "zqcalc --help with LC_ALL=ja_JP.UTF-8 from $root is not in Japanese: ${out:0:60}"
 }
 
 # The user's own folder holding a zqcalc.def written in UTF-8: F1 halves and
@@ -158,6 +162,13 @@ man_page)
     [[ ! -s $work/man.err ]] || fail "man -l $page warns: $(cat "$work/man.err")"
     for section in NAME SYNOPSIS OPTIONS KEYS 'KEY SCRIPTS' FILES ENVIRONMENT 'EXIT STATUS' EXAMPLES; do
         grep -q "^$section\$" <<<"$text" || fail "the manual page has no $section section"
+    done
+    # The Japanese one, as man shows it in a Japanese locale (tools/japanese_locale).
+    page=$prefix/share/man/ja/man1/zqcalc.1.gz
+    text=$(LC_ALL=ja_JP.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.err") || fail "man -l $page"
+    [[ ! -s $work/man.err ]] || fail "man -l $page warns: $(cat "$work/man.err")"
+    for section in 名前 書式 オプション キー キースクリプト ファイル 環境変数 終了ステータス 例; do
+        grep -q "^$section\$" <<<"$text" || fail "the Japanese manual page has no $section section"
     done
     ;;
 
