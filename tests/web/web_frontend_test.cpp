@@ -1,5 +1,5 @@
 // The web edition's frontend natively, on a page of the test's own: what
-// each notice tells the page (rows, tape, beeps, display, buttons, settled)
+// each notice tells the page (rows, tape, beeps, what a screen reader hears, buttons, settled)
 // and what becomes of the page's events, through whole runs.
 #include <unistd.h>
 
@@ -28,8 +28,7 @@ public:
         int first_row = 0, rows = 0;
         std::string tape;
         std::size_t beeps = 0;
-        std::string display;  // as last told
-        bool error = false;
+        std::string live;  // what the live region says, as last told
         std::string buttons;  // as last told
         bool settled = false;
     };
@@ -64,7 +63,7 @@ private:
         t.rows = n.rows;
         t.tape = std::string(n.tape);
         t.beeps = n.beeps != nullptr ? n.beeps->size() / 2 : 0;
-        if (n.display != nullptr) t.display = *n.display, t.error = n.error;
+        if (n.live != nullptr) t.live = *n.live;
         if (n.buttons != nullptr) t.buttons = *n.buttons;
         t.settled = n.settled;
         told.push_back(t);
@@ -125,24 +124,22 @@ TEST_F(WebFrontendTest, EachNoticeTellsWhatChanged) {
     EXPECT_EQ(edition.run({}), 0);
 
     ASSERT_GE(page.told.size(), 4u);
-    // The first notice: the whole picture, the buttons, the display.
+    // The first notice: the whole picture, the buttons, the display for the live region.
     const FakePage::Told& first = page.told[0];
     EXPECT_EQ(first.first_row, 0);
     EXPECT_EQ(first.rows, 400);
     EXPECT_NE(first.buttons.find("\"index\": 36"), std::string::npos) << first.buttons;
-    EXPECT_EQ(first.display, "0");
+    EXPECT_EQ(first.live, "0");
     EXPECT_TRUE(first.settled);
     // After the script: its lines, the result on the display, a band of rows.
     const FakePage::Told& sum = page.told[1];
-    EXPECT_EQ(sum.display, "15");
-    EXPECT_FALSE(sum.error);
+    EXPECT_EQ(sum.live, "equals 15");  // what the last key did
     EXPECT_GT(sum.rows, 0);
     EXPECT_LT(sum.rows, 400);
     EXPECT_TRUE(sum.settled);
     EXPECT_EQ(taken, (std::vector<int>{1, 0}));
-    EXPECT_EQ(page.told[2].display, "7");
-    // The error state is told with the display.
-    EXPECT_TRUE(page.told[3].error);
+    EXPECT_EQ(page.told[2].live, "7");
+    EXPECT_EQ(page.told[3].live, "Error. AC or CE clears it.");
     EXPECT_EQ(page.tape(),
               "               12 +\n                3 =\n               15 \u2731\n"
               "----------------- AC\n                1 \u00f7\n                0 =\n                1 E\n");
@@ -160,7 +157,7 @@ TEST_F(WebFrontendTest, TheKeyClickIsToldAsBeeperChangesAndATapTypesItsKey) {
     EXPECT_EQ(edition.run({}), 0);
     EXPECT_EQ(taken, 1);
     ASSERT_GE(page.told.size(), 2u);
-    EXPECT_EQ(page.told[1].display, "1");
+    EXPECT_EQ(page.told[1].live, "1");
     EXPECT_GT(page.told[1].beeps, 0u);
     EXPECT_EQ(page.told[0].beeps, 0u);
 }
