@@ -48,25 +48,25 @@ std::string announcement(const std::vector<int>& buttons, const CalculatorState&
         if (b >= 0) last = b;
     }
     switch (last) {
-    case 11: return _("all clear");
-    case 12: return display_changed ? format(_("entry cleared, {1}"), {display}) : std::string(_("entry cleared"));
-    case 13: return format(_("memory recalled: {1}"), {display});
-    case 14: return _("memory cleared");
-    case 15: return format(_("memory plus: the memory holds {1}"), {spoken(after.memory)});
-    case 16: return format(_("memory minus: the memory holds {1}"), {spoken(after.memory)});
+    case program::kAllClear: return _("all clear");
+    case program::kClearEntry: return display_changed ? format(_("entry cleared, {1}"), {display}) : std::string(_("entry cleared"));
+    case program::kRecall: return format(_("memory recalled: {1}"), {display});
+    case program::kClearMemory: return _("memory cleared");
+    case program::kMemoryAdd: return format(_("memory plus: the memory holds {1}"), {spoken(after.memory)});
+    case program::kMemorySubtract: return format(_("memory minus: the memory holds {1}"), {spoken(after.memory)});
     case 17: case 18: case 19: case 20: return {};  // the window moved: the picture says it
-    case 21: case 22: case 23: case 24: {
+    case program::kMinus: case program::kPlus: case program::kTimes: case program::kDivide: {
         static constexpr const char* kOperators[] = {N_("minus"), N_("plus"), N_("times"), N_("divided by")};
-        const char* op = tr(kOperators[last - 21]);
+        const char* op = tr(kOperators[last - program::kMinus]);
         return display_changed ? format(_("{1}, {2}"), {display, op}) : std::string(op);
     }
-    case 25: return format(_("equals {1}"), {display});
+    case program::kEquals: return format(_("equals {1}"), {display});
     default: break;
     }
-    if (last >= 27 && last <= 36 && formula != nullptr) {
-        const std::string program = formula(last - 27);
-        if (program.size() > 1 && program[0] == '$') {
-            const char form = program[1];
+    if (last >= program::kFormulaFirst && last <= program::kFormulaLast && formula != nullptr) {
+        const std::string text = formula(last - program::kFormulaFirst);
+        if (text.size() > 1 && text[0] == '$') {
+            const char form = text[1];
             if ((form == 'T' || form == 't') && after.tax != before.tax)
                 return format(_("tax rate set to {1} %"), {std::to_string(after.tax)});
             if (form == 'T' || form == 't' || form == 'X' || form == 'x')
