@@ -135,19 +135,27 @@ FrontendCore::Poll FrontendCore::paused(const pc98::Machine& m, pc98::Micros dea
 }
 
 FrontendCore::Poll FrontendCore::poll(pc98::Machine& m, pc98::Micros deadline) {
-    const pc98::Micros now = m.clock().now();
     key_wait(m);
+    if (esc_typed_) return after_final_esc(m, deadline);
+    if (const std::optional<Poll> step = script_step(m, deadline)) return *step;
+    // The script is used up and the program waits for a key.
+    take_snapshot(m);
+    if (esc_after_script_) return final_esc(m, deadline);
+    return typed_step(m, deadline);
+}
 
-    if (esc_typed_) {
-        // Past the grace every wait for a key is answered with ESC, so the
-        // program takes the user's way out from whatever it is doing. (Not
-        // Machine::request_stop: a key held for every read and sense also
-        // answers the flush loop on the way out, which then never ends.)
-        if (!stopped_ && now - esc_time_ > kExitGrace) stopped_ = true;
-        if (stopped_) m.keyboard().push_key(kEscKey);
-        return Poll{Poll::Kind::Idle, deadline};
-    }
+FrontendCore::Poll FrontendCore::after_final_esc(pc98::Machine& m, pc98::Micros deadline) {
+    // Past the grace every wait for a key is answered with ESC, so the
+    // program takes the user's way out from whatever it is doing. (Not
+    // Machine::request_stop: a key held for every read and sense also
+    // answers the flush loop on the way out, which then never ends.)
+    if (!stopped_ && m.clock().now() - esc_time_ > kExitGrace) stopped_ = true;
+    if (stopped_) m.keyboard().push_key(kEscKey);
+    return Poll{Poll::Kind::Idle, deadline};
+}
 
+std::optional<FrontendCore::Poll> FrontendCore::script_step(pc98::Machine& m, pc98::Micros deadline) {
+    const pc98::Micros now = m.clock().now();
     while (next_step_ < script_.size() || wait_until_ >= 0) {
         if (wait_until_ >= 0) {
             if (now < wait_until_) return paused(m, deadline);
@@ -166,16 +174,19 @@ FrontendCore::Poll FrontendCore::poll(pc98::Machine& m, pc98::Micros deadline) {
         ++keys_typed_;
         return Poll{Poll::Kind::Typed, deadline};
     }
+    return std::nullopt;
+}
 
-    // The script is used up and the program waits for a key.
-    take_snapshot(m);
-    if (esc_after_script_) {
-        if (m.keyboard().push_key(kEscKey)) {
-            esc_typed_ = true;
-            esc_time_ = now;
-        }
-        return Poll{Poll::Kind::Typed, deadline};
+FrontendCore::Poll FrontendCore::final_esc(pc98::Machine& m, pc98::Micros deadline) {
+    if (m.keyboard().push_key(kEscKey)) {
+        esc_typed_ = true;
+        esc_time_ = m.clock().now();
     }
+    return Poll{Poll::Kind::Typed, deadline};
+}
+
+FrontendCore::Poll FrontendCore::typed_step(pc98::Machine& m, pc98::Micros deadline) {
+    // The host's keys first, then the paste.
     if (!keys_.empty()) {
         if (!hand_over(m, keys_.front().code, keys_.front().shift)) return Poll{Poll::Kind::Idle, deadline};
         keys_.pop_front();

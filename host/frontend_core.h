@@ -158,6 +158,14 @@ private:
     void take_snapshot(pc98::Machine& m);
     bool hand_over(pc98::Machine& m, std::uint16_t code, std::uint8_t shift);
     Poll paused(const pc98::Machine& m, pc98::Micros deadline) const;
+    // The steps of poll(), each one thing: the run after the ESC that
+    // follows the script (stuck or not); the script's next key or wait
+    // (none once it is used up); that ESC; a key typed on the host or
+    // pasted.
+    Poll after_final_esc(pc98::Machine& m, pc98::Micros deadline);
+    std::optional<Poll> script_step(pc98::Machine& m, pc98::Micros deadline);
+    Poll final_esc(pc98::Machine& m, pc98::Micros deadline);
+    Poll typed_step(pc98::Machine& m, pc98::Micros deadline);
     void end_paste() { paste_cut_ = false; }
     void note(const ScriptStep& step) {
         if (record_ != nullptr) *record_ += script_of(step);
