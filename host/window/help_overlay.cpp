@@ -15,6 +15,8 @@ constexpr Colour kText = {0xF0, 0xF0, 0xF0, 0xFF};
 constexpr Colour kHeading = {0xF0, 0xD0, 0x40, 0xFF};
 constexpr Colour kTipPaper = {0xFF, 0xF8, 0xC8, 0xFF};
 constexpr Colour kTipInk = {0x20, 0x20, 0x30, 0xFF};
+constexpr Colour kMessagePaper = {0xFF, 0xE0, 0xB0, 0xF0};
+constexpr Colour kMessageInk = {0x60, 0x10, 0x00, 0xFF};
 constexpr int kLine = 16, kMargin = 8;
 constexpr int kLabelColumns = 6;  // the calculator key's label, then its keyboard keys
 constexpr char kHeadingMark = '\x01';  // a line's first byte: drawn as a heading
@@ -149,9 +151,33 @@ bool HelpOverlay::draw(Font& font, int width, int height, std::vector<std::uint8
     rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
     Canvas canvas{rgba, width, height, 4};
     canvas.fill(0, 0, width, height, kClear);
-    if (shown_) draw_help(font, canvas);
-    else if (!tip_.empty()) draw_tip(font, canvas);
+    if (shown_) {
+        draw_help(font, canvas);
+        return true;
+    }
+    if (!tip_.empty()) draw_tip(font, canvas);
+    if (!message_.empty()) draw_message(font, canvas);
     return true;
+}
+
+void HelpOverlay::set_message(std::string text) {
+    if (text == message_) return;
+    message_ = std::move(text);
+    changed_ = true;
+}
+
+void HelpOverlay::draw_message(Font& font, Canvas& canvas) {
+    constexpr std::size_t kMostLines = 3;
+    std::vector<std::string> lines;
+    wrap(message_, std::max((canvas.width - 8) / 8, 8), 2, lines);
+    if (lines.size() > kMostLines) lines.resize(kMostLines);
+    const int h = static_cast<int>(lines.size()) * kLine + 6;
+    const int top = std::max(canvas.height - h, 0);
+    canvas.fill(0, top, canvas.width, h, kMessageInk);
+    canvas.fill(0, top + 1, canvas.width, h - 1, kMessagePaper);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text_.draw(font, lines[i], 4, top + 3 + static_cast<int>(i) * kLine, canvas.width - 2, kMessageInk, canvas);
+    }
 }
 
 void HelpOverlay::draw_help(Font& font, Canvas& canvas) {

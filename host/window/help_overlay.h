@@ -1,7 +1,7 @@
 // The help the window draws over its picture, never into the machine's
 // screen: the keys of the calculator and of the window (host/key_help.h) in
 // pages that fit the window, and the tip a button under the pointer shows
-// (its name and key). Drawn in the character generator's glyphs on a
+// (its name and key), and a warning the run gave. Drawn in the character generator's glyphs on a
 // translucent RGBA canvas of picture pixels, which the window scales as it
 // scales the picture.
 #pragma once
@@ -34,8 +34,13 @@ public:
     void set_tip(std::string text, int x, int y);
     bool has_tip() const { return !tip_.empty(); }
 
-    // Something to draw: the help or a tip.
-    bool visible() const { return shown_ || !tip_.empty(); }
+    // A warning along the foot of the canvas (wrapped, three lines at
+    // most); an empty text hides it.
+    void set_message(std::string text);
+    bool has_message() const { return !message_.empty(); }
+
+    // Something to draw: the help, a tip or a warning.
+    bool visible() const { return shown_ || !tip_.empty() || !message_.empty(); }
     // The canvas, `width` x `height` pixels of RGBA. True when it changed
     // since the last call.
     bool draw(Font& font, int width, int height, std::vector<std::uint8_t>& rgba);
@@ -43,6 +48,7 @@ public:
 private:
     void draw_help(Font& font, Canvas& canvas);
     void draw_tip(Font& font, Canvas& canvas);
+    void draw_message(Font& font, Canvas& canvas);
 
     TextDrawing text_;
     KeyHelp help_;
@@ -50,6 +56,7 @@ private:
     int page_ = 0, pages_ = 1;
     std::string tip_;
     int tip_x_ = 0, tip_y_ = 0;
+    std::string message_;
     bool changed_ = true;
     int drawn_w_ = 0, drawn_h_ = 0;
 };

@@ -136,8 +136,13 @@ std::string TapeRoll::text() const {
 bool TapeRoll::open_file(bool create) {
     if (fd_ >= 0) return true;
     if (create) {
+        // A folder that cannot be made is the reason, not the file then missing in it.
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
+        if (ec && !std::filesystem::is_directory(file_.parent_path())) {
+            report(ec.message());
+            return false;
+        }
     }
     if (!writable_kept_file(file_)) {
         report(_("is not a regular file"));

@@ -108,6 +108,7 @@ SdlVideo::SdlVideo() {
     setenv("SDL_VIDEO_X11_WMCLASS", "zqcalc", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zqcalc", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    pass_over_vanished_requestors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
     // Without a reachable display SDL falls back to drivers that show
     // nothing; only a user who asks for one by SDL_VIDEODRIVER gets it.
@@ -129,11 +130,12 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     : stop_notice_(inputs.stop_notice),
       font_(inputs.font),
       settings_(std::move(settings)),
+      messages_(settings_.messages),
       slot_(settings_.slot_file),
-      view_(ViewScales(load_window_scales(settings_.state_file, settings_.messages), settings_.scale,
+      view_(ViewScales(load_window_scales(settings_.state_file, &messages_), settings_.scale,
                        [] { return desktop_factor(std::getenv("GDK_SCALE"), x_server_dpi()); }),
             settings_.compact, settings_.aspect, usable_area(nullptr), calculator_rect()),
-      panel_(settings_.tape_file, settings_.messages),
+      panel_(settings_.tape_file, &messages_),
       core_(std::move(inputs), FrontendCore::Settings{.esc_after_script = false,
                                                       .tape_panel = [this](std::string_view line) { panel_.add(line); }}) {
     say_lowered_scale();
@@ -179,17 +181,45 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     SDL_RenderPresent(renderer_.get());
     SDL_StartTextInput();
     x11_ = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+    if (x11_) {
+        pass_over_vanished_requestors();
+        watch_x_window(window_.get());
+    }
 }
 
-WindowFrontend::~WindowFrontend() = default;
+WindowFrontend::~WindowFrontend() {
+    if (!x11_) return;
+    help_texture_.reset();
+    panel_texture_.reset();
+    texture_.reset();
+    renderer_.reset();
+    before_destroying_x_window();
+    window_.reset();
+    settle_x_window();
+}
 
 SDL_Point WindowFrontend::work_area() const { return usable_area(window_.get()); }
 
 void WindowFrontend::say_lowered_scale() {
     const auto asked = view_.take_lowered();
-    if (!asked || settings_.messages == nullptr) return;
-    *settings_.messages << "zqcalc: scale " << *asked << " does not fit the screen; the window opens at scale "
-                        << view_.scale() << "\n";
+    if (!asked) return;
+    messages_ << "zqcalc: "
+              << format(_("scale {1} does not fit the screen; the window opens at scale {2}"),
+                        {std::to_string(*asked), std::to_string(view_.scale())})
+              << "\n";
+}
+
+void WindowFrontend::show_message() {
+    const auto line = messages_.take();
+    if (!line) return;
+    help_.set_message(*line);
+    expose_ = true;
+}
+
+void WindowFrontend::dismiss_message() {
+    if (!help_.has_message()) return;
+    help_.set_message("");
+    expose_ = true;
 }
 
 void WindowFrontend::apply(const WindowChange& change) {
@@ -284,6 +314,7 @@ void WindowFrontend::present_bands(const WindowLayout& l, const ScreenRect& show
 }
 
 void WindowFrontend::present(pc98::Machine& m) {
+    show_message();
     changed_rows_.clear();
     const bool changed = core_.present(m, [this](int first, int count) {
         const SDL_Rect area{0, first, kWidth, count};
@@ -402,11 +433,15 @@ void WindowFrontend::start(pc98::Machine& m) {
 void WindowFrontend::finish(pc98::Machine& m) {
     core_.finish(m);
     play_sound(m);
-    save_window_scales(settings_.state_file, view_.kept(), settings_.messages);
+    save_window_scales(settings_.state_file, view_.kept(), &messages_);
     audio_.drain();
 }
 
 void WindowFrontend::handle(const SDL_Event& e) {
+    if (x11_ && x_window_gone()) {
+        closing_ = true;  // as a close
+        return;
+    }
     if (stop_notice_.is(e)) {
         closing_ = true;  // a stop signal: the run sequence gives its status
         return;
@@ -427,6 +462,10 @@ void WindowFrontend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_LEAVE:
             help_pointer(e);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            // Destroyed by another client, it is unmapped first.
+            if (x11_ && !x_window_exists()) closing_ = true;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -437,12 +476,14 @@ void WindowFrontend::handle(const SDL_Event& e) {
         }
         break;
     case SDL_KEYDOWN:
+        if (!is_modifier_key(e.key.keysym.sym)) dismiss_message();
         key_down(e.key);
         break;
     case SDL_TEXTINPUT:
         if (!help_text(e.text.text)) type_text(e.text.text);
         break;
     case SDL_MOUSEBUTTONDOWN:
+        dismiss_message();
         if (help_pointer(e) || tape_pointer(e)) break;
         if (e.button.button == SDL_BUTTON_LEFT) click(e.button.x, e.button.y);
         break;
@@ -508,17 +549,17 @@ void WindowFrontend::paste() {
     const bool none = text == nullptr || *text == '\0';
     const std::size_t keys = none ? 0 : core_.paste(text);
     SDL_free(text);
-    if (none && settings_.messages != nullptr) {
-        *settings_.messages << "zqcalc: "
-                            << _("the clipboard could not be read: it holds no text, or one too large to be handed "
-                                 "over; nothing was pasted")
-                            << "\n";
+    if (none) {
+        messages_ << "zqcalc: "
+                  << _("the clipboard could not be read: it holds no text, or one too large to be handed "
+                       "over; nothing was pasted")
+                  << "\n";
     }
-    if (keys > FrontendCore::kPasteLimit && settings_.messages != nullptr) {
-        *settings_.messages << "zqcalc: "
-                            << format(_("the clipboard holds {1} keys; only the first {2} are typed"),
-                                      {std::to_string(keys), std::to_string(FrontendCore::kPasteLimit)})
-                            << "\n";
+    if (keys > FrontendCore::kPasteLimit) {
+        messages_ << "zqcalc: "
+                  << format(_("the clipboard holds {1} keys; only the first {2} are typed"),
+                            {std::to_string(keys), std::to_string(FrontendCore::kPasteLimit)})
+                  << "\n";
     }
     show_paste_state();
 }

@@ -30,6 +30,7 @@
 #include "host/window/tape_panel.h"
 #include "host/window/window_slot.h"
 #include "host/window/window_state.h"
+#include "host/window/window_messages.h"
 #include "host/window/window_view.h"
 
 namespace host {
@@ -60,6 +61,9 @@ struct WindowSettings {
     std::filesystem::path slot_file;   // the windows open at once (window_slot.h); empty: none
     TextOut* messages = nullptr;  // a paste cut short is reported here
 };
+
+// Shift, Ctrl, Alt and the like: no key of their own.
+bool is_modifier_key(SDL_Keycode sym);
 
 class WindowFrontend : public Frontend {
 public:
@@ -110,6 +114,8 @@ private:
     SDL_Point work_area() const;
     void apply(const WindowChange& change);
     void say_lowered_scale();
+    void show_message();     // the newest warning over the picture
+    void dismiss_message();  // a key or a click: gone
     bool movable() const;    // the desktop lets the window be placed (not native Wayland)
     void set_icon();
     void play_sound(pc98::Machine& m);
@@ -140,6 +146,7 @@ private:
     HelpOverlay help_;
     std::vector<std::uint8_t> help_rgba_;
     WindowSettings settings_;
+    WindowMessages messages_;  // the warnings, shown in the window too
     WindowSlot slot_;
     WindowView view_;
     bool expose_ = true;  // the window needs the picture again

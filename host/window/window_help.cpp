@@ -8,9 +8,7 @@
 
 namespace host {
 
-namespace {
-
-bool is_modifier(SDL_Keycode sym) {
+bool is_modifier_key(SDL_Keycode sym) {
     switch (sym) {
     case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
     case SDLK_LGUI: case SDLK_RGUI: case SDLK_CAPSLOCK: case SDLK_MODE:
@@ -20,12 +18,11 @@ bool is_modifier(SDL_Keycode sym) {
     }
 }
 
-}  // namespace
 
 bool WindowFrontend::help_key(const SDL_KeyboardEvent& k) {
     if (!help_.shown()) return false;
     const SDL_Keycode sym = k.keysym.sym;
-    if (is_modifier(sym)) return false;  // Shift of a "?", Ctrl of a Ctrl+C
+    if (is_modifier_key(sym)) return false;  // Shift of a "?", Ctrl of a Ctrl+C
     if (sym == SDLK_PAGEDOWN || sym == SDLK_PAGEUP) {
         help_.turn(sym == SDLK_PAGEDOWN ? 1 : -1);
     } else if (k.repeat == 0) {

@@ -117,13 +117,16 @@ void save_window_scales(const std::filesystem::path& file, const KeptScales& sca
     if (file.empty() || (!scales.full && !scales.compact)) return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
+    // A folder that cannot be made is the reason, not the file then missing in it.
+    const auto say = [&](const std::string& why) {
+        if (warn != nullptr) *warn << "zqcalc: " << format(_("cannot keep the window's scale in {1}: {2}"), {file.string(), why}) << "\n";
+    };
+    if (ec && !std::filesystem::is_directory(file.parent_path())) return say(ec.message());
     if (!writable_kept_file(file)) return;
     std::string text;
     if (scales.full) text += "scale " + std::to_string(*scales.full) + "\n";
     if (scales.compact) text += "compact " + std::to_string(*scales.compact) + "\n";
-    if (const int why = replace_file(file, text); why != 0 && warn != nullptr) {
-        *warn << "zqcalc: " << format(_("cannot keep the window's scale in {1}: {2}"), {file.string(), std::strerror(why)}) << "\n";
-    }
+    if (const int why = replace_file(file, text); why != 0) say(std::strerror(why));
 }
 
 ViewScales::ViewScales(const KeptScales& kept, int given, std::function<int()> desktop_factor)

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "host/window/tape_panel.h"
+#include "host/window/window_state.h"
 #include "x_session.h"
 
 namespace host {
@@ -85,6 +88,35 @@ TEST(TapeRoll, ALongFileIsReadFromItsEndAndAFileOfAnotherKindIsLeftAlone) {
 // Two windows on one roll, as two TapeRolls on one file: each chain whole
 // however their keys come, a trim of either from the file itself, a cut
 // keeping what the other wrote since, and the other's lines after it kept.
+TEST(TapeRoll, AStateFolderThatCannotBeMadeIsTheReasonGivenForTheRollAndTheScale) {
+    // A folder in a place no one may write (for root too: /sys), and for a
+    // user a folder of their own made read-only; the file is then missing,
+    // but its folder's reason is the one to say.
+    TempDir dir;
+    std::vector<std::filesystem::path> places{"/sys/zqcalc-state-test"};
+    if (geteuid() != 0) {
+        std::filesystem::create_directories(dir / "readonly");
+        std::filesystem::permissions(dir / "readonly", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        places.push_back(dir / "readonly/zqcalc");
+    }
+    for (const auto& folder : places) {
+        if (mkdir(folder.c_str(), 0700) == 0) {
+            rmdir(folder.c_str());
+            continue;  // this machine lets it be made
+        }
+        const std::string why = std::strerror(errno);
+        StringOut warn;
+        TapeRoll roll(folder / "tape", &warn);
+        roll.add("  1 +");
+        roll.add("  2 =");
+        EXPECT_EQ(warn.text(), "zqcalc: cannot keep the tape in " + (folder / "tape").string() + ": " + why + "\n");
+        EXPECT_EQ(roll.lines().size(), 3u) << "the panel keeps the lines all the same";
+        warn.clear();
+        save_window_scales(folder / "window", {2, {}}, &warn);
+        EXPECT_EQ(warn.text(), "zqcalc: cannot keep the window's scale in " + (folder / "window").string() + ": " + why + "\n");
+    }
+}
+
 TEST(TapeRoll, TwoWindowsKeepOneRecordMixingNoChainAndLosingNoLine) {
     TempDir dir;
     const auto file = dir / "tape";

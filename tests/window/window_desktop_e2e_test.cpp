@@ -360,6 +360,36 @@ TEST_F(WindowOnADesktop, AKeyRedrawsOnlyWhatChangedAndThePictureIsAsAWholeOne) {
     finish();
 }
 
+TEST_F(WindowOnADesktop, AWarningShowsInTheWindowUntilTheNextKey) {
+    // A folder where the roll is kept: the window says so along its foot,
+    // as standard error does, until a key.
+    fs::create_directories(state() / "tape");
+    const std::string window = start({"--scale", "1"});
+    xdotool("mousemove 0 0");
+    const auto warned = [](const Picture& p) {
+        if (p.rgb.empty()) return false;
+        const std::uint8_t* foot = p.at(p.w - 3, p.h - 3);
+        return foot[0] > 0xC0 && foot[1] > 0xA0 && foot[2] < 0xC0;  // the warning's paper
+    };
+    EXPECT_TRUE(warned(picture_when(window, warned)));
+    EXPECT_NE(slurp(dir_ / "err").find("zqcalc: " + (state() / "tape").string() + " is not a regular file"),
+              std::string::npos)
+        << slurp(dir_ / "err");
+    xdotool("type 1");
+    EXPECT_FALSE(warned(picture_when(window, [&](const Picture& p) { return !warned(p); })));
+    finish();
+}
+
+TEST_F(WindowOnADesktop, AWindowDestroyedByAnotherClientEndsTheRunAsACloseDoes) {
+    const std::string window = start({"--print-state"});
+    xdotool("type --delay 40 '12+3='");
+    std::this_thread::sleep_for(300ms);
+    xdotool("windowclose " + window);
+    EXPECT_EQ(zqcalc_.wait(30s), 0) << slurp(dir_ / "err");
+    EXPECT_NE(slurp(dir_ / "out").find("{\"display\": \"15.\""), std::string::npos);
+    EXPECT_EQ(slurp(dir_ / "err").find("X Error"), std::string::npos) << slurp(dir_ / "err");
+}
+
 TEST_F(WindowOnADesktop, TheCompactWindowNeverLeavesTheScreen) {
     use_screen("1366x768");
     const std::string window = start({"--compact", "--scale", "2"});
