@@ -9,7 +9,8 @@
 import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
 import {chosenLanguage, language, onLanguage, t, useLanguage} from './lang.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
-import {DEF_LIMIT, DefinitionFiles, KeptTape, TAPE_LINES} from './storage.js';
+import {DEF_LIMIT, DefinitionFiles} from './storage.js';
+import {TapePanel} from './tape.js';
 import {View} from './view.js';
 
 const W = 640, H = 400;
@@ -152,8 +153,8 @@ class Page {
     this.p = program;
     this.view = view;
     this.files = new DefinitionFiles();
-    this.keptTape = new KeptTape();
-    this.tapeSave = 0;
+    this.paper = new TapePanel($('tape'),
+      (problem) => this.message($('message').hidden ? problem : `${$('message').textContent} ${problem}`));
     this.canvas = canvas;
     this.beeper = new Beeper();
     this.running = false;
@@ -168,8 +169,6 @@ class Page {
     this.buttonsKey = '';
     this.liveText = '';
     this.args = [];
-    this.tapeLines = [];    // the paper tape, kept across visits
-    this.tapeScroll = 0;
     this.drawn = null;      // resolves at the first picture
     this.firstDraw = new Promise((r) => { this.drawn = r; });
   }
@@ -183,7 +182,7 @@ class Page {
       for (let i = 0; i < n.beeps.length; i += 2) events.push({time: n.beeps[i], on: n.beeps[i + 1] !== 0});
       this.beeper.play(events);
     }
-    if (n.tape) for (const line of n.tape.slice(0, -1).split('\n')) this.tape(line);
+    if (n.tape) for (const line of n.tape.slice(0, -1).split('\n')) this.paper.add(line);
     if (n.buttons !== null) {
       // The buttons move with the window, and take a new run's labels.
       this.updateButtons(JSON.parse(n.buttons));
@@ -200,51 +199,8 @@ class Page {
     this.view.show(new Uint8ClampedArray(this.p.m.HEAPU8.buffer, ptr + first * W * 4, count * W * 4), first, count);
     if (this.drawn) { this.drawn(performance.now()); this.drawn = null; }
   }
-  tape(line) {
-    this.tapeLines.push(line);
-    this.keptTape.add(line);
-    const tape = $('tape');
-    tape.append(line + '\n');
-    // The panel and the storage hold the newest lines only, a text node each.
-    if (this.tapeLines.length > TAPE_LINES) {
-      this.tapeLines.shift();
-      tape.firstChild.remove();
-    }
-    // Scrolled to the newest line once the frame is drawn, and kept a
-    // moment later: no layout or storage now, while the program runs.
-    if (!this.tapeScroll) {
-      this.tapeScroll = requestAnimationFrame(() => {
-        this.tapeScroll = 0;
-        tape.scrollTop = tape.scrollHeight;
-      });
-    }
-    if (!this.tapeSave) this.tapeSave = setTimeout(() => this.keepTape(), 200);
-  }
-  // The tape's new lines to the storage now; `all`: an open chain too (the
-  // page is left).
-  keepTape(all = false) {
-    clearTimeout(this.tapeSave);
-    this.tapeSave = 0;
-    const problem = this.keptTape.save(all);
-    if (problem) this.message($('message').hidden ? problem : `${$('message').textContent} ${problem}`);
-  }
-  // The tape of earlier visits, at the start.
-  showKeptTape() {
-    const {lines, problem} = this.keptTape.load();
-    this.tapeLines = lines;
-    $('tape').replaceChildren(...lines.map((l) => l + '\n'));
-    requestAnimationFrame(() => { $('tape').scrollTop = $('tape').scrollHeight; });
-    return problem;
-  }
-  clearTape() {
-    clearTimeout(this.tapeSave);
-    this.tapeSave = 0;
-    this.tapeLines = [];
-    $('tape').textContent = '';
-    this.keptTape.clear();
-  }
   saveTape() {
-    const text = this.tapeLines.map((l) => l + '\n').join('');
+    const text = this.paper.text();
     download(new Blob([text], {type: 'text/plain;charset=utf-8'}), 'zqcalc-tape.txt');
     return text;
   }
@@ -464,7 +420,7 @@ class Page {
   }
 
   copyTape() {
-    const text = this.tapeLines.map((l) => l + '\n').join('');
+    const text = this.paper.text();
     if (navigator.clipboard) return navigator.clipboard.writeText(text).then(() => text, () => selectTape(text));
     return Promise.resolve(selectTape(text));
   }
@@ -709,7 +665,7 @@ async function main() {
   page.args = (params.get('args') || '').split(/\s+/).filter(Boolean);
   const keys = params.get('keys') || '';
 
-  window.addEventListener('pagehide', () => page.keepTape(true));
+  window.addEventListener('pagehide', () => page.paper.keep(true));
   document.addEventListener('keydown', (e) => page.onKeyDown(e));
   document.addEventListener('copy', (e) => page.copyDisplay(e));
   document.addEventListener('paste', (e) => {
@@ -743,7 +699,7 @@ async function main() {
   });
   $('save-tape').addEventListener('click', () => page.saveTape());
   $('clear-tape').addEventListener('click', () => {
-    page.clearTape();
+    page.paper.clear();
     $('live').textContent = t('The tape is cleared.');
   });
   $('copy-link').addEventListener('click', () => page.copyLink());
@@ -781,7 +737,7 @@ async function main() {
       return page.p.picture();
     },
     // The paper tape's lines, kept across visits.
-    tape: () => page.tapeLines.slice(),
+    tape: () => page.paper.lines.slice(),
     link: () => page.link(),
     // For the benchmark: the first picture's time after navigation (ms), and
     // a headless run of a script in a machine of its own (ms it took).
@@ -799,7 +755,7 @@ async function main() {
     },
   };
 
-  const problem = page.showKeptTape();
+  const problem = page.paper.showKept();
   page.start();
   loaded();
   // The keys typed meanwhile, after a link's.

@@ -1,0 +1,61 @@
+// The paper tape beside the screen: the lines the program prints, in the
+// panel and in the browser's storage (the newest TAPE_LINES, kept across
+// visits and tabs, storage.js), scrolled to the newest line; its text for
+// copying and saving; cleared here and in the storage.
+import {KeptTape, TAPE_LINES} from './storage.js';
+
+export class TapePanel {
+  // `panel`: the element that shows the lines; `say(problem)`: a storage
+  // problem for the page's message line.
+  constructor(panel, say) {
+    this.panel = panel;
+    this.say = say;
+    this.kept = new KeptTape();
+    this.lines = [];
+    this.scroll = 0;
+    this.saveTimer = 0;
+  }
+  add(line) {
+    this.lines.push(line);
+    this.kept.add(line);
+    this.panel.append(line + '\n');
+    // The panel and the storage hold the newest lines only, a text node each.
+    if (this.lines.length > TAPE_LINES) {
+      this.lines.shift();
+      this.panel.firstChild.remove();
+    }
+    // Scrolled to the newest line once the frame is drawn, and kept a
+    // moment later: no layout or storage now, while the program runs.
+    if (!this.scroll) {
+      this.scroll = requestAnimationFrame(() => {
+        this.scroll = 0;
+        this.panel.scrollTop = this.panel.scrollHeight;
+      });
+    }
+    if (!this.saveTimer) this.saveTimer = setTimeout(() => this.keep(), 200);
+  }
+  // The new lines to the storage now; `all`: an open chain too (the page is
+  // left).
+  keep(all = false) {
+    clearTimeout(this.saveTimer);
+    this.saveTimer = 0;
+    const problem = this.kept.save(all);
+    if (problem) this.say(problem);
+  }
+  // The tape of earlier visits, at the start; a problem reading it, or ''.
+  showKept() {
+    const {lines, problem} = this.kept.load();
+    this.lines = lines;
+    this.panel.replaceChildren(...lines.map((l) => l + '\n'));
+    requestAnimationFrame(() => { this.panel.scrollTop = this.panel.scrollHeight; });
+    return problem;
+  }
+  clear() {
+    clearTimeout(this.saveTimer);
+    this.saveTimer = 0;
+    this.lines = [];
+    this.panel.textContent = '';
+    this.kept.clear();
+  }
+  text() { return this.lines.map((l) => l + '\n').join(''); }
+}
