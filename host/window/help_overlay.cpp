@@ -110,7 +110,10 @@ std::vector<std::string> HelpOverlay::lines(const KeyHelp& help, int columns) {
 }
 
 std::string HelpOverlay::tip(const CalculatorKeyHelp& key) {
-    const std::string name = button_name(key) + "  (" + (key.keyboard.empty() ? std::string(_("no key")) : key.keyboard) + ")";
+    std::string name = button_name(key);
+    // Its keyboard key, unless the name begins with it (a formula key on its own F key).
+    if (!name.starts_with(key.keyboard + " ") || key.keyboard.empty())
+        name += "  (" + (key.keyboard.empty() ? std::string(_("no key")) : key.keyboard) + ")";
     return name + "\n" + key_description(key);
 }
 

@@ -63,7 +63,7 @@ TEST(HelpOverlay, ATipNamesTheButtonItsKeyAndWhatItDoes) {
     EXPECT_EQ(HelpOverlay::tip(help.calculator[10]),
               "AC, all clear  (Home)\nall clear: clears the display, the pending operation, the memory");
     EXPECT_EQ(HelpOverlay::tip(help.calculator[11]),
-              "F1 税込, price with tax  (F1)\nprice with tax: E × (100 + T) ÷ 100. Example: 1000 → 1030 at 3 %");
+              "F1 税込, price with tax\nprice with tax: E × (100 + T) ÷ 100. Example: 1000 → 1030 at 3 %");
     EXPECT_EQ(HelpOverlay::tip(key(12, "CE", "", "clear entry")), "CE, clear entry  (no key)\nclear entry");
 }
 
