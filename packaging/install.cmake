@@ -53,6 +53,8 @@ add_custom_command(OUTPUT ${zq_pkg_out}/screenshot.png
 # The text files, configured with the version and compressed as Debian wants.
 find_program(ZQ_GZIP gzip REQUIRED)
 configure_file(${zq_pkg}/zqcalc.metainfo.xml.in ${zq_pkg_out}/io.github.zqcalc.metainfo.xml @ONLY)
+# The character generator image where the package puts it (/usr).
+set(ZQ_CG_PACKAGE_PATH usr/${CMAKE_INSTALL_DATADIR}/zqcalc/zqcalc.cg)
 configure_file(${zq_pkg}/copyright.in ${zq_pkg_out}/copyright @ONLY)
 configure_file(${zq_pkg}/zqcalc.1.in ${zq_pkg_out}/zqcalc.1 @ONLY)
 configure_file(${zq_pkg}/zqcalc.ja.1.in ${zq_pkg_out}/zqcalc.ja.1 @ONLY)

@@ -130,7 +130,9 @@ deb)
     [[ -f ${debs[0]} ]] || fail "no zqcalc_*.deb in $(ls "$work/cpack")"
     deb=${debs[0]}
     dpkg-deb -f "$deb" Depends | grep -q libpng || fail "Depends lacks libpng: $(dpkg-deb -f "$deb" Depends)"
-    lintian --fail-on error "$deb" || fail "lintian reports errors in $(basename "$deb")"
+    report=$(lintian --fail-on error "$deb") || fail "lintian reports errors in $(basename "$deb"): $report"
+    # Built with the distribution's hardening flags.
+    if grep -q 'hardening-' <<<"$report"; then fail "lintian: $(grep 'hardening-' <<<"$report")"; fi
     dpkg-deb -x "$deb" "$work/root"
     chmod -R a-w "$work/root"
     check_headless_runs "$work/root/usr"
