@@ -4,18 +4,17 @@
 // for screen readers, shows the paper tape (kept across visits), keeps the
 // user's definition files, and offers the global `zqcalc` API: state(),
 // type(script), pixels(), tape(), link(). The view (view.js), the help
-// (help.js), the storage (storage.js) and the loading (loading.js) are
-// modules of their own.
+// (help.js), the storage (storage.js), the loading (loading.js), the paper
+// tape (tape.js) and the clipboard (clipboard.js) are modules of their own.
 import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
 import {chosenLanguage, language, onLanguage, t, useLanguage} from './lang.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
 import {DEF_LIMIT, DefinitionFiles} from './storage.js';
+import {PageClipboard, isTextField} from './clipboard.js';
 import {TapePanel} from './tape.js';
 import {View} from './view.js';
 
 const W = 640, H = 400;
-// The longest link the site's server and the browsers take.
-const LINK_LIMIT = 65536;
 // A link's keys are typed this many characters of script at a time, the
 // page drawn and answering between them.
 const SCRIPT_PIECE = 50;
@@ -153,6 +152,7 @@ class Page {
     this.p = program;
     this.view = view;
     this.files = new DefinitionFiles();
+    this.clipboard = new PageClipboard(this);
     this.paper = new TapePanel($('tape'),
       (problem) => this.message($('message').hidden ? problem : `${$('message').textContent} ${problem}`));
     this.canvas = canvas;
@@ -325,7 +325,7 @@ class Page {
     }
     this.beeper.wake();
     if (e.metaKey && !e.ctrlKey) {
-      if (e.code === 'KeyC') this.copyDisplay(e);
+      if (e.code === 'KeyC') this.clipboard.copyDisplay(e);
       return;  // the system's own shortcuts
     }
     if (!this.running) {
@@ -343,17 +343,6 @@ class Page {
     } else if (/^(F\d+|Backspace)$/.test(e.key)) {
       e.preventDefault();  // the browser's help, search, reload, back
     }
-  }
-  copyDisplay(e) {
-    if (tapeSelected() || (e && isTextField(e.target))) return '';  // the browser copies the selection
-    const text = this.p.display();
-    if (e && e.clipboardData) {
-      e.clipboardData.setData('text/plain', text);
-      e.preventDefault();
-    } else if (navigator.clipboard) {
-      navigator.clipboard.writeText(text).catch(() => {});
-    }
-    return text;
   }
   paste(text) {
     if (this.restartAfterEnd) return new Promise((r) => this.started.push(r)).then(() => this.paste(text));
@@ -419,61 +408,6 @@ class Page {
     $('live').textContent = text;
   }
 
-  copyTape() {
-    const text = this.paper.text();
-    if (navigator.clipboard) return navigator.clipboard.writeText(text).then(() => text, () => selectTape(text));
-    return Promise.resolve(selectTape(text));
-  }
-
-  link() {
-    const url = new URL(location.href);
-    url.search = '';
-    url.hash = '';
-    if (this.args.length) url.searchParams.set('args', this.args.join(' '));
-    const record = this.p.record();
-    if (record) url.searchParams.set('keys', record);
-    return url.toString();
-  }
-  copyLink() {
-    const link = this.link();
-    if (link.length > LINK_LIMIT) {
-      this.message(t('The link to this calculation would be {1} characters long, more than the {2} that servers and '
-        + 'browsers take: it is not copied. Press ESC to start afresh, and link to a shorter calculation.',
-      link.length.toLocaleString('en'), LINK_LIMIT.toLocaleString('en')));
-      return '';
-    }
-    const show = (copied) => this.message(copied ? t('Link copied: {1}', link)
-      : t('The browser does not let the page copy; select the link and copy it yourself: {1}', link));
-    if (navigator.clipboard) navigator.clipboard.writeText(link).then(() => show(true), () => show(false));
-    else show(false);
-    return link;
-  }
-  // The number on the display to the clipboard, by the "Copy" control.
-  async copyNumber() {
-    const text = this.p.display();
-    try {
-      await navigator.clipboard.writeText(text);
-      $('live').textContent = t('Copied {1}.', text);
-    } catch {
-      this.message(t('The browser does not let the page copy: the number is {1}.', text));
-    }
-    return text;
-  }
-  // The clipboard typed, by the "Paste" control; where the browser does not
-  // let the page read it, a field to paste into.
-  async pasteClipboard() {
-    try {
-      if (!navigator.clipboard || !navigator.clipboard.readText) throw new Error('no clipboard');
-      const text = await navigator.clipboard.readText();
-      $('paste-box').hidden = true;
-      await this.paste(text);
-    } catch {
-      $('paste-box').hidden = false;
-      this.view.fit();
-      $('paste-field').focus();
-    }
-  }
-
   async savePicture() {
     await this.glyphs;
     const c = document.createElement('canvas');
@@ -533,7 +467,6 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
-const isTextField = (el) => !!el && el.matches && el.matches('input[type=text], textarea');
 
 // A key that works the page's control in focus: Space for any control, Enter
 // for one that Enter works (not a check box, which leaves it to the
@@ -544,24 +477,6 @@ function isControlKey(e) {
   if (isTextField(control)) return true;
   if (e.key === ' ') return true;
   return e.key === 'Enter' && !(control.matches('input') && control.type === 'checkbox');
-}
-
-// True when the user has selected text in the tape.
-function tapeSelected() {
-  const sel = window.getSelection && window.getSelection();
-  return !!sel && !sel.isCollapsed && $('tape-panel').contains(sel.anchorNode);
-}
-
-// Without the clipboard API (a page not served securely): the whole tape
-// selected and copied the old way.
-function selectTape(text) {
-  const range = document.createRange();
-  range.selectNodeContents($('tape'));
-  const sel = window.getSelection();
-  sel.removeAllRanges();
-  sel.addRange(range);
-  document.execCommand('copy');
-  return text;
 }
 
 // ---- start
@@ -667,7 +582,7 @@ async function main() {
 
   window.addEventListener('pagehide', () => page.paper.keep(true));
   document.addEventListener('keydown', (e) => page.onKeyDown(e));
-  document.addEventListener('copy', (e) => page.copyDisplay(e));
+  document.addEventListener('copy', (e) => page.clipboard.copyDisplay(e));
   document.addEventListener('paste', (e) => {
     if (isTextField(e.target) && e.target.id !== 'paste-field') return;
     e.preventDefault();
@@ -689,12 +604,12 @@ async function main() {
     if (!page.running) return page.start();
     page.input({kind: page.p.layout.key, place: 'Escape', typed: 'Escape'});  // as the keyboard's ESC
   });
-  $('copy').addEventListener('click', () => page.copyNumber());
-  $('paste').addEventListener('click', () => page.pasteClipboard());
+  $('copy').addEventListener('click', () => page.clipboard.copyNumber());
+  $('paste').addEventListener('click', () => page.clipboard.pasteClipboard());
   $('mute').addEventListener('change', (e) => page.beeper.setMuted(e.target.checked));
   $('save').addEventListener('click', () => page.savePicture());
   $('copy-tape').addEventListener('click', () => {
-    page.copyTape();
+    page.clipboard.copyTape();
     $('live').textContent = t('The tape is copied.');
   });
   $('save-tape').addEventListener('click', () => page.saveTape());
@@ -702,7 +617,7 @@ async function main() {
     page.paper.clear();
     $('live').textContent = t('The tape is cleared.');
   });
-  $('copy-link').addEventListener('click', () => page.copyLink());
+  $('copy-link').addEventListener('click', () => page.clipboard.copyLink());
   $('files').addEventListener('change', (e) => {
     page.loadFiles([...e.target.files]);
     e.target.value = '';
@@ -738,7 +653,7 @@ async function main() {
     },
     // The paper tape's lines, kept across visits.
     tape: () => page.paper.lines.slice(),
-    link: () => page.link(),
+    link: () => page.clipboard.link(),
     // For the benchmark: the first picture's time after navigation (ms), and
     // a headless run of a script in a machine of its own (ms it took).
     firstDraw: page.firstDraw,
