@@ -3,8 +3,13 @@
 // SHA-256, its first 16 bytes in base64) stand above this, written with the site.
 //
 // A new build is installed beside the old one, whole or not at all; pages of
-// the old build go on with the old files. A page loaded again while the new
-// build waits and no other page uses the old one switches to the new build.
+// the old build go on with the old files until the last of them is closed. A
+// page loaded while the new build waits, with no other page of the old build
+// in sight, is first answered with a page in between, which asks again once
+// the page it replaces (a reload's) is gone: with no page of the old build
+// left it switches to the new build, else it loads the old one. So a new tab
+// opened beside a running page is counted, which no list of the pages taken
+// at its navigation shows.
 const CACHE = `zqcalc-${BUILD}`;
 
 self.addEventListener('install', (event) => event.waitUntil(keepBuild()));
@@ -16,8 +21,27 @@ self.addEventListener('activate', (event) => event.waitUntil((async () => {
   await self.clients.claim();
 })()));
 
+// The loads to answer from the old build while the new one waits, each
+// asked for by a page in between that found others of the old build ("hold"),
+// and given up after a while.
+let holds = 0, holdUntil = 0;
+
 self.addEventListener('message', (event) => {
   if (event.data === 'take-new-build') self.skipWaiting();
+  if (event.data === 'switch?' && event.source) event.waitUntil((async () => {
+    const others = (await self.clients.matchAll({type: 'window'})).filter((c) => c.id !== event.source.id);
+    if (others.length === 0 && self.registration.waiting) {
+      self.registration.waiting.postMessage('take-new-build');
+      event.source.postMessage('switching');
+    } else {
+      event.source.postMessage('stay');
+    }
+  })());
+  if (event.data === 'hold' && event.source) {
+    holds++;
+    holdUntil = Date.now() + 10000;
+    event.source.postMessage('held');
+  }
 });
 
 self.addEventListener('fetch', (event) => {
@@ -50,24 +74,33 @@ async function keepBuild() {
   }
 }
 
-// The page in between while the new build takes over: loaded again once
-// no build waits (this one answering nothing meanwhile, so that nothing
-// holds the new one back).
+// The page in between while the new build may take over: it asks the worker
+// of the old build, which switches when no other page of it is left; then
+// it is loaded again, into whichever build is to answer.
 const SWITCHING = `<!doctype html><html lang="en"><meta charset="utf-8"><title>zqcalc</title>
 <p>Starting the new version…</p>
 <script>
 const again = () => location.reload();
 navigator.serviceWorker.addEventListener('controllerchange', again);
+// Asked a few times: the page a reload replaces may still be going.
+let asked = 0;
+const ask = (what) => navigator.serviceWorker.controller?.postMessage(what);
+navigator.serviceWorker.addEventListener('message', (e) => {
+  if (e.data === 'stay') setTimeout(() => ask(++asked < 5 ? 'switch?' : 'hold'), 100);
+  if (e.data === 'held') again();
+});
+ask('switch?');
 setInterval(async () => { if (!(await navigator.serviceWorker.getRegistration())?.waiting) again(); }, 50);
 </script>`;
 
 async function answer(request, name) {
-  if (request.mode === 'navigate' && self.registration.waiting) {
+  if (request.mode === 'navigate' && holds > 0 && Date.now() < holdUntil) {
+    holds--;
+  } else if (request.mode === 'navigate' && self.registration.waiting) {
+    holds = 0;
     const pages = await self.clients.matchAll({type: 'window'});
-    if (pages.length <= 1) {
-      self.registration.waiting.postMessage('take-new-build');
-      return new Response(SWITCHING, {headers: {'Content-Type': 'text/html; charset=utf-8'}});
-    }
+    // Two or more: one is not the page being loaded again.
+    if (pages.length <= 1) return new Response(SWITCHING, {headers: {'Content-Type': 'text/html; charset=utf-8'}});
   }
   const kept = await caches.match(name, {cacheName: CACHE});
   return kept || fetch(request);

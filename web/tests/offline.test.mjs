@@ -89,6 +89,43 @@ eachBrowser((browser) => {
     }
   });
 
+  test('a new build waits while a page of the old one runs, a new tab beside it included', async () => {
+    const dirs = [otherBuild('one'), otherBuild('two')];
+    try {
+      await browser.online(dirs[0]);
+      const a = await browser.page();
+      await untilBuild(a, 'one');
+      await kept(a);
+      await browser.online(dirs[1]);
+      // A finds build two, which waits.
+      assert.equal(await a.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        for (let i = 0; i < 400 && !registration.waiting; i++) await new Promise((r) => setTimeout(r, 50));
+        return registration.waiting?.state ?? 'none';
+      }), 'installed');
+      // A tab opened meanwhile, and one opened and closed, run build one.
+      const b = await browser.page();
+      assert.deepEqual(await builds(b), ['one', 'one']);
+      await b.close();
+      const c = await browser.page();
+      assert.deepEqual(await builds(c), ['one', 'one']);
+      // A's files are still build one's, and kept.
+      const style = () => a.evaluate(async () => (await (await fetch('style.css')).text()).includes('--build: "one"'));
+      assert.equal(await style(), true);
+      assert.equal((await a.evaluate(() => caches.keys())).length, 2);
+      await c.close();
+      // With A the last page of build one, its next load takes build two.
+      await untilBuild(a, 'two');
+      assert.equal((await a.evaluate(() => caches.keys())).length, 1);
+      assert.deepEqual(a.errors, []);
+      await a.close();
+    } finally {
+      await browser.online(site);
+      for (const dir of dirs) rmSync(dir, {recursive: true, force: true});
+    }
+  });
+
   test('a build caught half served is not kept: the build before it goes on, offline too', async () => {
     const dirs = [otherBuild('one'), otherBuild('two')];
     try {
