@@ -17,7 +17,7 @@ const pageKeys = () => [
   [t('Scroll Lock, Kana'), t('kana lock on or off: with it on, the keys type Japanese kana as on the PC-9801, and the calculator’s keys do not answer')],
   [t('Esc, “Start afresh (ESC)”'), t('ends the calculator as ESC does on the PC-9801 and starts it again at once: the display and the pending operation are cleared')],
   [t('“Whole screen”'), t('shows the whole screen of the PC-9801 instead of the calculator’s window alone')],
-  ['“4:3”', t('stretches the picture to the shape of the PC-9801’s monitor')],
+  [t('“4:3”'), t('stretches the picture to the shape of the PC-9801’s monitor')],
   [t('“Mute”'), t('silences the calculator’s key clicks and beeps')],
   [t('“Full screen”'), t('shows the page on the whole screen, where the browser can')],
   [t('“Save picture”'), t('saves the calculator’s screen as a PNG picture')],

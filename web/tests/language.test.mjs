@@ -26,7 +26,11 @@ eachBrowser((browser) => {
     const t = await texts(page);
     assert.equal(t.lang, 'en');
     assert.equal(t.f1, 'F1 税込, price with tax');
-    for (const label of ['税込', '税率', '二乗', '＋', '－'])  assert.ok(t.markedJapanese.includes(label), label);
+    for (const label of ['税込', '税率', '二乗', '＋', '－']) assert.ok(t.markedJapanese.includes(label), label);
+    // The buttons in the order they are seen: the top row from the left.
+    const order = await page.evaluate(() => [...document.querySelectorAll('#buttons .key')].slice(0, 8).map((k) => k.textContent));
+    assert.deepEqual(order, ['F1 税込, price with tax', 'F6 √, square root', 'RM, memory recall', 'CM, memory clear',
+      'AC, all clear', 'CE, clear entry', '－, subtracts', '÷, divides']);
     const live = async (script) => {
       await page.evaluate((s) => window.zqcalc.type(s), script);
       return page.evaluate(() => document.getElementById('live').textContent);
