@@ -104,6 +104,12 @@ std::vector<std::string> HelpOverlay::lines(const KeyHelp& help, int columns) {
     }
     if (!help.notes.empty()) out.push_back(std::string(1, kHeadingMark) + _("The tax rate and formulas"));
     for (const auto& n : help.notes) wrap(n, columns, 2, out);
+    if (!help.notes.empty()) {
+        wrap(_("Your own formulas: a zqcalc.def in ~/.config/zqcalc/ takes the place of the shipped one; "
+               "each line zqcalc_F1 to zqcalc_F10 gives a key a label, a blank and its formula "
+               "(zqcalc_F10 半分 E/2). man zqcalc tells more."),
+             columns, 2, out);
+    }
     out.push_back(std::string(1, kHeadingMark) + _("The window's keys"));
     for (const auto& k : help.window) wrap(k.keyboard + "  " + k.action, columns, 4, out);
     return out;

@@ -52,6 +52,15 @@ TEST(HelpOverlay, LinesFitTheWidthWithTheDigitsInOneAndEachKeyExplained) {
         "        at 3 %",
         "The tax rate and formulas",
         "The tax rate is 3 % now.",
+        "Your own formulas: a",  // and how to write one
+        "  zqcalc.def in",
+        "  ~/.config/zqcalc/ takes the",
+        "  place of the shipped one;",
+        "  each line zqcalc_F1 to",
+        "  zqcalc_F10 gives a key a",
+        "  label, a blank and its",
+        "  formula (zqcalc_F10 半分",
+        "  E/2). man zqcalc tells more.",
         "The window's keys",
         "F11  compact view",
     };
