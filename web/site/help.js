@@ -4,7 +4,7 @@
 // definition file in use; then the page's own keys and controls. The same
 // words name the calculator's buttons for screen readers.
 
-import {t} from './lang.js';
+import {markJapanese, t} from './lang.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -28,26 +28,8 @@ const pageKeys = () => [
   [t('“Language”'), t('English or Japanese; the page remembers the choice')],
 ];
 
-// Japanese inside a text as its own language: runs of kana, kanji and
-// full-width forms in <span lang="ja">, so a screen reader speaks them with
-// a Japanese voice.
-const JAPANESE = /[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]+/g;
-export function withJapanese(el, text) {
-  if (document.documentElement.lang === 'ja') { el.textContent = text; return el; }
-  const parts = [];
-  let at = 0;
-  for (const m of text.matchAll(JAPANESE)) {
-    if (m.index > at) parts.push(text.slice(at, m.index));
-    const span = document.createElement('span');
-    span.lang = 'ja';
-    span.textContent = m[0];
-    parts.push(span);
-    at = m.index + m[0].length;
-  }
-  if (at < text.length) parts.push(text.slice(at));
-  el.replaceChildren(...parts);
-  return el;
-}
+// Japanese inside a text marked as such (lang.js).
+export const withJapanese = markJapanese;
 
 // A button's accessible name and description, as the program words them
 // (host/key_help.h).

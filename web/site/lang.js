@@ -50,7 +50,11 @@ export function useLanguage(lang, keep = false) {
     try { localStorage.setItem(KEPT, current); } catch { /* not kept: still used on this page */ }
   }
   document.documentElement.lang = current;
-  for (const el of document.querySelectorAll('[data-t]')) el.textContent = t(remember(el, 'text', el.textContent));
+  for (const el of document.querySelectorAll('[data-t]')) {
+    const text = t(remember(el, 'text', el.textContent));
+    if (current === 'en' && hasJapanese(text)) markJapanese(el, text);
+    else el.textContent = text;
+  }
   for (const el of document.querySelectorAll('[aria-label]')) {
     el.setAttribute('aria-label', t(remember(el, 'label', el.getAttribute('aria-label'))));
   }
@@ -59,6 +63,27 @@ export function useLanguage(lang, keep = false) {
   if (description) description.content = t(remember(description, 'content', description.content));
   for (const f of listeners) f(current);
 }
+
+// `el` holding `text`, its runs of kana, kanji and full-width forms in
+// <span lang="ja">, so that a screen reader speaks them with a Japanese
+// voice on an English page.
+const JAPANESE = /[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]+/g;
+export function markJapanese(el, text) {
+  const parts = [];
+  let at = 0;
+  for (const m of text.matchAll(JAPANESE)) {
+    if (m.index > at) parts.push(text.slice(at, m.index));
+    const span = document.createElement('span');
+    span.lang = 'ja';
+    span.textContent = m[0];
+    parts.push(span);
+    at = m.index + m[0].length;
+  }
+  if (at < text.length) parts.push(text.slice(at));
+  el.replaceChildren(...parts);
+  return el;
+}
+export const hasJapanese = (text) => /[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]/.test(text);
 
 // `f(lang)` after every change of language.
 export function onLanguage(f) { listeners.push(f); }

@@ -2,7 +2,12 @@
 // panel and in the browser's storage (the newest TAPE_LINES, kept across
 // visits and tabs, storage.js), scrolled to the newest line; its text for
 // copying and saving; cleared here and in the storage.
+import {hasJapanese, markJapanese} from './lang.js';
 import {KeptTape, TAPE_LINES} from './storage.js';
+
+// A line of the panel as one node: a formula key's Japanese label marked as
+// Japanese.
+const lineNode = (line) => (hasJapanese(line) ? markJapanese(document.createElement('span'), `${line}\n`) : `${line}\n`);
 
 export class TapePanel {
   // `panel`: the element that shows the lines; `say(problem)`: a storage
@@ -18,7 +23,7 @@ export class TapePanel {
   add(line) {
     this.lines.push(line);
     this.kept.add(line);
-    this.panel.append(line + '\n');
+    this.panel.append(lineNode(line));
     // The panel and the storage hold the newest lines only, a text node each.
     if (this.lines.length > TAPE_LINES) {
       this.lines.shift();
@@ -46,7 +51,7 @@ export class TapePanel {
   showKept() {
     const {lines, problem} = this.kept.load();
     this.lines = lines;
-    this.panel.replaceChildren(...lines.map((l) => l + '\n'));
+    this.panel.replaceChildren(...lines.map(lineNode));
     requestAnimationFrame(() => { this.panel.scrollTop = this.panel.scrollHeight; });
     return problem;
   }

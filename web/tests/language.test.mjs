@@ -43,6 +43,23 @@ eachBrowser((browser) => {
     assert.equal(await live('5{F4}'), 'tax rate set to 5 %');
     assert.equal(await live('{F5}'), 'the tax rate is 5 %');
     assert.equal(await live('9999999999*9='), 'Error. AC or CE clears it.');
+    // Every Japanese text of the page inside lang="ja": the buttons, the
+    // tape's labels, the help.
+    await live('{HOME}2000{F1}');
+    await page.click('#help-open');
+    await page.waitForFunction(() => document.getElementById('help').open);
+    const unmarked = await page.evaluate(() => {
+      const out = [];
+      const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let n; (n = walk.nextNode());) {
+        if (/[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]/.test(n.textContent) && !n.parentElement.closest('[lang="ja"]')) {
+          out.push(n.textContent.trim().slice(0, 40));
+        }
+      }
+      return out;
+    });
+    assert.deepEqual(unmarked, []);
+    assert.ok(await page.evaluate(() => [...document.querySelectorAll('#tape [lang="ja"]')].some((e) => e.textContent === '税込')));
     assert.deepEqual(page.errors, []);
     await page.close();
   });
