@@ -52,6 +52,7 @@ eachBrowser((browser) => {
       const out = [];
       const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
       for (let n; (n = walk.nextNode());) {
+        if (n.parentElement.closest('noscript')) continue;  // not shown while scripts run
         if (/[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]/.test(n.textContent) && !n.parentElement.closest('[lang="ja"]')) {
           out.push(n.textContent.trim().slice(0, 40));
         }
