@@ -35,6 +35,9 @@ void use_locale_language(const std::filesystem::path& directory) {
     std::setlocale(LC_MESSAGES, "");
     if (!directory.empty()) bindtextdomain(kTextDomain, directory.c_str());
     bind_textdomain_codeset(kTextDomain, "UTF-8");
+    // The C library's own messages (strerror) in UTF-8 too: with the
+    // character type left "C" they would come as question marks.
+    bind_textdomain_codeset("libc", "UTF-8");
 #else
     (void)directory;
 #endif

@@ -357,6 +357,10 @@ TEST(EndToEnd, SpeaksTheLanguageOfTheLocale) {
         EXPECT_EQ(bad.status, 2);
         EXPECT_TRUE(bad.err.starts_with(c.error)) << env[0] << "\n" << bad.err;
     }
+    // The C library's reason inside a message comes whole, not as question marks.
+    const auto missing = run_zqcalc({"--headless", "--screen", "/nonexistent"}, {"LC_ALL=ja_JP.UTF-8", "PATH=/usr/bin:/bin"});
+    EXPECT_TRUE(missing.err.starts_with("zqcalc: /nonexistent を読めません：")) << missing.err;
+    EXPECT_EQ(missing.err.find('?'), std::string::npos) << missing.err;
     // The numbers keep their point whatever the locale writes.
     const auto r = run_zqcalc({"--headless", "--keys", "1/4=", "--print-state"}, {"LC_ALL=ja_JP.UTF-8", "PATH=/usr/bin:/bin"});
     EXPECT_NE(r.out.find("\"display\": \"0.25\""), std::string::npos) << r.out;
