@@ -3,7 +3,7 @@
 #   libexec/zqcalc/                     the window program
 #   share/zqcalc/                       the data folder, drive A:
 #   share/applications/zqcalc.desktop   the menu entry
-#   share/icons/hicolor/NxN/apps/       icons, rendered from the program's own picture
+#   share/icons/hicolor/*/apps/         the icon, scalable and rendered from it
 #   share/man/man1/zqcalc.1.gz          the manual page, and in Japanese in share/man/ja/man1/
 #   share/locale/ja/LC_MESSAGES/        the Japanese messages
 #   share/metainfo/                     the AppStream description
@@ -25,22 +25,21 @@ set(zq_pkg_out ${CMAKE_BINARY_DIR}/packaging)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Icons: the program's own screenshot, its window cut out and scaled. At 16
-# pixels the whole window (green display over a grid of keys) still reads as
-# a calculator; the logo alone would be a smudge.
+# Icons: one drawing (packaging/zqcalc.svg), installed as the scalable icon
+# and rendered by rsvg-convert at every size the hicolor theme lists.
+find_program(ZQ_RSVG rsvg-convert REQUIRED)
 set(zq_icon_sizes 16 24 32 48 64 128 256)
-add_executable(zqcalc_icon ${zq_pkg}/icon_render.cpp)
-target_link_libraries(zqcalc_icon PRIVATE PNG::PNG)
 set(zq_icons)
 foreach(size ${zq_icon_sizes})
-  list(APPEND zq_icons ${zq_pkg_out}/icons/${size}x${size}/zqcalc.png)
+  set(png ${zq_pkg_out}/icons/${size}x${size}/zqcalc.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${zq_pkg_out}/icons/${size}x${size}
+    COMMAND ${ZQ_RSVG} -w ${size} -h ${size} -o ${png} ${zq_pkg}/zqcalc.svg
+    DEPENDS ${zq_pkg}/zqcalc.svg
+    COMMENT "Rendering the ${size} px icon"
+    VERBATIM)
+  list(APPEND zq_icons ${png})
 endforeach()
-add_custom_command(OUTPUT ${zq_icons}
-  COMMAND $<TARGET_FILE:zqcalc> --headless --keys= --screenshot ${zq_pkg_out}/window.png
-  COMMAND $<TARGET_FILE:zqcalc_icon> ${zq_pkg_out}/window.png ${zq_pkg_out}/icons ${zq_icon_sizes}
-  DEPENDS zqcalc zqcalc_icon ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def
-  COMMENT "Rendering the icons from the calculator's window"
-  VERBATIM)
 
 # The AppStream screenshot: the program's own picture after a formula key,
 # made by the built program as the icons are.
@@ -74,6 +73,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/calculator/zqcalc.def ${zq_pkg_out}/screenshot
 install(FILES $<TARGET_FILE_DIR:zqcalc>/zqcalc.cg DESTINATION ${CMAKE_INSTALL_DATADIR}/zqcalc OPTIONAL)
 install(FILES ${zq_pkg}/zqcalc.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${zq_pkg_out}/io.github.zqcalc.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${zq_pkg}/zqcalc.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size ${zq_icon_sizes})
   install(FILES ${zq_pkg_out}/icons/${size}x${size}/zqcalc.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -145,6 +145,7 @@ desktop_entry)
     for size in 16 24 32 48 64 128 256; do
         [[ -f $prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png ]] || fail "no $size px icon $icon.png"
     done
+    [[ -f $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon $icon.svg"
     ;;
 
 metainfo)

@@ -44,8 +44,8 @@ export function packedPng(png) {
   })]);
 }
 
-// Each NxN/zqcalc.png as icon-N.png, but for the favicon's sizes: they go
-// into favicon.ico, an ICO file of PNG pictures (a 16-byte entry for each).
+// Each NxN/zqcalc.png as icon-N.png, maskable/zqcalc.png as
+// icon-maskable-512.png, but for the favicon's sizes: they go into favicon.ico, an ICO file of PNG pictures (a 16-byte entry for each).
 export function copyIcons(site, icons) {
   for (const name of readdirSync(icons)) {
     const size = Number(/^(\d+)x\1$/.exec(name)?.[1]);
@@ -53,6 +53,7 @@ export function copyIcons(site, icons) {
       writeFileSync(join(site, `icon-${size}.png`), packedPng(readFileSync(join(icons, name, 'zqcalc.png'))));
     }
   }
+  writeFileSync(join(site, 'icon-maskable-512.png'), packedPng(readFileSync(join(icons, 'maskable', 'zqcalc.png'))));
 }
 
 export function writeFavicon(site, icons) {
