@@ -71,6 +71,17 @@ std::string displays_set() {
     return names.empty() ? std::string(_("no display variable")) : names;
 }
 
+// Without a GPU's render node Mesa draws with llvmpipe, which starts a
+// thread per core for a window that repaints a few rows a key: held to one
+// (its own setting, unless the user gave one).
+void hold_software_gl() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().starts_with("renderD")) return;
+    }
+    setenv("LP_NUM_THREADS", "1", 0);
+}
+
 void check_wayland_start() {
     if (!sdl_may_choose_wayland()) return;
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
@@ -108,6 +119,7 @@ SdlVideo::SdlVideo() {
     setenv("SDL_VIDEO_X11_WMCLASS", "zqcalc", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zqcalc", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (sdl_may_choose_wayland()) hold_software_gl();
     pass_over_vanished_requestors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
     // Without a reachable display SDL falls back to drivers that show
@@ -141,7 +153,7 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     say_lowered_scale();
     const SDL_Point size = view_.size();
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) throw WindowUnavailable(format(_("cannot open the window: {1}"), {SDL_GetError()}));
     if (const int step = slot_.number() * WindowSlot::kStep; step > 0) {
         int x = 0, y = 0;
@@ -176,6 +188,17 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
     SDL_SetTextureScaleMode(panel_texture_.get(), SDL_ScaleModeNearest);
 
+    // On an output of scale 2 the window has 2 pixels to a point: its sizes
+    // are asked for in points, the picture drawn on its pixels.
+    int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window_.get(), &points_w, &points_h);
+    SDL_GetRendererOutputSize(renderer_.get(), &pixels_w, &pixels_h);
+    if (points_w > 0 && pixels_w >= 2 * points_w) {
+        pixels_per_point_ = pixels_w / points_w;
+        view_.use_pixels(work_area(), pixels_per_point_);
+        apply(view_.fitted());
+    }
+
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderPresent(renderer_.get());
@@ -198,7 +221,15 @@ WindowFrontend::~WindowFrontend() {
     settle_x_window();
 }
 
-SDL_Point WindowFrontend::work_area() const { return usable_area(window_.get()); }
+SDL_Point WindowFrontend::work_area() const {
+    const SDL_Point area = usable_area(window_.get());
+    return SDL_Point{area.x * pixels_per_point_, area.y * pixels_per_point_};
+}
+
+SDL_Point WindowFrontend::points(SDL_Point pixels) const {
+    const int r = pixels_per_point_;
+    return SDL_Point{(pixels.x + r - 1) / r, (pixels.y + r - 1) / r};
+}
 
 void WindowFrontend::say_lowered_scale() {
     const auto asked = view_.take_lowered();
@@ -224,8 +255,12 @@ void WindowFrontend::dismiss_message() {
 
 void WindowFrontend::apply(const WindowChange& change) {
     if (change.fullscreen) SDL_SetWindowFullscreen(window_.get(), *change.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_SetWindowMinimumSize(window_.get(), change.least.x, change.least.y);
-    if (change.size) SDL_SetWindowSize(window_.get(), change.size->x, change.size->y);
+    const SDL_Point least = points(change.least);
+    SDL_SetWindowMinimumSize(window_.get(), least.x, least.y);
+    if (change.size) {
+        const SDL_Point size = points(*change.size);
+        SDL_SetWindowSize(window_.get(), size.x, size.y);
+    }
     if ((change.move_by.x != 0 || change.move_by.y != 0) && movable()) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window_.get(), &x, &y);
@@ -437,7 +472,18 @@ void WindowFrontend::finish(pc98::Machine& m) {
     audio_.drain();
 }
 
-void WindowFrontend::handle(const SDL_Event& e) {
+void WindowFrontend::handle(const SDL_Event& event) {
+    // The pointer in the window's pixels.
+    SDL_Event e = event;
+    if (pixels_per_point_ > 1) {
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            e.button.x *= pixels_per_point_;
+            e.button.y *= pixels_per_point_;
+        } else if (e.type == SDL_MOUSEMOTION) {
+            e.motion.x *= pixels_per_point_;
+            e.motion.y *= pixels_per_point_;
+        }
+    }
     if (x11_ && x_window_gone()) {
         closing_ = true;  // as a close
         return;
@@ -456,7 +502,7 @@ void WindowFrontend::handle(const SDL_Event& e) {
             closing_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            view_.resized(SDL_Point{e.window.data1, e.window.data2});
+            view_.resized(SDL_Point{e.window.data1 * pixels_per_point_, e.window.data2 * pixels_per_point_});
             expose_ = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -507,7 +553,7 @@ bool WindowFrontend::window_key(const SDL_KeyboardEvent& k) {
         if (first) {
             SDL_Point size{};
             SDL_GetWindowSize(window_.get(), &size.x, &size.y);
-            apply(view_.toggle_fullscreen(size));
+            apply(view_.toggle_fullscreen(SDL_Point{size.x * pixels_per_point_, size.y * pixels_per_point_}));
         }
         return true;
     }

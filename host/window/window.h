@@ -111,7 +111,8 @@ private:
     // `area` of the texture from RGB rows `pitch` bytes apart.
     void upload(SDL_Texture* texture, const SDL_Rect& area, const std::uint8_t* rgb, int pitch);
     void follow_calculator();
-    SDL_Point work_area() const;
+    SDL_Point work_area() const;  // in pixels
+    SDL_Point points(SDL_Point pixels) const;  // the desktop's units for a size in pixels
     void apply(const WindowChange& change);
     void say_lowered_scale();
     void show_message();     // the newest warning over the picture
@@ -151,6 +152,7 @@ private:
     WindowView view_;
     bool expose_ = true;  // the window needs the picture again
     bool window_surface_ = false;  // drawn into the window's own surface
+    int pixels_per_point_ = 1;     // a high-DPI output's scale (native Wayland)
     Uint32 texture_format_ = SDL_PIXELFORMAT_RGB888;
     std::vector<SDL_Rect> changed_rows_;  // the screen's rows changed since the last picture
     bool icon_set_ = false;

@@ -7,6 +7,7 @@
 // with one warning line, and only their first bytes are read.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -69,6 +70,8 @@ public:
     // The user chose `scale` for the view; or, forgotten, its first run's again.
     void choose(bool compact, int scale);
     void forget(bool compact);
+    // The desktop's factor known otherwise (an output's scale): at least this.
+    void raise_factor(int factor) { factor_ = std::max(this->factor(), factor); }
     // What the next run takes: the choices, never the limits of this screen.
     KeptScales kept() const { return KeptScales{full_, compact_}; }
 

@@ -57,6 +57,12 @@ int WindowView::view_scale() {
     return s;
 }
 
+void WindowView::use_pixels(SDL_Point area, int factor) {
+    area_ = area;
+    scales_.raise_factor(factor);
+    scale_ = view_scale();
+}
+
 std::optional<int> WindowView::take_lowered() {
     if (!lowered_ || lowered_said_) return std::nullopt;
     lowered_said_ = true;
@@ -114,6 +120,11 @@ WindowChange WindowView::zoom(int step) {
         scales_.choose(compact_, to);
         scale_ = to;
     }
+    windowed_size_.reset();
+    return fit();
+}
+
+WindowChange WindowView::fitted() {
     windowed_size_.reset();
     return fit();
 }

@@ -53,6 +53,9 @@ public:
 
     // The desktop's work area (the screen less its panels).
     void set_work_area(SDL_Point area) { area_ = area; }
+    // The window has `factor` pixels to a point of the desktop (a high-DPI
+    // output): the work area in pixels, and a first run's scale at least the factor.
+    void use_pixels(SDL_Point area, int factor);
     // F11, F12, Alt+Enter. `window`: the window's size now.
     WindowChange toggle_compact();
     WindowChange toggle_panel();
@@ -60,6 +63,8 @@ public:
     // Ctrl+plus (1), Ctrl+minus (-1): one scale larger, up to what fits, or
     // smaller, down to 1; Ctrl+0 (0): the first run's scale. Kept for the view.
     WindowChange zoom(int step);
+    // The window at the view's size.
+    WindowChange fitted();
     // The window was resized to `window` (by the user or by a change).
     void resized(SDL_Point window);
     // The calculator is at `calculator` now. When it moved and the compact

@@ -524,5 +524,49 @@ TEST_F(WindowOnADesktop, AskedForWaylandWithBothDisplaysTheProbeRunsFirst) {
     compositor.wait(5s);
 }
 
+
+TEST_F(WindowOnADesktop, OnNativeWaylandTheSoftwareGlKeepsToAFewThreads) {
+    // weston as a window of the private X server (its headless backend has
+    // no seat, which SDL's Wayland driver does not start without), zqcalc
+    // given only WAYLAND_DISPLAY.
+    if (std::system("command -v weston >/dev/null") != 0) GTEST_SKIP() << "no weston";
+    TempDir runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    Child compositor({"weston", "--backend=x11-backend.so", "--socket=zq-wayland", "--idle-time=0"},
+                     {"PATH=/usr/bin:/bin", "DISPLAY=" + x().display(), "XDG_RUNTIME_DIR=" + runtime.path().string()},
+                     runtime / "weston.out", runtime / "weston.err");
+    for (int i = 0; i < 100 && !fs::exists(runtime / "zq-wayland"); ++i) std::this_thread::sleep_for(50ms);
+    if (!fs::exists(runtime / "zq-wayland")) GTEST_SKIP() << "weston did not start: " << slurp(runtime / "weston.err");
+    std::this_thread::sleep_for(500ms);
+
+    Child run({ZQ_BINARY}, {"PATH=/usr/bin:/bin", "HOME=" + dir_.path().string(), "XDG_RUNTIME_DIR=" + runtime.path().string(),
+                            "WAYLAND_DISPLAY=zq-wayland", "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + dir_.path().string()},
+              dir_ / "out", dir_ / "err");
+    // Drawn: the software GL is loaded (or, with a GPU, some GL).
+    const fs::path proc = "/proc/" + std::to_string(run.pid());
+    bool drawn = false;
+    for (int i = 0; i < 100 && !drawn && !run.wait(0ms); ++i) {
+        std::this_thread::sleep_for(100ms);
+        const std::string maps = slurp(proc / "maps");
+        drawn = maps.find("_dri.so") != std::string::npos || maps.find("libGL") != std::string::npos;
+    }
+    ASSERT_TRUE(drawn) << slurp(dir_ / "err");
+    std::this_thread::sleep_for(1s);
+    int threads = 0, llvmpipe = 0;
+    for (const auto& task : fs::directory_iterator(proc / "task")) {
+        ++threads;
+        llvmpipe += slurp(task.path() / "comm").starts_with("llvmpipe");
+    }
+    EXPECT_LE(threads, 6);
+    bool render_node = false;
+    std::error_code ec;
+    for (const auto& node : fs::directory_iterator("/dev/dri", ec)) render_node |= node.path().filename().string().starts_with("renderD");
+    if (!render_node) EXPECT_LE(llvmpipe, 1) << "a GL thread per core without a GPU";
+    run.terminate();
+    EXPECT_EQ(run.wait(10s), 128 + SIGTERM) << slurp(dir_ / "err");
+    compositor.terminate();
+    compositor.wait(5s);
+}
+
 }  // namespace
 }  // namespace window_test
