@@ -60,7 +60,10 @@ TapeRoll::TapeRoll(std::filesystem::path file, TextOut* warn)
     : file_(std::move(file)), warn_(warn), started_(std::time(nullptr)) {
     if (file_.empty()) return;
     if (!writable_kept_file(file_)) {
-        read_kept_file(file_, 0, false, warn_);  // says what it is
+        // A path that cannot be reached (its folder a file) says why; a file
+        // of another kind is said by what reads it.
+        if (struct stat st {}; stat(file_.c_str(), &st) != 0) report(std::strerror(errno));
+        else read_kept_file(file_, 0, false, warn_);
         file_.clear();
         return;
     }

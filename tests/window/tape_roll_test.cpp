@@ -99,6 +99,12 @@ TEST(TapeRoll, AStateFolderThatCannotBeMadeIsTheReasonGivenForTheRollAndTheScale
         std::filesystem::permissions(dir / "readonly", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         places.push_back(dir / "readonly/zqcalc");
     }
+    // And a state folder that is a file: the roll's path cannot be reached.
+    std::ofstream(dir / "plain") << "a file";
+    StringOut said;
+    TapeRoll lost(dir / "plain/tape", &said);
+    EXPECT_EQ(said.text(), "zqcalc: cannot keep the tape in " + (dir / "plain/tape").string() + ": " +
+                               std::strerror(ENOTDIR) + "\n");
     for (const auto& folder : places) {
         if (mkdir(folder.c_str(), 0700) == 0) {
             rmdir(folder.c_str());
