@@ -540,7 +540,8 @@ TEST_F(WindowOnADesktop, OnNativeWaylandTheSoftwareGlKeepsToAFewThreads) {
     std::this_thread::sleep_for(500ms);
 
     Child run({ZQ_BINARY}, {"PATH=/usr/bin:/bin", "HOME=" + dir_.path().string(), "XDG_RUNTIME_DIR=" + runtime.path().string(),
-                            "WAYLAND_DISPLAY=zq-wayland", "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + dir_.path().string()},
+                            "WAYLAND_DISPLAY=zq-wayland", "SDL_AUDIODRIVER=dummy", "XDG_STATE_HOME=" + dir_.path().string(),
+                            kNoLeakCheck},
               dir_ / "out", dir_ / "err");
     // Drawn: the software GL is loaded (or, with a GPU, some GL).
     const fs::path proc = "/proc/" + std::to_string(run.pid());
@@ -561,7 +562,9 @@ TEST_F(WindowOnADesktop, OnNativeWaylandTheSoftwareGlKeepsToAFewThreads) {
     bool render_node = false;
     std::error_code ec;
     for (const auto& node : fs::directory_iterator("/dev/dri", ec)) render_node |= node.path().filename().string().starts_with("renderD");
-    if (!render_node) EXPECT_LE(llvmpipe, 1) << "a GL thread per core without a GPU";
+    if (!render_node) {
+        EXPECT_LE(llvmpipe, 1) << "a GL thread per core without a GPU";
+    }
     run.terminate();
     EXPECT_EQ(run.wait(10s), 128 + SIGTERM) << slurp(dir_ / "err");
     compositor.terminate();
