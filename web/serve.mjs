@@ -5,8 +5,11 @@
 // program go out compressed (brotli, else gzip) when the browser takes it,
 // each file packed once per version, brotli's slow best packing in the
 // background from the start; every answer is
-// revalidated (ETag), the service worker's copy being what makes a second
-// visit fast and offline.
+// revalidated (an ETag for each encoding of each version; If-None-Match
+// with a list, weak tags or *), the service worker's copy being what makes a
+// second visit fast and offline. A connection has a few seconds to send its
+// request's head, and there are at most MAX_CONNECTIONS at once, so that
+// connections left half-open cannot keep others out.
 import {createHash} from 'node:crypto';
 import {readFile, realpath, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
@@ -25,6 +28,8 @@ const TYPES = {
 // Already compressed: sent as they are.
 const PACKED = new Set(['.png']);
 export const MAX_URL = 65536;
+export const MAX_CONNECTIONS = 512;
+export const HEAD_TIMEOUT_MS = 5000;
 
 const COMMON = {
   // Isolated from other origins, so that the page's clock is fine-grained.
@@ -107,7 +112,8 @@ export function accepted(header = '') {
   return out;
 }
 
-// Files as sent: bytes, packed bytes and ETag, kept while size and time match.
+// Files as sent: bytes, packed bytes and the hash their ETags are made of,
+// kept while size and time match.
 class FileCache {
   #entries = new Map();
 
@@ -128,7 +134,7 @@ class FileCache {
     const ext = extname(path);
     const entry = {
       key, body, type: TYPES[ext] || 'application/octet-stream',
-      etag: `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`,
+      tag: createHash('sha256').update(body).digest('base64url').slice(0, 22),
       gzip: null, brotli: null,
       links: ext === '.html' ? preloadLinks(body.toString('utf8')) : '',
     };
@@ -148,26 +154,42 @@ class FileCache {
   }
 }
 
-export function serve(dir, port = 0, host = '127.0.0.1') {
+// The ETag of a file's version in one encoding.
+const etagOf = (file, encoding) => `"${file.tag}${encoding ? `-${encoding}` : ''}"`;
+
+// True when an If-None-Match header names `etag` (weakly compared) or is *.
+export function noneMatch(header, etag) {
+  if (header === undefined) return false;
+  if (header.trim() === '*') return true;
+  const strip = (t) => t.trim().replace(/^W\//, '');
+  return header.split(',').some((t) => strip(t) === strip(etag));
+}
+
+// The path of a request target ("/a/b?c"): taken as it is, not as a URL,
+// in which "//name" would name a host.
+const pathOf = (target) => target.replace(/[?#].*$/s, '');
+
+export function serve(dir, port = 0, host = '127.0.0.1', {headTimeout = HEAD_TIMEOUT_MS} = {}) {
   const root = realpathSync(dir);
   const files = new FileCache();
   files.warm(root);
   // Node takes the request line within its header limit: room for a 64 KB URL.
-  const server = createServer({maxHeaderSize: MAX_URL + 16384}, async (req, res) => {
+  const server = createServer({maxHeaderSize: MAX_URL + 16384, headersTimeout: headTimeout,
+    requestTimeout: Math.max(headTimeout, 30000), connectionsCheckingInterval: Math.min(1000, headTimeout)}, async (req, res) => {
     try {
       if (req.method !== 'GET' && req.method !== 'HEAD') throw new Refusal(405, 'only GET and HEAD', {Allow: 'GET, HEAD'});
       if (req.url.length > MAX_URL) throw new Refusal(414, 'URL longer than 64 KB');
       if (!req.url.startsWith('/')) throw new Refusal(400, 'bad request');
-      const {path, info} = await resolveFile(root, new URL(req.url, 'http://x').pathname);
+      const {path, info} = await resolveFile(root, pathOf(req.url));
       const file = await files.get(path, info);
       const takes = accepted(req.headers['accept-encoding']);
       const encoding = file.brotli && takes.has('br') ? 'br' : file.gzip && takes.has('gzip') ? 'gzip' : null;
       const body = encoding === 'br' ? await file.brotli : encoding === 'gzip' ? file.gzip : file.body;
-      const headers = {...COMMON, 'Content-Type': file.type, 'Cache-Control': 'no-cache', ETag: file.etag,
+      const headers = {...COMMON, 'Content-Type': file.type, 'Cache-Control': 'no-cache', ETag: etagOf(file, encoding),
         Vary: 'Accept-Encoding'};
       if (encoding) headers['Content-Encoding'] = encoding;
       if (file.links) headers.Link = file.links;
-      if (req.headers['if-none-match'] === file.etag) {
+      if (noneMatch(req.headers['if-none-match'], headers.ETag)) {
         res.writeHead(304, headers);
         res.end();
         return;
@@ -181,6 +203,7 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
       res.end(req.method === 'HEAD' ? undefined : `${e instanceof Refusal ? e.message : 'not found'}\n`);
     }
   });
+  server.maxConnections = MAX_CONNECTIONS;
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => {

@@ -110,7 +110,7 @@ describe('the server', () => {
       ['GZIP;q=0.5', 'gzip'], ['gzip;q=0', undefined], [undefined, undefined]];
     for (const [path, type, packed] of cases) {
       const file = readFileSync(join(tree.dir, path === '/' ? 'index.html' : path.slice(1)));
-      let etag;
+      const etags = new Map();  // encoding: its ETag
       for (const [header, encoding] of takes) {
         const res = await fetchRaw(port, path, {headers: header === undefined ? {} : {'Accept-Encoding': header}});
         const what = `${path} (${header})`;
@@ -121,12 +121,53 @@ describe('the server', () => {
         const sent = packed ? encoding : undefined;
         assert.equal(res.headers['content-encoding'], sent, what);
         assert.deepEqual(sent ? unpack[sent](res.body) : res.body, file, what);
-        assert.ok(!etag || res.headers.etag === etag, what);
-        etag = res.headers.etag;
+        // One ETag for each encoding of the file, the same each time.
+        assert.equal(etags.get(sent) ?? res.headers.etag, res.headers.etag, what);
+        etags.set(sent, res.headers.etag);
       }
-      const again = await fetchRaw(port, path, {headers: {'If-None-Match': etag}});
-      assert.equal(again.status, 304, path);
+      assert.equal(new Set(etags.values()).size, etags.size, `${path}: an ETag shared by two encodings`);
+      for (const [sent, etag] of etags) {
+        const headers = sent ? {'Accept-Encoding': sent} : {};
+        const again = (match) => fetchRaw(port, path, {headers: {...headers, 'If-None-Match': match}});
+        const other = [...etags.values()].find((e) => e !== etag);
+        // The validators a cache may send: its tag, weak, in a list, or *;
+        // another encoding's tag is no match.
+        for (const [match, status] of [[etag, 304], [`W/${etag}`, 304], [`"x", ${etag}`, 304], ['*', 304],
+          ['"x"', 200], ...(other ? [[other, 200]] : [])]) {
+          const res = await again(match);
+          assert.equal(res.status, status, `${path} (${sent}) If-None-Match: ${match}`);
+          if (status === 304) assert.equal(res.headers.etag, etag);
+        }
+      }
     }
+  });
+
+  test('takes the path as written: //name is that file, not another host', async () => {
+    for (const [path, file] of [['//program.wasm', 'program.wasm'], ['///style.css', 'style.css'], ['//', 'index.html']]) {
+      const res = await fetchRaw(port, path);
+      assert.equal(res.status, 200, path);
+      assert.deepEqual(res.body, readFileSync(join(tree.dir, file)), path);
+    }
+    assert.equal((await fetchRaw(port, '//nothing.here')).status, 404);
+  });
+
+  test('connections left half-open are closed after a few seconds, while others are answered', async () => {
+    const {connect} = await import('node:net');
+    const halfOpen = await Promise.all(Array.from({length: 200}, () => new Promise((ok, fail) => {
+      const socket = connect(port, '127.0.0.1', () => {
+        socket.write('GET / HTTP/1.1\r\nHost: x\r\n');  // a head never ended
+        socket.resume();
+        ok(socket);
+      });
+      socket.on('error', () => {});
+      socket.once('error', fail);
+    })));
+    const closed = halfOpen.map((socket) => new Promise((ok) => socket.once('close', ok)));
+    assert.equal((await fetchRaw(port, '/style.css')).status, 200);
+    const all = await Promise.race([Promise.all(closed).then(() => true),
+      new Promise((ok) => setTimeout(() => ok(false), 20000))]);
+    for (const socket of halfOpen) socket.destroy();
+    assert.ok(all, 'half-open connections still open after 20 s');
   });
 });
 
