@@ -31,8 +31,7 @@ self.addEventListener('message', (event) => {
   if (event.data === 'switch?' && event.source) event.waitUntil((async () => {
     const others = (await self.clients.matchAll({type: 'window'})).filter((c) => c.id !== event.source.id);
     if (others.length === 0 && self.registration.waiting) {
-      self.registration.waiting.postMessage('take-new-build');
-      event.source.postMessage('switching');
+      event.source.postMessage('switch');
     } else {
       event.source.postMessage('stay');
     }
@@ -85,9 +84,10 @@ navigator.serviceWorker.addEventListener('controllerchange', again);
 // Asked a few times: the page a reload replaces may still be going.
 let asked = 0;
 const ask = (what) => navigator.serviceWorker.controller?.postMessage(what);
-navigator.serviceWorker.addEventListener('message', (e) => {
-  if (e.data === 'stay') setTimeout(() => ask(++asked < 5 ? 'switch?' : 'hold'), 100);
+navigator.serviceWorker.addEventListener('message', async (e) => {
+  if (e.data === 'stay') setTimeout(() => ask(++asked < 20 ? 'switch?' : 'hold'), 100);
   if (e.data === 'held') again();
+  if (e.data === 'switch') (await navigator.serviceWorker.getRegistration())?.waiting?.postMessage('take-new-build');
 });
 ask('switch?');
 setInterval(async () => { if (!(await navigator.serviceWorker.getRegistration())?.waiting) again(); }, 50);
