@@ -1,5 +1,8 @@
 // The calculator's settings: window place from the command line, then window
-// place, tax rate, key bindings and formula keys from the definition file.
+// place, tax rate, key bindings and formula keys from the definition file,
+// and the rate and memory the host kept from the last run.
+#include <cstring>
+
 #include "calculator/zqcal_data.h"
 #include "frame/zqa.h"
 
@@ -48,6 +51,27 @@ static int has_number(const char* s)
     return *s >= '0' && *s <= '9';
 }
 
+// True when s is a number text as the registers hold them: an optional
+// sign, digits with at most one point, an optional exponent; at most 17
+// characters.
+static int is_number_text(const char* s)
+{
+    int n = 0, digits = 0, points = 0;
+    if (s[n] == '-') n++;
+    for (; s[n] != 0 && s[n] != 'e'; n++) {
+        if (s[n] >= '0' && s[n] <= '9') digits++;
+        else if (s[n] == '.' && points == 0) points++;
+        else return 0;
+    }
+    if (s[n] == 'e') {
+        n++;
+        if (s[n] == '+' || s[n] == '-') n++;
+        if (s[n] < '0' || s[n] > '9') return 0;
+        while (s[n] >= '0' && s[n] <= '9') n++;
+    }
+    return digits > 0 && s[n] == 0 && n < 18;
+}
+
 int set_athers(void)
 {
     char buf[256];
@@ -61,6 +85,12 @@ int set_athers(void)
     }
     // Whole percent, taken as the rate key takes it (16 bits, wrapping).
     if (ZQa_get_def_strs("TAX_RATE", buf, 0) && has_number(buf)) ZQcal_tax = read_int(buf);
+    // What the host kept from the program's last run (the window's, the
+    // page's), given in the environment: a kept rate wins over TAX_RATE.
+    const char* kept = zq_get_env("ZQCALC_KEPT_TAX");
+    if (kept != 0 && has_number(kept)) ZQcal_tax = read_int(kept);
+    kept = zq_get_env("ZQCALC_KEPT_MEMORY");
+    if (kept != 0 && is_number_text(kept)) std::strcpy(ZQcal_mem_start, kept);
     return 0;
 }
 

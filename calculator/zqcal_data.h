@@ -11,6 +11,8 @@
     X(int, ZQcal_err_mark, , 0)                                                  \
     /* 1 while the screen under the window is held in the save buffers */       \
     X(int, ZQcal_dsw, , 0)                                                       \
+    /* the memory at start: 0, or what the host kept from its last run */      \
+    X(char, ZQcal_mem_start, [18], "0.")                                         \
     /* palette numbers of the calculator's seven colours */                     \
     X(char, ZQca, [7], {6, 7, 8, 9, 10, 11, 15})                                 \
     /* the big digits and the logo (ZQCAFNT), set by ZQcal_font_set */          \

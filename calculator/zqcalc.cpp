@@ -67,7 +67,7 @@ int ZQcal_main(void)
     char tmps[18];
     std::strcpy(ZQcal_ent, "0.");
     std::strcpy(ZQcal_acc, "0.");
-    std::strcpy(ZQcal_mem, "0.");
+    std::strcpy(ZQcal_mem, ZQcal_mem_start);
     int n = ZQO_NO_KEY;
     ZQcal_d_mode = 1;
 

@@ -8,6 +8,7 @@
 #include "host/font.h"
 #include "host/frontend_core.h"
 #include "host/host_to_dos.h"
+#include "host/kept_values.h"
 #include "host/output_sink.h"
 #include "host/program_files.h"
 #include "host/run_inputs.h"
@@ -60,8 +61,10 @@ std::filesystem::path user_folder(const char* xdg_config_home, const char* home)
 }
 
 RunPlace host_run_place() {
-    return RunPlace{data_directory(), dos_environment(environ),
-                    user_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))};
+    RunPlace place{data_directory(), dos_environment(environ),
+                   user_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))};
+    give_kept_values(place.environment, {});  // only the window and the page give them
+    return place;
 }
 
 int run(const Options& options, const RunPlace& place, const MakeFrontend& make_frontend, TextOut& out, TextOut& err,

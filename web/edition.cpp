@@ -8,7 +8,7 @@
 
 namespace web {
 
-int Edition::run(const std::vector<std::string>& args) {
+int Edition::run(const std::vector<std::string>& args, const host::KeptValues& kept) {
     host::Options options;
     options.program_args = args;
     record_.clear();
@@ -19,7 +19,9 @@ int Edition::run(const std::vector<std::string>& args) {
     };
     // No screenshot writer: the page saves its pictures through the browser.
     host::StdioOut out(stdout), err(stderr);
-    const int status = host::run(options, host::RunPlace{drive_a_, {}}, make, out, err, nullptr);
+    host::RunPlace place{drive_a_, {}};
+    host::give_kept_values(place.environment, kept);
+    const int status = host::run(options, place, make, out, err, nullptr);
     frontend_ = nullptr;
     return status;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/kept_values.h"
 #include "web/page.h"
 #include "web/web_frontend.h"
 
@@ -21,8 +22,10 @@ public:
     // Drive A: at `drive_a` (the page's folder; a test's own elsewhere).
     explicit Edition(Page& page, std::string drive_a = kDriveA) : page_(page), drive_a_(std::move(drive_a)) {}
 
-    // One run of the program with its arguments, to its end; the exit status.
-    int run(const std::vector<std::string>& args);
+    // One run of the program with its arguments, to its end; the exit
+    // status. `kept`: the rate and memory the page kept from its last run
+    // (host/kept_values.h), given to the program at start.
+    int run(const std::vector<std::string>& args, const host::KeptValues& kept = {});
     // Ends the running program the way the user's ESC ends it (none
     // running: nothing).
     void stop();

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "host/headless.h"
+#include "host/kept_values.h"
 #include "host/key_script.h"
+#include "host/messages.h"
 #include "host/pointer_and_clipboard.h"
 #include "host/run.h"
 #include "host/state_line.h"
@@ -94,11 +96,27 @@ EMSCRIPTEN_KEEPALIVE const char* zqweb_layout() {
 
 // One run of the program with its arguments (one a line); the page hears of
 // its end through its page object.
-EMSCRIPTEN_KEEPALIVE int zqweb_run(const char* args) {
+EMSCRIPTEN_KEEPALIVE int zqweb_run(const char* args, const char* kept) {
     Program& p = program();
-    const int status = p.edition.run(lines_of(args));
+    const int status = p.edition.run(lines_of(args), host::parse_kept_values(kept).values);
     p.page.ended(status);
     return status;
+}
+
+// What is wrong with the rate and memory the page kept ("" when nothing, or
+// when it can be used), in the page's language; and what the program leaves
+// now, to keep for its next run.
+EMSCRIPTEN_KEEPALIVE const char* zqweb_kept_problem(const char* kept) {
+    Program& p = program();
+    const std::string problem = host::parse_kept_values(kept).problem;
+    p.text = problem.empty() ? "" : host::tr(problem.c_str());
+    return p.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zqweb_kept() {
+    Program& p = program();
+    p.text = host::kept_values_text(host::calculator_kept_values());
+    return p.text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void zqweb_stop() { program().edition.stop(); }

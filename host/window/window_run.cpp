@@ -56,7 +56,14 @@ int run_window(const Options& options) {
     };
     StandardOutput out;  // the state line and a tape on "-" checked, as in a headless run
     StdioOut err(stderr);
-    return run(options, host_run_place(), make, out, err);
+    // The rate and the memory stay from one run to the next, as on a desk
+    // calculator; a run that never started the program keeps none.
+    RunPlace place = host_run_place();
+    const auto values = kept_values_file();
+    give_kept_values(place.environment, load_kept_values(values, &err));
+    const int status = run(options, place, make, out, err);
+    if (status != code_of(ExitStatus::Usage)) save_kept_values(values, calculator_kept_values(), &err);
+    return status;
 }
 
 }  // namespace host

@@ -97,6 +97,33 @@ bool writable_kept_file(const std::filesystem::path& file) {
     return S_ISREG(st.st_mode);
 }
 
+std::filesystem::path kept_values_file() {
+    const auto folder = window_state_folder();
+    return folder.empty() ? folder : folder / "values";
+}
+
+KeptValues load_kept_values(const std::filesystem::path& file, TextOut* warn) {
+    const auto text = read_kept_file(file, kValuesFileLimit, false, warn);
+    if (!text) return {};
+    const KeptRead read = parse_kept_values(*text);
+    if (!read.problem.empty() && warn != nullptr) {
+        // TRANSLATORS: {1} is the file, {2} what is wrong with it.
+        *warn << "zqcalc: " << format(_("the kept tax rate and memory in {1} are damaged ({2}): the calculator starts without them"),
+                                      {file.string(), tr(read.problem.c_str())}) << "\n";
+    }
+    return read.values;
+}
+
+void save_kept_values(const std::filesystem::path& file, const KeptValues& values, TextOut* warn) {
+    if (file.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!writable_kept_file(file)) return;
+    if (const int why = replace_file(file, kept_values_text(values)); why != 0 && warn != nullptr) {
+        *warn << "zqcalc: " << format(_("cannot keep the tax rate and memory in {1}: {2}"), {file.string(), std::strerror(why)}) << "\n";
+    }
+}
+
 KeptScales load_window_scales(const std::filesystem::path& file, TextOut* warn) {
     KeptScales kept;
     const auto text = read_kept_file(file, kWindowFileLimit, false, warn);

@@ -1,7 +1,7 @@
 // What the window keeps from one run to the next, in $XDG_STATE_HOME/zqcalc/
 // (~/.local/state/zqcalc/ when XDG_STATE_HOME is unset or not absolute): the
-// scale each view was last shown at (the file "window") and the tape roll
-// (host/window/tape_roll.h). A missing or unreadable file is no fault: the
+// scale each view was last shown at (the file "window"), the tax rate and
+// the memory (the file "values") and the tape roll (host/window/tape_roll.h). A missing or unreadable file is no fault: the
 // window then takes its default. These files are read without blocking and
 // only when they are regular files: a FIFO or a device put there is ignored
 // with one warning line, and only their first bytes are read.
@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/kept_values.h"
 #include "host/text_out.h"
 
 namespace host {
@@ -32,6 +33,14 @@ std::optional<std::string> read_kept_file(const std::filesystem::path& file, std
 
 // True when `file` may be written over: it is missing or a regular file.
 bool writable_kept_file(const std::filesystem::path& file);
+
+// The tax rate and the memory of the last run (the file "values",
+// host/kept_values.h). A damaged file gives none, after a line on `warn`
+// naming it and what is wrong; it is written over at the run's end.
+inline constexpr std::size_t kValuesFileLimit = 256;
+std::filesystem::path kept_values_file();
+KeptValues load_kept_values(const std::filesystem::path& file, TextOut* warn = nullptr);
+void save_kept_values(const std::filesystem::path& file, const KeptValues& values, TextOut* warn = nullptr);
 
 // The scale each view was last shown at: the full view's as "scale N" (the
 // form earlier runs kept), the compact view's as "compact N"; 1-16.

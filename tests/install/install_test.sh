@@ -116,7 +116,9 @@ prefix_window)
     user_folder
     run=(timeout 60 "$prefix/bin/zqcalc" '--keys=2000{F1}{ESC}' --print-state)
     status=0
-    out=$(as_user DISPLAY="$display" XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS=detect_leaks=0 2>"$work/window.err") ||
+    # A state folder of its own: the first run kept its rate, which would win over the file's.
+    out=$(as_user DISPLAY="$display" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
+        ASAN_OPTIONS=detect_leaks=0 2>"$work/window.err") ||
         status=$?
     [[ $status -eq 0 ]] || fail "the window run with a user folder ended with status $status: $(cat "$work/window.err")"
     [[ $(field "$out" display) == '"1000"' && $(field "$out" tax) == 10 ]] ||

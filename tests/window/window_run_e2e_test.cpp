@@ -394,5 +394,45 @@ TEST(WindowWithoutDisplay, SaysToRunHeadlessAndEndsWithStatus2) {
     }
 }
 
+TEST_F(WindowRun, TheRateAndTheMemoryStayFromOneRunToTheNextHeadlessRunsNeverSeeThem) {
+    // The user's shared file sets the rate when nothing is kept; a kept rate
+    // wins over it; AC still clears the memory.
+    fs::create_directories(dir_ / "config" / "zqcalc");
+    std::ofstream(dir_ / "config" / "zqcalc" / "ZQ.def") << "zqcalc_TAX_RATE 8\r\n";
+    const std::vector<std::string> env{"XDG_CONFIG_HOME=" + (dir_ / "config").string()};
+    const fs::path kept = dir_ / "zqcalc" / "values";
+    const struct {
+        const char* keys;
+        const char* tax;
+        const char* memory;
+    } runs[] = {
+        {"", "8", "0."}, {"10{F4}5{ROLLUP}", "10", "5."}, {"", "10", "5."}, {"2{HOME}", "10", "0."}, {"", "10", "0."},
+    };
+    for (const auto& r : runs) {
+        start({"--print-state", "--keys", r.keys}, env);
+        const std::string out = finish();
+        EXPECT_NE(out.find(std::string("\"memory\": \"") + r.memory + "\", \"tax\": " + r.tax + ","), std::string::npos)
+            << r.keys << ": " << out;
+    }
+    EXPECT_EQ(slurp(kept), "tax 10\nmemory 0.\n");
+
+    const std::string headless = "XDG_STATE_HOME=" + dir_.path().string() + " XDG_CONFIG_HOME=" +
+                                 (dir_ / "config").string() + " ZQCALC_KEPT_TAX=20 " + ZQ_BINARY +
+                                 " --headless --keys '7{ROLLUP}' --print-state";
+    const auto run = x().run(headless);
+    EXPECT_NE(run.out.find("\"memory\": \"7.\", \"tax\": 8,"), std::string::npos) << run.out;
+    EXPECT_EQ(slurp(kept), "tax 10\nmemory 0.\n");
+
+    // A damaged file is named and passed over, and written anew at the end.
+    for (const char* damaged : {"tax ten\nmemory 0.\n", "tax 10\nmemory 5x\n", "tax 10\n"}) {
+        std::ofstream(kept) << damaged;
+        start({"--print-state"}, env);
+        const std::string out = finish();
+        EXPECT_NE(out.find("\"memory\": \"0.\", \"tax\": 8,"), std::string::npos) << damaged << out;
+        EXPECT_NE(slurp(dir_ / "err").find("damaged"), std::string::npos) << damaged;
+        EXPECT_EQ(slurp(kept), "tax 8\nmemory 0.\n");
+    }
+}
+
 }  // namespace
 }  // namespace window_test

@@ -1,5 +1,5 @@
-// What the page keeps in the browser's storage: the user's definition files
-// and the tape. Storage can be full, switched off or hold a value an older
+// What the page keeps in the browser's storage: the user's definition files,
+// the tape, and the tax rate and the memory. Storage can be full, switched off or hold a value an older
 // page or another hand wrote: every failure comes back as a message, the
 // page goes on with what it has for the visit, and nothing stored stops it
 // from starting.
@@ -10,6 +10,7 @@ export const DEF_LIMIT = 32768;   // the frame reads no more of a definition fil
 export const TAPE_LINES = 2000;   // the tape's newest lines are kept
 const FILES = 'zqcalc.files';     // {name: base64 bytes}
 const TAPE = 'zqcalc.tape';       // [line, ...]
+const VALUES = 'zqcalc.values';   // the tax rate and the memory, as the program writes them
 const NAMES = ['zqcalc.def', 'ZQ.def'];
 
 function storage() {
@@ -170,5 +171,43 @@ export class KeptTape {
   clear() {
     this.unsaved = [];
     try { storage()?.removeItem(TAPE); } catch {}
+  }
+}
+
+// The tax rate and the memory of the last run, as the program writes them
+// ("tax N\nmemory TEXT\n"); the program itself says whether a text is sound.
+export class KeptValues {
+  constructor() {
+    this.visit = '';  // what could not be stored, for this visit
+    this.failed = false;
+  }
+
+  load() {
+    try {
+      return storage()?.getItem(VALUES) || this.visit;
+    } catch {
+      return this.visit;
+    }
+  }
+
+  // '' or, the first time it fails, what failed.
+  save(text) {
+    this.visit = text;
+    try {
+      const store = storage();
+      if (!store) throw new Error('storage is switched off');
+      store.setItem(VALUES, text);
+      this.failed = false;
+      return '';
+    } catch (e) {
+      if (this.failed) return '';
+      this.failed = true;
+      return `The tax rate and the memory could not be kept for your next visit: ${why(e)}.`;
+    }
+  }
+
+  drop() {
+    this.visit = '';
+    try { storage()?.removeItem(VALUES); } catch {}
   }
 }

@@ -9,7 +9,7 @@
 import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
 import {chosenLanguage, language, onLanguage, t, useLanguage} from './lang.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
-import {DEF_LIMIT, DefinitionFiles} from './storage.js';
+import {DEF_LIMIT, DefinitionFiles, KeptValues} from './storage.js';
 import {PageClipboard, isTextField} from './clipboard.js';
 import {TapePanel} from './tape.js';
 import {View} from './view.js';
@@ -49,7 +49,12 @@ class Program {
     try { return f(p, n - 1); } finally { this.call('_free', p); }
   }
   text(ptr) { return this.m.UTF8ToString(ptr); }
-  run(args) { this.withString(args.join('\n'), (p) => this.call('_zqweb_run', p)); }
+  run(args, kept) {
+    this.withString(kept, (k) => this.withString(args.join('\n'), (p) => this.call('_zqweb_run', p, k)));
+  }
+  // What is wrong with a kept text ('' for nothing), and what the program leaves to keep.
+  keptProblem(kept) { return this.withString(kept, (p) => this.text(this.call('_zqweb_kept_problem', p))); }
+  kept() { return this.text(this.call('_zqweb_kept')); }
   // Scripts cross with their length: a NUL in one is a fault to report, not its end.
   type(script) { return this.withString(script, (p, n) => this.text(this.call('_zqweb_type', p, n))); }
   // The number of keys a pasted text holds (typed into a run, if one is on).
@@ -155,6 +160,7 @@ class Page {
     this.clipboard = new PageClipboard(this);
     this.paper = new TapePanel($('tape'),
       (problem) => this.message($('message').hidden ? problem : `${$('message').textContent} ${problem}`));
+    this.keptValues = new KeptValues();
     this.canvas = canvas;
     this.beeper = new Beeper();
     this.running = false;
@@ -214,6 +220,11 @@ class Page {
   ended(status) {
     crossings.count++;
     this.running = false;
+    // The rate and the memory stay for the next run, as on a desk calculator.
+    if (status !== 2) {
+      const problem = this.keptValues.save(this.p.kept());
+      if (problem) this.message(problem);
+    }
     this.updateButtons([]);
     if (this.stayEnded) {
       $('ended').hidden = false;
@@ -273,10 +284,18 @@ class Page {
     $('ended').hidden = true;
     this.stayEnded = false;
     this.restartAfterEnd = false;
+    let kept = this.keptValues.load();
+    const damaged = this.p.keptProblem(kept);
+    if (damaged) {
+      this.message(`The tax rate and the memory kept in the browser's storage are damaged (${damaged}): `
+        + 'the calculator starts without them.');
+      this.keptValues.drop();
+      kept = '';
+    }
     this.running = true;
     this.settledNow = true;
     this.p.setNow();
-    this.p.run(this.args);
+    this.p.run(this.args, kept);
     const waiting = this.started;
     this.started = [];
     for (const r of waiting) r();

@@ -46,6 +46,30 @@ eachBrowser((browser) => {
     await page.close();
   });
 
+  test('the tax rate and the memory stay across ESC and a reload; AC clears the memory; damaged, they are passed over', async () => {
+    const page = await browser.page();
+    const kept = async () => {
+      const {tax, memory} = await page.evaluate(() => window.zqcalc.state());
+      return {tax, memory};
+    };
+    await page.evaluate(() => window.zqcalc.type('10{F4}5{ROLLUP}'));
+    await page.keyboard.press('Escape');
+    await settle(page);
+    assert.deepEqual(await kept(), {tax: 10, memory: '5.'}, 'after ESC');
+    await page.reload();
+    await page.ready();
+    assert.deepEqual(await kept(), {tax: 10, memory: '5.'}, 'after a reload');
+    await page.evaluate(() => window.zqcalc.type('{HOME}{ESC}'));
+    assert.deepEqual(await kept(), {tax: 10, memory: '0.'}, 'after AC');
+    await page.evaluate(() => localStorage.setItem('zqcalc.values', 'tax ten\nmemory 5.\n'));
+    await page.reload();
+    await page.ready();
+    assert.deepEqual(await kept(), {tax: 3, memory: '0.'}, 'damaged');
+    assert.match(await page.textContent('#message'), /damaged/);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('touch taps on the buttons type their keys', async () => {
     const page = await browser.page('', {touch: true, width: 390, height: 844});
     await page.evaluate(() => {
