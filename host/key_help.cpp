@@ -362,6 +362,7 @@ std::vector<FrontendKeyHelp> window_keys() {
         {"Ctrl+V", _("types the clipboard's digits, point and operators")},
         {"Ctrl+Shift+C", _("copies the whole tape roll")},
         {"Ctrl+Shift+X", _("cuts the tape roll: copies it, then clears it")},
+        {"Ctrl+Shift+Z", _("brings back the tape roll cut last (while the window runs)")},
         {"Shift+Page Up, Shift+Page Down", _("scroll the tape panel a page back or on")},
         {"Shift+Home, Shift+End", _("the tape panel's oldest or newest line")},
         {_("wheel, drag on the tape"), _("scroll the tape panel; a calculator key returns it to the newest line")},

@@ -4,6 +4,7 @@
 
 #include "host/announcement.h"
 #include "host/deadlines.h"
+#include "host/key_help.h"
 #include "host/pointer_and_clipboard.h"
 #include "host/program_data.h"
 #include "host/state_line.h"
@@ -59,7 +60,11 @@ void WebFrontend::take_input() {
             e.place[sizeof e.place - 1] = 0;
             e.typed[sizeof e.typed - 1] = 0;
             const host::KeyModifiers mods{.shift = e.shift != 0, .caps = e.caps != 0, .grph = e.alt != 0, .ctrl = e.ctrl != 0};
-            e.taken = core_.host_key(host::place_of_name(e.place), e.typed, mods, e.repeat != 0).calculators ? 1 : 0;
+            const auto taken = core_.host_key(host::place_of_name(e.place), e.typed, mods, e.repeat != 0);
+            // The browser keeps every key the calculator has no use for
+            // (reload, find, print, full screen); ESC ends and restarts it.
+            constexpr std::uint16_t kEsc = 0x001B;
+            e.taken = taken.queued ? (host::calculator_takes(*taken.queued) || *taken.queued == kEsc) : taken.calculators;
         }
     }
     input_.count = 0;

@@ -34,6 +34,11 @@ void TapePanel::clear() {
     changed_ = true;
 }
 
+void TapePanel::put_back(const std::deque<std::string>& cut) {
+    roll_.put_back(cut);
+    changed_ = true;
+}
+
 int TapePanel::most_back() const { return std::max(0, static_cast<int>(roll_.lines().size()) - fit_); }
 
 void TapePanel::scroll(int lines) {

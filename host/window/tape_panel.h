@@ -32,6 +32,8 @@ public:
     void add(std::string_view utf8_line);
     // Empties the roll.
     void clear();
+    // Lines cut from it put back before it.
+    void put_back(const std::deque<std::string>& cut);
     // The whole roll, one line each ended by '\n' (for the clipboard).
     std::string text() const { return roll_.text(); }
     const std::deque<std::string>& lines() const { return roll_.lines(); }

@@ -127,6 +127,28 @@ void TapeRoll::clear() {
     unlock();
 }
 
+void TapeRoll::put_back(const std::deque<std::string>& cut) {
+    if (cut.empty()) return;
+    if (file_.empty() || !lock()) {
+        lines_.insert(lines_.begin(), cut.begin(), cut.end());
+        return;
+    }
+    sync();
+    // The file anew: the cut lines, then what it holds now; this run's
+    // unwritten lines stay to be written with their chain.
+    std::string bytes;
+    for (const auto& l : cut) bytes += l + '\n';
+    for (std::size_t i = 0; i + unwritten_ < lines_.size(); ++i) bytes += lines_[i] + '\n';
+    if (const int why = replace_file(file_, bytes, 0600); why != 0) {
+        unlock();
+        return report(std::strerror(why));
+    }
+    lines_.insert(lines_.begin(), cut.begin(), cut.end());
+    close(fd_);  // the lock goes with the old file; the next write reads the new one
+    fd_ = -1;
+    read_whole_ = false;
+}
+
 std::string TapeRoll::text() const {
     std::string all;
     for (const auto& l : lines_) {

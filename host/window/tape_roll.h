@@ -47,6 +47,9 @@ public:
     // Empties the roll as this window shows it; lines other windows wrote
     // since it last read the file stay.
     void clear();
+    // Lines cut from the roll put back before it (the undo of a cut), in
+    // the file too.
+    void put_back(const std::deque<std::string>& cut);
 
     const std::deque<std::string>& lines() const { return lines_; }
     // The whole roll, one line each ended by '\n' (for the clipboard).

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -161,6 +162,7 @@ private:
     bool closing_ = false;
     bool x11_ = false;
     bool title_cut_ = false;  // the title says a paste was cut
+    std::deque<std::string> cut_;  // the roll's lines cut last, for the undo
 
     TapePanel panel_;
     std::optional<int> drag_from_;  // a drag on the panel: where it began (window pixels)

@@ -1,5 +1,6 @@
 // The tape panel's keys and pointer: keys the calculator has no use for
-// with Shift, the wheel and a drag scroll the roll; Ctrl+Shift+X cuts it.
+// with Shift, the wheel and a drag scroll the roll; Ctrl+Shift+X cuts it and
+// Ctrl+Shift+Z undoes the cut.
 #include "host/window/window.h"
 
 namespace host {
@@ -16,9 +17,20 @@ bool WindowFrontend::tape_key(const SDL_KeyboardEvent& k) {
     const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0, shift = (mods & KMOD_SHIFT) != 0;
     if (ctrl && shift && !alt && sym == SDLK_x) {
         if (k.repeat == 0) {
-            // Cut, not dropped: the roll goes to the clipboard first.
+            // Cut, not dropped: the roll goes to the clipboard first, and
+            // Ctrl+Shift+Z brings it back while the window runs.
             SDL_SetClipboardText(panel_.text().c_str());
+            const auto& lines = panel_.lines();
+            if (!lines.empty()) cut_.assign(lines.begin(), lines.end());
             panel_.clear();
+            expose_ = true;
+        }
+        return true;
+    }
+    if (ctrl && shift && !alt && sym == SDLK_z) {
+        if (k.repeat == 0 && !cut_.empty()) {
+            panel_.put_back(cut_);
+            cut_.clear();
             expose_ = true;
         }
         return true;

@@ -137,8 +137,20 @@ TEST_F(WindowOnADesktop, TheRollSurvivesEscAndANewRunAndIsCutClean) {
     }
     EXPECT_EQ(fs::file_size(state() / "tape"), 0u);
     EXPECT_EQ(clipboard(), roll);
-    const auto blank = [&](const Picture& p) { return panel_of(p) == expected_panel(0); };
+    const auto blank = [&](const Picture& p) { return panel_of(p) == expected_panel(0); };  // as the file
     EXPECT_TRUE(blank(picture_when(window, blank)));
+
+    // The cut undone while the window runs: the roll back in the file; cut again.
+    xdotool("key ctrl+shift+z");
+    for (int attempt = 0; attempt < 40 && slurp(state() / "tape") != roll; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(slurp(state() / "tape"), roll);
+    EXPECT_TRUE(blank(picture_when(window, blank)));  // the panel as the file: the roll again
+    xdotool("key ctrl+shift+x");
+    for (int attempt = 0; attempt < 40 && fs::file_size(state() / "tape") != 0; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+    }
     finish();
     EXPECT_EQ(slurp(state() / "tape"), "");
 }

@@ -183,23 +183,25 @@ export class KeptValues {
   }
 
   load() {
+    if (this.visit) return this.visit;
     try {
-      return storage()?.getItem(VALUES) || this.visit;
+      return storage()?.getItem(VALUES) || '';
     } catch {
-      return this.visit;
+      return '';
     }
   }
 
   // '' or, the first time it fails, what failed.
   save(text) {
-    this.visit = text;
     try {
       const store = storage();
       if (!store) throw new Error('storage is switched off');
       store.setItem(VALUES, text);
+      this.visit = '';
       this.failed = false;
       return '';
     } catch (e) {
+      this.visit = text;
       if (this.failed) return '';
       this.failed = true;
       return `The tax rate and the memory could not be kept for your next visit: ${why(e)}.`;

@@ -347,6 +347,9 @@ class Page {
       if (e.code === 'KeyC') this.clipboard.copyDisplay(e);
       return;  // the system's own shortcuts
     }
+    // Alt with a key is the browser's (Alt+Left: back), not the calculator's
+    // GRPH, which it has no use for.
+    if (e.altKey && !e.ctrlKey && !/^(Alt|AltGraph)$/.test(e.key)) return;
     if (!this.running) {
       // The key that starts the calculator is typed into it too.
       if (['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return;
@@ -357,11 +360,7 @@ class Page {
     // The event as it came: the program makes the key of it.
     const taken = this.input({kind: this.p.layout.key, place: e.code || '', typed: e.key || '', shift: e.shiftKey,
       caps: e.getModifierState && e.getModifierState('CapsLock'), alt: e.altKey, ctrl: e.ctrlKey, repeat: e.repeat});
-    if (taken) {
-      e.preventDefault();
-    } else if (/^(F\d+|Backspace)$/.test(e.key)) {
-      e.preventDefault();  // the browser's help, search, reload, back
-    }
+    if (taken) e.preventDefault();  // the other keys stay the browser's
   }
   paste(text) {
     if (this.restartAfterEnd) return new Promise((r) => this.started.push(r)).then(() => this.paste(text));

@@ -48,3 +48,35 @@ eachBrowser((browser) => {
     }
   });
 });
+
+// The colour of the page's pixel at (x, y) of the viewport, as drawn.
+async function pixelAt(page, x, y) {
+  const png = await page.screenshot({clip: {x, y, width: 1, height: 1}});
+  return page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const c = new OffscreenCanvas(1, 1);
+    c.getContext('2d').drawImage(image, 0, 0);
+    return [...c.getContext('2d').getImageData(0, 0, 1, 1).data.slice(0, 3)];
+  }, Buffer.from(png).toString('base64'));
+}
+
+eachBrowser((browser) => {
+  test('the calculator in focus from the keyboard shows a ring over its picture; the page is dark', async () => {
+    const page = await browser.page();
+    const edge = await page.evaluate(() => {
+      const r = document.getElementById('view').getBoundingClientRect();
+      return {x: Math.floor(r.left) + 1, y: Math.floor(r.top + r.height / 2)};
+    });
+    // Away to the page's controls and back by the keyboard.
+    await page.keyboard.press('Tab');
+    assert.notDeepEqual(await pixelAt(page, edge.x, edge.y), [255, 255, 0], 'no ring while a control has the focus');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.deepEqual(await pixelAt(page, edge.x, edge.y), [255, 255, 0], 'the ring');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
+    await page.close();
+  });
+});

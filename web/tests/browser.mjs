@@ -139,6 +139,10 @@ export class Browser {
   // A page at the site (with `query`), once the program waits for its first key.
   async page(query = '', options = {}) {
     const page = await this.newPage(options);
+    // Each page starts with no tax rate or memory kept by an earlier test's
+    // (the tests of one browser share its storage).
+    await page.goto(this.base + 'style.css');
+    await page.evaluate(() => localStorage.removeItem('zqcalc.values'));
     await page.goto(this.base + query);
     await page.ready();
     return page;
@@ -165,6 +169,16 @@ export class Browser {
     this.server?.closeAllConnections();
     if (this.profile) rmSync(this.profile, {recursive: true, force: true});
   }
+}
+
+// Ends the page's calculator and starts it afresh with nothing kept, as a
+// new native run starts.
+export async function startAfresh(page) {
+  await page.evaluate(async () => {
+    await window.zqcalc.end();
+    localStorage.removeItem('zqcalc.values');
+    await window.zqcalc.type('x');  // a key the calculator has no use for
+  });
 }
 
 // A page with the same few methods in both browsers, named and taking

@@ -2,7 +2,7 @@
 // native program's state and picture.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {eachBrowser, nativeRun} from './browser.mjs';
+import {eachBrowser, nativeRun, startAfresh} from './browser.mjs';
 
 const settle = (page) => page.evaluate(() => window.zqcalc.type(''));
 
@@ -17,9 +17,7 @@ eachBrowser((browser) => {
       await settle(page);
       const want = nativeRun(script);
       assert.deepEqual(await page.evaluate(() => window.zqcalc.state()), want.state, script);
-      await page.keyboard.press('Escape');
-      await page.keyboard.press('x');
-      await settle(page);
+      await startAfresh(page);
     }
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -67,6 +65,51 @@ eachBrowser((browser) => {
     assert.deepEqual(await kept(), {tax: 3, memory: '0.'}, 'damaged');
     assert.match(await page.textContent('#message'), /damaged/);
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the browser keeps the keys the calculator and the page have no use for', async () => {
+    const page = await browser.page();
+    const cancelled = (init) => page.evaluate((i) => {
+      const e = new KeyboardEvent('keydown', {...i, bubbles: true, cancelable: true});
+      document.getElementById('screen').dispatchEvent(e);
+      return e.defaultPrevented;
+    }, init);
+    for (const [init, want] of [
+      [{key: 'Escape', code: 'Escape'}, true],
+      [{key: 'r', code: 'KeyR', ctrlKey: true}, false], [{key: 'f', code: 'KeyF', ctrlKey: true}, false],
+      [{key: 'p', code: 'KeyP', ctrlKey: true}, false], [{key: 's', code: 'KeyS', ctrlKey: true}, false],
+      [{key: 'F11', code: 'F11'}, false], [{key: 'F12', code: 'F12'}, false],
+      [{key: 'ArrowLeft', code: 'ArrowLeft', altKey: true}, false],
+      [{key: '5', code: 'Digit5'}, true], [{key: 'Backspace', code: 'Backspace'}, true],
+      [{key: 'F5', code: 'F5'}, true],  // formula key 5 of the shipped file
+      [{key: 'ArrowRight', code: 'ArrowRight'}, true],
+    ]) {
+      assert.equal(await cancelled(init), want, JSON.stringify(init));
+      await settle(page);
+    }
+    // Alt+Left did not move the calculator's window; Right did.
+    assert.equal((await page.evaluate(() => window.zqcalc.state())).x, 18);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('"Undo clear" brings back the tape "Clear tape" took, before the lines since, and keeps it', async () => {
+    const page = await browser.page();
+    await page.evaluate(() => window.zqcalc.type('12+3='));
+    const before = await page.evaluate(() => window.zqcalc.tape());
+    assert.ok(before.length >= 3);
+    assert.equal(await page.isVisible('#undo-clear-tape'), false);
+    await page.click('#clear-tape');
+    await page.evaluate(() => window.zqcalc.type('2*3='));
+    const since = await page.evaluate(() => window.zqcalc.tape());
+    await page.click('#undo-clear-tape');
+    assert.deepEqual(await page.evaluate(() => window.zqcalc.tape()), [...before, ...since]);
+    assert.equal(await page.isVisible('#undo-clear-tape'), false);
+    await page.reload();
+    await page.ready();
+    assert.deepEqual(await page.evaluate(() => window.zqcalc.tape()), [...before, ...since]);
+    await page.click('#clear-tape');
     await page.close();
   });
 

@@ -5,7 +5,7 @@ import {mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {idleCost, nativeRun, openBrowser, root} from './browser.mjs';
+import {idleCost, nativeRun, openBrowser, root, startAfresh} from './browser.mjs';
 
 // The host keys that type the key script's named keys.
 const HOST_KEYS = {
@@ -86,9 +86,7 @@ describe('keys typed on the page', () => {
     for (const script of scripts) {
       await typeKeys(page, script);
       assert.deepEqual(await state(page), nativeRun(script).state, script);
-      await typeKeys(page, '{ESC}');  // and any key starts the next run
-      await page.keyboard.press('x');
-      await settle(page);
+      await startAfresh(page);
     }
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -102,9 +100,7 @@ describe('keys typed on the page', () => {
       const want = nativeRun(script, {env: {ZQDEF: definitionDir(SAVER)}});
       assert.deepEqual(await state(page), want.state, script);
       assert.equal(await differingPixels(page, want.png), 0, script);
-      await typeKeys(page, '{ESC}');
-      await page.keyboard.press('x');
-      await settle(page);
+      await startAfresh(page);
     }
     await page.evaluate(() => document.getElementById('shipped').click());
     await page.close();

@@ -242,7 +242,8 @@ eachBrowser((browser) => {
     for (let i = 0; i < 30 && !(await page.evaluate(() => document.activeElement.id === 'screen')); i++) {
       await page.keyboard.press('Shift+Tab');
     }
-    assert.equal(await ring('#view'), 'solid');
+    // The screen's ring is drawn over the picture (accessibility.test.mjs looks at its pixels).
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('view'), '::after').borderTopStyle), 'solid');
     await page.close();
   });
 
