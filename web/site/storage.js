@@ -172,6 +172,20 @@ export class KeptTape {
     this.unsaved = [];
     try { storage()?.removeItem(TAPE); } catch {}
   }
+
+  // The lines a clear took, stored again before those stored since (the
+  // undo of the clear); '' or what failed.
+  putBack(cleared) {
+    try {
+      const store = storage();
+      if (!store) throw new Error('storage is switched off');
+      const {lines} = this.load();
+      store.setItem(TAPE, JSON.stringify(cleared.concat(lines).slice(-TAPE_LINES)));
+      return '';
+    } catch (e) {
+      return `The tape brought back could not be kept for your next visit: ${why(e)}.`;
+    }
+  }
 }
 
 // The tax rate and the memory of the last run, as the program writes them
