@@ -1,7 +1,6 @@
 #include "host/kept_values.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "host/messages.h"
 #include "host/program_data.h"
@@ -49,20 +48,38 @@ bool is_number_text(const std::string& text) {
     return digits > 0;
 }
 
+// The blank-separated words of a line.
+std::vector<std::string> words_of(std::string_view line) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < line.size();) {
+        if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+        words.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 }  // namespace
 
 KeptRead parse_kept_values(std::string_view text) {
     KeptRead read;
     if (text.empty()) return read;
     KeptValues values;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string key, value, more;
-        if (!(words >> key >> value) || words >> more) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::vector<std::string> words = words_of(text.substr(at, end - at));
+        at = end + 1;
+        if (words.empty()) continue;
+        if (words.size() != 2) {
             read.problem = N_("a line is not \"tax N\" or \"memory N\"");
             return read;
         }
+        const std::string& key = words[0];
+        const std::string& value = words[1];
         if (key == "tax" && !values.tax) {
             values.tax = tax_of(value);
             if (!values.tax) read.problem = N_("the tax rate is not a whole number of 16 bits");
