@@ -24,7 +24,7 @@ const pageKeys = () => [
   [t('“Copy link”'), t('copies a link that types the calculation so far when opened')],
   [t('“Load definition files”'), t('uses your own zqcalc.def (or ZQ.def, the file the whole suite shares), kept for your next visit')],
   [t('“Shipped definitions”'), t('goes back to the definition file the calculator came with')],
-  [t('“Tape”, “Copy tape”, “Save tape”, “Clear tape”, ×'), t('the paper tape of your calculations, kept across visits: shown or hidden, copied, saved as a text file, cleared, closed')],
+  [t('“Tape”, “Copy tape”, “Save tape”, “Clear tape”, “Undo clear”, ×'), t('the paper tape of your calculations, kept across visits: shown or hidden, copied, saved as a text file, cleared (and brought back), closed')],
   [t('“Language”'), t('English or Japanese; the page remembers the choice')],
 ];
 

@@ -183,7 +183,7 @@ export class KeptTape {
       store.setItem(TAPE, JSON.stringify(cleared.concat(lines).slice(-TAPE_LINES)));
       return '';
     } catch (e) {
-      return `The tape brought back could not be kept for your next visit: ${why(e)}.`;
+      return t('The tape brought back could not be kept for your next visit: {1}.', why(e));
     }
   }
 }
@@ -218,7 +218,7 @@ export class KeptValues {
       this.visit = text;
       if (this.failed) return '';
       this.failed = true;
-      return `The tax rate and the memory could not be kept for your next visit: ${why(e)}.`;
+      return t('The tax rate and the memory could not be kept for your next visit: {1}.', why(e));
     }
   }
 

@@ -1,7 +1,7 @@
 // The paper tape beside the screen: the lines the program prints, in the
 // panel and in the browser's storage (the newest TAPE_LINES, kept across
 // visits and tabs, storage.js), scrolled to the newest line; its text for
-// copying and saving; cleared here and in the storage.
+// copying and saving; cleared here and in the storage, and the clear undone.
 import {hasJapanese, markJapanese} from './lang.js';
 import {KeptTape, TAPE_LINES} from './storage.js';
 
@@ -19,6 +19,7 @@ export class TapePanel {
     this.lines = [];
     this.scroll = 0;
     this.saveTimer = 0;
+    this.cleared = null;  // the lines the last clear took, for its undo
   }
   add(line) {
     this.lines.push(line);
@@ -58,9 +59,23 @@ export class TapePanel {
   clear() {
     clearTimeout(this.saveTimer);
     this.saveTimer = 0;
+    if (this.lines.length) this.cleared = this.lines;
     this.lines = [];
     this.panel.textContent = '';
     this.kept.clear();
+  }
+  // The lines cleared last back before the lines since, here and in the
+  // storage (before those every tab stored since); false when there are none.
+  undoClear() {
+    const cleared = this.cleared;
+    if (!cleared) return false;
+    this.cleared = null;
+    this.lines = [...cleared, ...this.lines].slice(-TAPE_LINES);
+    this.panel.replaceChildren(...this.lines.map(lineNode));
+    requestAnimationFrame(() => { this.panel.scrollTop = this.panel.scrollHeight; });
+    const problem = this.kept.putBack(cleared);
+    if (problem) this.say(problem);
+    return true;
   }
   text() { return this.lines.map((l) => l + '\n').join(''); }
 }

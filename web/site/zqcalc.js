@@ -287,8 +287,8 @@ class Page {
     let kept = this.keptValues.load();
     const damaged = this.p.keptProblem(kept);
     if (damaged) {
-      this.message(`The tax rate and the memory kept in the browser's storage are damaged (${damaged}): `
-        + 'the calculator starts without them.');
+      this.message(t('The tax rate and the memory kept in the browser’s storage are damaged ({1}): '
+        + 'the calculator starts without them.', damaged));
       this.keptValues.drop();
       kept = '';
     }
@@ -633,7 +633,13 @@ async function main() {
   $('save-tape').addEventListener('click', () => page.saveTape());
   $('clear-tape').addEventListener('click', () => {
     page.paper.clear();
+    $('undo-clear-tape').hidden = !page.paper.cleared;
     $('live').textContent = t('The tape is cleared.');
+  });
+  $('undo-clear-tape').addEventListener('click', () => {
+    page.paper.undoClear();
+    $('undo-clear-tape').hidden = true;
+    $('live').textContent = t('The tape is back.');
   });
   $('copy-link').addEventListener('click', () => page.clipboard.copyLink());
   $('files').addEventListener('change', (e) => {
