@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/definition_check.h"
 #include "host/headless.h"
 #include "host/key_help.h"
 #include "host/messages.h"
@@ -37,6 +38,7 @@ int command_main(int argc, char** argv, const StartWindow& start_window) {
         standard_error << "zqcalc: " << problem << "\n";
         return code_of(ExitStatus::Usage);
     }
+    if (options.check_def) return check_definition_file(*options.check_def, standard_output, standard_error);
     if (options.headless) {
         // Every write to standard output checked, and none that blocks on a
         // stalled reader outlasting a stop signal.

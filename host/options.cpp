@@ -70,6 +70,7 @@ Options parse_options(const std::vector<std::string>& args) {
         else if (name == "--screenshot") o.screenshot = value();
         else if (name == "--screen") o.screen = value();
         else if (name == "--tape") o.tape = value();
+        else if (name == "--check-def") o.check_def = value();
         else if (name == "--scale") o.scale = parse_scale(value());
         else throw UsageError(format(_("unknown host option {1} (see --help; program options begin with / or -)"), {name}));
     }
@@ -93,6 +94,7 @@ std::string usage_text() {
         {"--scale N", N_("window scale (window frontend)")},
         {"--compact", N_("the window shows only the calculator, and moves as it moves")},
         {"--aspect", N_("stretch the window to 4:3, as the original monitor showed it")},
+        {"--check-def FILE", N_("say what a definition file gives each key, and what may be wrong with it")},
         {"-h, --help", N_("this text")},
         {"--version", N_("the version")},
     };

@@ -21,6 +21,7 @@ struct Options {
     int scale = 0;                         // 0: the window's own choice
     bool aspect = false;                   // --aspect: the window at 4:3
     bool compact = false;                  // --compact: the window shows the calculator only
+    std::optional<std::string> check_def;  // --check-def FILE: report on it, run nothing
     bool help = false;
     bool version = false;
     std::vector<std::string> program_args;  // argv[1..] of the program
