@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/headless.h"
+#include "host/definition_check.h"
 #include "host/kept_values.h"
 #include "host/key_script.h"
 #include "host/messages.h"
@@ -116,6 +117,24 @@ EMSCRIPTEN_KEEPALIVE const char* zqweb_kept_problem(const char* kept) {
 EMSCRIPTEN_KEEPALIVE const char* zqweb_kept() {
     Program& p = program();
     p.text = host::kept_values_text(host::calculator_kept_values());
+    return p.text.c_str();
+}
+
+// What the definition file at `path` (written there by the page, loaded as
+// `name`) gives each key, as the running calculator read it: the report of
+// zqcalc --check-def, in the page's language.
+EMSCRIPTEN_KEEPALIVE const char* zqweb_definition_report(const char* path, const char* name) {
+    Program& p = program();
+    const auto slurp = [](const char* file) {
+        std::string bytes;
+        if (std::FILE* f = std::fopen(file, "rb")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+            std::fclose(f);
+        }
+        return bytes;
+    };
+    p.text = host::definition_report(name, slurp(path), slurp("/shipped/zqcalc.def")).text;
     return p.text.c_str();
 }
 

@@ -55,6 +55,10 @@ class Program {
   // What is wrong with a kept text ('' for nothing), and what the program leaves to keep.
   keptProblem(kept) { return this.withString(kept, (p) => this.text(this.call('_zqweb_kept_problem', p))); }
   kept() { return this.text(this.call('_zqweb_kept')); }
+  // What a definition file on drive A: gives each key, as the running calculator read it.
+  definitionReport(path, name) {
+    return this.withString(path, (p) => this.withString(name, (n) => this.text(this.call('_zqweb_definition_report', p, n))));
+  }
   // Scripts cross with their length: a NUL in one is a fault to report, not its end.
   type(script) { return this.withString(script, (p, n) => this.text(this.call('_zqweb_type', p, n))); }
   // The number of keys a pasted text holds (typed into a run, if one is on).
@@ -462,9 +466,31 @@ class Page {
       messages.push(problem || t('{1} loaded as {2}.', f.name, name), kept || t('It is kept for your next visit.'));
     }
     this.message(messages.join(' '));
-    if (used) this.restart();
+    if (!used) return;
+    // The report of the file loaded last, once the calculator has read it.
+    const started = new Promise((r) => this.started.push(r));
+    this.restart();
+    await started;
+    const last = [...list].reverse().find((f) => f.size <= DEF_LIMIT);
+    const name = /^zq\.def$/i.test(last.name) ? 'ZQ.def' : 'zqcalc.def';
+    this.showReport(this.p.definitionReport(`${this.p.layout.drive_a}/${name}`, last.name));
+  }
+  showReport(text) {
+    $('def-report-text').textContent = text;
+    $('def-report').hidden = !text;
+    $('def-report').open = /\n {2}! /.test(text);  // open when it warns
+    this.view.fit();
+  }
+  // The shipped definition file, to start one's own from: in UTF-8, which
+  // the calculator reads as well as Shift-JIS.
+  downloadShipped() {
+    const bytes = this.p.m.FS.readFile('/shipped/zqcalc.def');
+    const text = new TextDecoder('shift_jis').decode(bytes);
+    download(new Blob([text], {type: 'text/plain;charset=utf-8'}), 'zqcalc.def');
+    return text;
   }
   shippedFiles() {
+    this.showReport('');
     this.files.clear();
     this.message(t('Back to the shipped definition file.'));
     this.restart();
@@ -648,6 +674,7 @@ async function main() {
     canvas.focus();
   });
   $('shipped').addEventListener('click', () => page.shippedFiles());
+  $('shipped-download').addEventListener('click', () => page.downloadShipped());
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();

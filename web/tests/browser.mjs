@@ -139,12 +139,15 @@ export class Browser {
   // A page at the site (with `query`), once the program waits for its first key.
   async page(query = '', options = {}) {
     const page = await this.newPage(options);
-    // Each page starts with no tax rate or memory kept by an earlier test's
-    // (the tests of one browser share its storage).
-    await page.goto(this.base + 'style.css');
-    await page.evaluate(() => localStorage.removeItem('zqcalc.values'));
     await page.goto(this.base + query);
     await page.ready();
+    // Each page starts with no tax rate or memory kept by an earlier test's
+    // (the tests of one browser share its storage).
+    if (await page.evaluate(() => localStorage.getItem('zqcalc.values'))) {
+      await page.evaluate(() => localStorage.removeItem('zqcalc.values'));
+      await page.reload();
+      await page.ready();
+    }
     return page;
   }
 

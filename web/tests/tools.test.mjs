@@ -9,7 +9,8 @@ import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
-import {eachBrowser, nativeRun, site} from './browser.mjs';
+import {spawnSync} from 'node:child_process';
+import {eachBrowser, native, nativeRun, site} from './browser.mjs';
 import {serve} from '../serve.mjs';
 
 const settle = (page) => page.evaluate(() => window.zqcalc.type(''));
@@ -67,6 +68,26 @@ async function slowSite() {
 const CP932_DEF = 'zqcalc_F1 ①倍 E*2\r\nzqcalc_F2 ～㈱ E+1\r\nzqcalc_F3 －∥ E-1\r\n';
 
 eachBrowser((browser) => {
+  test('a definition file loaded is reported key by key as --check-def reports it; the shipped file downloads', async () => {
+    const page = await browser.page();
+    const text = 'zqcalc_F10 Half E/2\r\n';
+    await loadDefinition(page, 'zqcalc.def', text);
+    await page.waitForFunction(() => !document.getElementById('def-report').hidden);
+    const dir = mkdtempSync(join(tmpdir(), 'zqcalc-report-'));
+    writeFileSync(join(dir, 'zqcalc.def'), text);
+    const checked = spawnSync(native, ['--check-def', join(dir, 'zqcalc.def')], {encoding: 'utf8'});
+    rmSync(dir, {recursive: true});
+    assert.equal(checked.status, 1);
+    assert.equal(await page.textContent('#def-report-text'), checked.stdout);
+    assert.match(checked.stdout, /F1 is read from line 1, the line of F10/);
+    await page.click('#shipped');
+    await page.waitForFunction(() => document.getElementById('def-report').hidden);
+    const shipped = await nextDownload(page, () => page.click('#shipped-download'));
+    assert.equal(shipped.name, 'zqcalc.def');
+    assert.match(shipped.text, /^zqcalc_F1 税込 E\*\(100\+T\)\/100\r$/m);
+    await page.close();
+  });
+
   test('the help panel lists every key with its keyboard key, the fixed keys in words and the formulas', async () => {
     const page = await browser.page();
     await page.keyboard.press('?');
