@@ -76,13 +76,10 @@ async function keepBuild() {
 // The page in between while the new build may take over: it asks the worker
 // of the old build, which switches when no other page of it is left; then
 // it is loaded again, into whichever build is to answer.
-// It looks as the page does (dark, the page's font), so the switch does not
-// flash a white page.
+// Dark, as the page is, so that the switch does not flash a white page.
 const SWITCHING = `<!doctype html><html lang="en"><meta charset="utf-8"><title>zqcalc</title>
-<meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="color-scheme" content="dark">
-<style>html, body { margin: 0; background: #000; color: #ccc; font: 14px/1.4 sans-serif; } p { margin: 0; padding: 2px 8px; }</style>
-<p role="status">Starting the new version…</p>
+<p style="margin: 0; padding: 2px 8px; font: 14px/1.4 sans-serif; color: #ccc">Starting the new version…</p>
 <script>
 const again = () => location.reload();
 navigator.serviceWorker.addEventListener('controllerchange', again);

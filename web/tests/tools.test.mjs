@@ -82,6 +82,8 @@ eachBrowser((browser) => {
     assert.match(checked.stdout, /F1 is read from line 1, the line of F10/);
     await page.click('#shipped');
     await page.waitForFunction(() => document.getElementById('def-report').hidden);
+    await page.click('#help-open');  // the help, with the format, offers it
+    await page.waitForFunction(() => document.getElementById('help').open);
     const shipped = await nextDownload(page, () => page.click('#shipped-download'));
     assert.equal(shipped.name, 'zqcalc.def');
     assert.match(shipped.text, /^zqcalc_F1 税込 E\*\(100\+T\)\/100\r$/m);
