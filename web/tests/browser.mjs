@@ -120,6 +120,17 @@ export class Browser {
       raw = await this.browser.newPage();
       await raw.setViewport({...viewport, hasTouch: touch, deviceScaleFactor: scale});
     }
+    // Each page starts with no tax rate or memory kept by an earlier test's
+    // (the tests of one browser share its storage); its own reloads keep them.
+    const nothingKept = () => {
+      try {  // (also run on about:blank, which has no storage)
+        if (sessionStorage.getItem('zqcalc.test-page')) return;
+        sessionStorage.setItem('zqcalc.test-page', '1');
+        localStorage.removeItem('zqcalc.values');
+      } catch {}
+    };
+    if (this.name === 'chromium') await raw.addInitScript(nothingKept);
+    else await raw.evaluateOnNewDocument(nothingKept);
     return new Page(this, raw, own);
   }
 
@@ -141,13 +152,6 @@ export class Browser {
     const page = await this.newPage(options);
     await page.goto(this.base + query);
     await page.ready();
-    // Each page starts with no tax rate or memory kept by an earlier test's
-    // (the tests of one browser share its storage).
-    if (await page.evaluate(() => localStorage.getItem('zqcalc.values'))) {
-      await page.evaluate(() => localStorage.removeItem('zqcalc.values'));
-      await page.reload();
-      await page.ready();
-    }
     return page;
   }
 

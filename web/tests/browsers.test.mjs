@@ -45,7 +45,7 @@ eachBrowser((browser) => {
   });
 
   test('the tax rate and the memory stay across ESC and a reload; AC clears the memory; damaged, they are passed over', async () => {
-    const page = await browser.page();
+    const page = await browser.page('', {fresh: true});  // its reloads in a context of its own
     const kept = async () => {
       const {tax, memory} = await page.evaluate(() => window.zqcalc.state());
       return {tax, memory};
@@ -95,7 +95,7 @@ eachBrowser((browser) => {
   });
 
   test('"Undo clear" brings back the tape "Clear tape" took, before the lines since, and keeps it', async () => {
-    const page = await browser.page();
+    const page = await browser.page('', {fresh: true});
     await page.evaluate(() => window.zqcalc.type('12+3='));
     const before = await page.evaluate(() => window.zqcalc.tape());
     assert.ok(before.length >= 3);
