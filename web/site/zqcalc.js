@@ -478,7 +478,8 @@ class Page {
   showReport(text) {
     $('def-report-text').textContent = text;
     $('def-report').hidden = !text;
-    $('def-report').open = /\n {2}! /.test(text);  // open when it warns
+    // Open when it warns, where it leaves the calculator its room (beside it).
+    $('def-report').open = /\n {2}! /.test(text) && !$('app').classList.contains('below');
     this.view.fit();
   }
   // The shipped definition file, to start one's own from: in UTF-8, which
@@ -675,6 +676,7 @@ async function main() {
   });
   $('shipped').addEventListener('click', () => page.shippedFiles());
   $('shipped-download').addEventListener('click', () => page.downloadShipped());
+  $('def-report').addEventListener('toggle', () => view.fit());
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
