@@ -5,12 +5,14 @@
 // user's definition files, and offers the global `zqcalc` API: state(),
 // type(script), pixels(), tape(), link(). The view (view.js), the help
 // (help.js), the storage (storage.js), the loading (loading.js), the paper
-// tape (tape.js) and the clipboard (clipboard.js) are modules of their own.
+// tape (tape.js), the clipboard (clipboard.js) and the files (files.js) are
+// modules of their own.
 import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
 import {chosenLanguage, language, onLanguage, t, useLanguage} from './lang.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
-import {DEF_LIMIT, DefinitionFiles, KeptValues} from './storage.js';
+import {DefinitionFiles, KeptValues} from './storage.js';
 import {PageClipboard, isTextField} from './clipboard.js';
+import {PageFiles} from './files.js';
 import {TapePanel} from './tape.js';
 import {View} from './view.js';
 
@@ -146,21 +148,13 @@ class Beeper {
   }
 }
 
-// What may be wrong with a definition file that is used: the program reads
-// it by the frame's rules.
-function definitionProblem(name, bytes) {
-  if (bytes.length === 0) return t('{1} is empty: the calculator uses its defaults.', name);
-  if (bytes.includes(0)) return t('{1} is not a text file: lines that name no setting are ignored.', name);
-  return '';
-}
-
 // ---- the page
 
 class Page {
   constructor(program, canvas, view) {
     this.p = program;
     this.view = view;
-    this.files = new DefinitionFiles();
+    this.files = new PageFiles(this);
     this.clipboard = new PageClipboard(this);
     this.paper = new TapePanel($('tape'),
       (problem) => this.message($('message').hidden ? problem : `${$('message').textContent} ${problem}`));
@@ -208,11 +202,6 @@ class Page {
   show(ptr, first, count) {
     this.view.show(new Uint8ClampedArray(this.p.m.HEAPU8.buffer, ptr + first * W * 4, count * W * 4), first, count);
     if (this.drawn) { this.drawn(performance.now()); this.drawn = null; }
-  }
-  saveTape() {
-    const text = this.paper.text();
-    download(new Blob([text], {type: 'text/plain;charset=utf-8'}), 'zqcalc-tape.txt');
-    return text;
   }
   // Until a key or a stop, or `ms` (none when negative); the timer's
   // longest delay is some 24 days.
@@ -278,13 +267,7 @@ class Page {
 
   // A run of the program with the page's files on drive A:.
   start() {
-    const FS = this.p.m.FS, drive = this.p.layout.drive_a;
-    try { FS.mkdir(drive); } catch {}
-    const {files: stored, problem} = this.files.load();
-    if (problem) this.message(problem);
-    FS.writeFile(`${drive}/zqcalc.def`, stored['zqcalc.def'] || FS.readFile('/shipped/zqcalc.def'));
-    if (stored['ZQ.def']) FS.writeFile(`${drive}/ZQ.def`, stored['ZQ.def']);
-    else try { FS.unlink(`${drive}/ZQ.def`); } catch {}
+    this.files.putOnDrive();
     $('ended').hidden = true;
     this.stayEnded = false;
     this.restartAfterEnd = false;
@@ -430,88 +413,12 @@ class Page {
     $('live').textContent = text;
   }
 
-  async savePicture() {
-    await this.glyphs;
-    const c = document.createElement('canvas');
-    c.width = W;
-    c.height = H;
-    c.getContext('2d').putImageData(new ImageData(this.p.picture(), W, H), 0, 0);
-    return new Promise((resolve) => c.toBlob((blob) => {
-      download(blob, 'zqcalc.png');
-      resolve(blob);
-    }, 'image/png'));
-  }
-
-  async loadFiles(list) {
-    const messages = [];
-    let used = 0;
-    for (const f of list) {
-      const name = /^zq\.def$/i.test(f.name) ? 'ZQ.def' : 'zqcalc.def';
-      // Refused before it is read: the calculator reads no more than this.
-      if (f.size > DEF_LIMIT) {
-        messages.push(t('{1} is {2} bytes, longer than the {3} a definition file may be: it is not loaded.',
-          f.name, f.size.toLocaleString('en'), DEF_LIMIT.toLocaleString('en')));
-        continue;
-      }
-      let bytes;
-      try {
-        bytes = new Uint8Array(await f.arrayBuffer());
-      } catch (e) {
-        messages.push(t('{1} could not be read: {2}.', f.name, e.message));
-        continue;
-      }
-      used++;
-      const kept = this.files.put(name, bytes);
-      const problem = definitionProblem(f.name, bytes);
-      messages.push(problem || t('{1} loaded as {2}.', f.name, name), kept || t('It is kept for your next visit.'));
-    }
-    this.message(messages.join(' '));
-    if (!used) return;
-    // The report of the file loaded last, once the calculator has read it.
-    const started = new Promise((r) => this.started.push(r));
-    this.restart();
-    await started;
-    const last = [...list].reverse().find((f) => f.size <= DEF_LIMIT);
-    const name = /^zq\.def$/i.test(last.name) ? 'ZQ.def' : 'zqcalc.def';
-    this.showReport(this.p.definitionReport(`${this.p.layout.drive_a}/${name}`, last.name));
-  }
-  showReport(text) {
-    $('def-report-text').textContent = text;
-    $('def-report').hidden = !text;
-    // Open when it warns, where it leaves the calculator its room (beside it).
-    $('def-report').open = /\n {2}! /.test(text) && !$('app').classList.contains('below');
-    this.view.fit();
-  }
-  // The shipped definition file, to start one's own from: in UTF-8, which
-  // the calculator reads as well as Shift-JIS.
-  downloadShipped() {
-    const bytes = this.p.m.FS.readFile('/shipped/zqcalc.def');
-    const text = new TextDecoder('shift_jis').decode(bytes);
-    download(new Blob([text], {type: 'text/plain;charset=utf-8'}), 'zqcalc.def');
-    return text;
-  }
-  shippedFiles() {
-    this.showReport('');
-    this.files.clear();
-    this.message(t('Back to the shipped definition file.'));
-    this.restart();
-  }
   message(text) {
     $('message').textContent = text;
     $('message').hidden = !text;
     this.view.fit();
   }
 }
-
-// A click on a link that saves `blob` as `name`.
-function download(blob, name) {
-  const a = document.createElement('a');
-  a.href = URL.createObjectURL(blob);
-  a.download = name;
-  a.click();
-  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-}
-
 
 // A key that works the page's control in focus: Space for any control, Enter
 // for one that Enter works (not a check box, which leaves it to the
@@ -652,12 +559,12 @@ async function main() {
   $('copy').addEventListener('click', () => page.clipboard.copyNumber());
   $('paste').addEventListener('click', () => page.clipboard.pasteClipboard());
   $('mute').addEventListener('change', (e) => page.beeper.setMuted(e.target.checked));
-  $('save').addEventListener('click', () => page.savePicture());
+  $('save').addEventListener('click', () => page.files.savePicture());
   $('copy-tape').addEventListener('click', () => {
     page.clipboard.copyTape();
     $('live').textContent = t('The tape is copied.');
   });
-  $('save-tape').addEventListener('click', () => page.saveTape());
+  $('save-tape').addEventListener('click', () => page.files.saveTape());
   $('clear-tape').addEventListener('click', () => {
     page.paper.clear();
     $('undo-clear-tape').hidden = !page.paper.cleared;
@@ -670,17 +577,17 @@ async function main() {
   });
   $('copy-link').addEventListener('click', () => page.clipboard.copyLink());
   $('files').addEventListener('change', (e) => {
-    page.loadFiles([...e.target.files]);
+    page.files.loadFiles([...e.target.files]);
     e.target.value = '';
     canvas.focus();
   });
-  $('shipped').addEventListener('click', () => page.shippedFiles());
-  $('shipped-download').addEventListener('click', () => page.downloadShipped());
+  $('shipped').addEventListener('click', () => page.files.shippedFiles());
+  $('shipped-download').addEventListener('click', () => page.files.downloadShipped());
   $('def-report').addEventListener('toggle', () => view.fit());
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
-    if (e.dataTransfer && e.dataTransfer.files.length) page.loadFiles([...e.dataTransfer.files]);
+    if (e.dataTransfer && e.dataTransfer.files.length) page.files.loadFiles([...e.dataTransfer.files]);
   });
   // A click on a tool, and a file chosen, leave the keyboard with the
   // calculator: Enter and Space typed next are its keys, not the tool's again.
