@@ -214,7 +214,8 @@ CalculatorKeyHelp help_of(int i, const Converter& convert) {
     // A key that a button before this one also takes presses that one.
     if (const auto code = key_of_button(i); code && program::button_of_key(*code) == i) help.keyboard = keyboard_of(*code);
     if (const auto equals = key_of_character('='); i == kEqualsButton && equals && key_for_calculator(*equals) != *equals)
-        help.keyboard += (help.keyboard.empty() ? "" : " or ") + keyboard_of(*equals);  // "=" presses it wherever it is
+        help.keyboard = help.keyboard.empty() ? keyboard_of(*equals)  // "=" presses it wherever it is
+                                              : format(_("{1} or {2}"), {help.keyboard, keyboard_of(*equals)});
     if (i < kFirstFormula) {
         help.label = convert.utf8(button_label(i));
         help.action = tr(kActions[static_cast<std::size_t>(i)]);
