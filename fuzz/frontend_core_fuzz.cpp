@@ -20,24 +20,6 @@
 
 namespace {
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-    std::string_view text(std::size_t most) {
-        const std::size_t n = std::min<std::size_t>(next() % (most + 1), size_ - std::min(at_, size_));
-        const std::string_view s(reinterpret_cast<const char*>(data_) + at_, n);
-        at_ += n;
-        return s;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 host::Font& font() {
     static host::Font f;
     return f;
@@ -48,7 +30,7 @@ constexpr const char* kTyped[] = {"1", "+", "%", "Escape", "Enter", "q", "\xC3\x
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes in(data, size);
+    zq_fuzz::Bytes in(data, size);
     pc98::Machine m;
     std::string record;
     host::FrontendInputs inputs{{}, {}, font()};

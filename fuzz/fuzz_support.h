@@ -1,9 +1,12 @@
 // Helpers shared by the fuzz targets: a scratch directory that stands in for
-// a drive, and a check that stops the fuzzer with a message.
+// a drive, a check that stops the fuzzer with a message, and a reader that
+// takes the fuzzer's bytes a choice at a time.
 #pragma once
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,25 @@ inline void check(bool ok, const char* what, const std::string& detail = {})
 {
     if (!ok) fail(what, detail);
 }
+
+// The fuzzer's input read a choice at a time: past its end every byte is 0.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool empty() const { return at_ >= size_; }
+    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+    std::string_view text(std::size_t most) {
+        const std::size_t n = std::min<std::size_t>(next() % (most + 1), size_ - std::min(at_, size_));
+        const std::string_view s(reinterpret_cast<const char*>(data_) + at_, n);
+        at_ += n;
+        return s;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
 
 // One directory per process, removed at exit.
 class ScratchDir {

@@ -27,28 +27,16 @@
 
 namespace {
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 constexpr std::string_view kAlphabet = "0123456789.-+eE";
 
-std::string register_text(Bytes& in) {
+std::string register_text(zq_fuzz::Bytes& in) {
     std::string s;
     const int length = in.next() % 18;
     for (int i = 0; i < length; ++i) s += kAlphabet[in.next() % kAlphabet.size()];
     return s;
 }
 
-host::CalculatorState state(Bytes& in) {
+host::CalculatorState state(zq_fuzz::Bytes& in) {
     host::CalculatorState s;
     for (std::string* r : {&s.display, &s.entry, &s.accumulator, &s.saved, &s.memory}) *r = register_text(in);
     s.tax = static_cast<std::int16_t>(in.next() | in.next() << 8);
@@ -75,7 +63,7 @@ const char kPrograms[] = "$T$X$x%~E*+1 ";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes in(data, size);
+    zq_fuzz::Bytes in(data, size);
     for (int& k : ZQck) k = in.next();
     for (auto& label : ZQcf) {
         for (int i = 0; i < 4; ++i) label[i] = static_cast<char>(in.next());
