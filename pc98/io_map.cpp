@@ -5,8 +5,8 @@
 // ports (device/zq_ports.h) are held to this listing by a test.
 //
 // A charger write (7Ch, 7Eh) comes with every line, box and glyph the library
-// draws; it goes through the map like any other port, which measures the
-// same as a direct call.
+// draws; each line's handlers are plain functions of the chip that answers,
+// so an access is one call of the chip's own routine.
 #include "pc98/gdc.h"
 #include "pc98/grcg.h"
 #include "pc98/machine.h"
@@ -17,8 +17,6 @@ namespace pc98 {
 void Machine::bind_ports() {
     using u8 = std::uint8_t;
     PortMap& io = ports_;
-    Beeper& beeper = beeper_;
-    Keyboard& keyboard = keyboard_;
     Video& video = video_;
     Gdc& text_gdc = video.text_gdc();
     Gdc& graphics_gdc = video.graphics_gdc();
@@ -26,48 +24,53 @@ void Machine::bind_ports() {
     Palette& palette = video.palette();
 
     io.map(0x37, "system port C")
-        .write("bit set/reset: 06h sounds the beeper (bit 3 off), 07h silences it", [&](u8 v) { beeper.write_control(v); });
+        .write("bit set/reset: 06h sounds the beeper (bit 3 off), 07h silences it", beeper_,
+               [](Beeper& b, u8 v) { b.write_control(v); });
     io.map(0x41, "keyboard")
-        .read("the latest scan code, bit 7 on release", [&] { return keyboard.read_data(); });
+        .read("the latest scan code, bit 7 on release", keyboard_, [](Keyboard& k) { return k.read_data(); });
     io.map(0x60, "text GDC")
-        .read("status", [&] { return text_gdc.read_status(); })
-        .write("parameter", [&](u8 v) { text_gdc.write_parameter(v); });
+        .read("status", text_gdc, [](Gdc& g) { return g.read_status(); })
+        .write("parameter", text_gdc, [](Gdc& g, u8 v) { g.write_parameter(v); });
     io.map(0x62, "text GDC")
-        .read("data", [&] { return text_gdc.read_data(); })
-        .write("command", [&](u8 v) { text_gdc.write_command(v); });
+        .read("data", text_gdc, [](Gdc& g) { return g.read_data(); })
+        .write("command", text_gdc, [](Gdc& g, u8 v) { g.write_command(v); });
     io.map(0x68, "mode flip-flop 1")
-        .write("flip-flop number * 2 + value (4: 400 lines)", [&](u8 v) { video.write_mode_flipflop1(v); });
+        .write("flip-flop number * 2 + value (4: 400 lines)", video, [](Video& d, u8 v) { d.write_mode_flipflop1(v); });
     io.map(0x6A, "mode flip-flop 2")
-        .write("flip-flop number * 2 + value (0: 00h 8 colours, 01h 16 colours)",
-               [&](u8 v) { video.write_mode_flipflop2(v); });
+        .write("flip-flop number * 2 + value (0: 00h 8 colours, 01h 16 colours)", video,
+               [](Video& d, u8 v) { d.write_mode_flipflop2(v); });
     io.map(0x7C, "graphic charger")
-        .write("mode: on, read-modify-write, planes left out", [&](u8 v) { grcg.write_mode(v); });
+        .write("mode: on, read-modify-write, planes left out", grcg, [](Grcg& g, u8 v) { g.write_mode(v); });
     io.map(0x7E, "graphic charger")
-        .write("the tiles, planes 0-3 in turn", [&](u8 v) { grcg.write_tile(v); });
+        .write("the tiles, planes 0-3 in turn", grcg, [](Grcg& g, u8 v) { g.write_tile(v); });
     io.map(0xA0, "graphics GDC")
-        .read("status", [&] { return graphics_gdc.read_status(); })
-        .write("parameter", [&](u8 v) { graphics_gdc.write_parameter(v); });
+        .read("status", graphics_gdc, [](Gdc& g) { return g.read_status(); })
+        .write("parameter", graphics_gdc, [](Gdc& g, u8 v) { g.write_parameter(v); });
     io.map(0xA2, "graphics GDC")
-        .read("data", [&] { return graphics_gdc.read_data(); })
-        .write("command", [&](u8 v) { graphics_gdc.write_command(v); });
+        .read("data", graphics_gdc, [](Gdc& g) { return g.read_data(); })
+        .write("command", graphics_gdc, [](Gdc& g, u8 v) { g.write_command(v); });
     io.map(0xA4, "bank selector")
-        .read("the graphics bank shown", [&] { return static_cast<u8>(video.displayed_bank()); })
-        .write("the graphics bank shown", [&](u8 v) { video.set_displayed_bank(v); });
+        .read("the graphics bank shown", video, [](Video& d) { return static_cast<u8>(d.displayed_bank()); })
+        .write("the graphics bank shown", video, [](Video& d, u8 v) { d.set_displayed_bank(v); });
     io.map(0xA6, "bank selector")
-        .read("the graphics bank drawn on", [&] { return static_cast<u8>(video.drawn_bank()); })
-        .write("the graphics bank drawn on", [&](u8 v) { video.set_drawn_bank(v); });
+        .read("the graphics bank drawn on", video, [](Video& d) { return static_cast<u8>(d.drawn_bank()); })
+        .write("the graphics bank drawn on", video, [](Video& d, u8 v) { d.set_drawn_bank(v); });
     io.map(0xA8, "palette")
-        .read("16 colours: the entry chosen; 8 colours: colours 3 and 7", [&] { return palette.read(0); })
-        .write("16 colours: choose an entry; 8 colours: colours 3 and 7", [&](u8 v) { palette.write(0, v); });
+        .read("16 colours: the entry chosen; 8 colours: colours 3 and 7", palette, [](Palette& p) { return p.read(0); })
+        .write("16 colours: choose an entry; 8 colours: colours 3 and 7", palette,
+               [](Palette& p, u8 v) { p.write(0, v); });
     io.map(0xAA, "palette")
-        .read("16 colours: the entry's green; 8 colours: colours 1 and 5", [&] { return palette.read(1); })
-        .write("16 colours: the entry's green; 8 colours: colours 1 and 5", [&](u8 v) { palette.write(1, v); });
+        .read("16 colours: the entry's green; 8 colours: colours 1 and 5", palette, [](Palette& p) { return p.read(1); })
+        .write("16 colours: the entry's green; 8 colours: colours 1 and 5", palette,
+               [](Palette& p, u8 v) { p.write(1, v); });
     io.map(0xAC, "palette")
-        .read("16 colours: the entry's red; 8 colours: colours 2 and 6", [&] { return palette.read(2); })
-        .write("16 colours: the entry's red; 8 colours: colours 2 and 6", [&](u8 v) { palette.write(2, v); });
+        .read("16 colours: the entry's red; 8 colours: colours 2 and 6", palette, [](Palette& p) { return p.read(2); })
+        .write("16 colours: the entry's red; 8 colours: colours 2 and 6", palette,
+               [](Palette& p, u8 v) { p.write(2, v); });
     io.map(0xAE, "palette")
-        .read("16 colours: the entry's blue; 8 colours: colours 0 and 4", [&] { return palette.read(3); })
-        .write("16 colours: the entry's blue; 8 colours: colours 0 and 4", [&](u8 v) { palette.write(3, v); });
+        .read("16 colours: the entry's blue; 8 colours: colours 0 and 4", palette, [](Palette& p) { return p.read(3); })
+        .write("16 colours: the entry's blue; 8 colours: colours 0 and 4", palette,
+               [](Palette& p, u8 v) { p.write(3, v); });
 }
 
 }  // namespace pc98

@@ -3,22 +3,22 @@
 // (io_map.cpp) maps every port in one place. Every chip of the model sits on
 // a port below 100h; a port without a handler is not answered (reads FFh,
 // writes vanish) and the machine reports it (trace.h).
+//
+// A handler is a plain function and the chip it works on, as a decoder wires
+// a port's strobe to one chip: an access is one indirect call, with nothing
+// allocated and nothing virtual.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
-#include <utility>
+#include <type_traits>
 
 namespace pc98 {
 
 class PortMap {
 public:
-    using Reader = std::function<std::uint8_t()>;
-    using Writer = std::function<void(std::uint8_t)>;
-
     static constexpr std::uint16_t kPorts = 0x100;
 
     // A port as the listing names it; empty where nothing answers.
@@ -28,16 +28,25 @@ public:
         std::string_view write;  // what a write does
     };
 
-    // One line of the listing: map(port, chip).read(what, handler).write(what, handler).
+    // One line of the listing: map(port, chip).read(what, chip, f).write(what, chip, f),
+    // f a function without captures of (Chip&) or (Chip&, value).
     class Line {
     public:
-        Line& read(std::string_view what, Reader reader) {
-            map_.ports_.at(port_).read = std::move(reader);
+        template <typename Chip, typename F>
+        Line& read(std::string_view what, Chip& chip, F) {
+            static_assert(std::is_empty_v<F> && std::is_default_constructible_v<F>, "a handler captures nothing");
+            Port& p = map_.ports_.at(port_);
+            p.reader = &chip;
+            p.read = [](void* c) -> std::uint8_t { return F{}(*static_cast<Chip*>(c)); };
             map_.descriptions_[port_].read = what;
             return *this;
         }
-        Line& write(std::string_view what, Writer writer) {
-            map_.ports_.at(port_).write = std::move(writer);
+        template <typename Chip, typename F>
+        Line& write(std::string_view what, Chip& chip, F) {
+            static_assert(std::is_empty_v<F> && std::is_default_constructible_v<F>, "a handler captures nothing");
+            Port& p = map_.ports_.at(port_);
+            p.writer = &chip;
+            p.write = [](void* c, std::uint8_t v) { F{}(*static_cast<Chip*>(c), v); };
             map_.descriptions_[port_].write = what;
             return *this;
         }
@@ -56,24 +65,28 @@ public:
 
     // The value read, or nothing when no chip answers the port.
     std::optional<std::uint8_t> read(std::uint16_t port) const {
-        if (port >= kPorts || !ports_[port].read) return std::nullopt;
-        return ports_[port].read();
+        if (port >= kPorts || ports_[port].read == nullptr) return std::nullopt;
+        const Port& p = ports_[port];
+        return p.read(p.reader);
     }
     // False when no chip answers the port.
     bool write(std::uint16_t port, std::uint8_t value) const {
-        if (port >= kPorts || !ports_[port].write) return false;
-        ports_[port].write(value);
+        if (port >= kPorts || ports_[port].write == nullptr) return false;
+        const Port& p = ports_[port];
+        p.write(p.writer, value);
         return true;
     }
 
-    bool readable(std::uint16_t port) const { return port < kPorts && ports_[port].read; }
-    bool writable(std::uint16_t port) const { return port < kPorts && ports_[port].write; }
+    bool readable(std::uint16_t port) const { return port < kPorts && ports_[port].read != nullptr; }
+    bool writable(std::uint16_t port) const { return port < kPorts && ports_[port].write != nullptr; }
     Description describe(std::uint16_t port) const { return port < kPorts ? descriptions_[port] : Description{}; }
 
 private:
     struct Port {
-        Reader read;
-        Writer write;
+        std::uint8_t (*read)(void* chip) = nullptr;
+        void (*write)(void* chip, std::uint8_t value) = nullptr;
+        void* reader = nullptr;
+        void* writer = nullptr;
     };
     std::array<Port, kPorts> ports_{};  // apart from the names: every access reads these
     std::array<Description, kPorts> descriptions_{};
