@@ -128,7 +128,6 @@ int ZQcal_keyin(int nkey)
                 if (n != 0 || dl != 0) dl++;
                 ZQcal_d_mode = 0;
                 std::strcpy(ZQcal_ent, nums);
-                ZQcal_degit();
             }
         } else if (n == ZQO_POINT) {
             if (df == 0) {
@@ -138,7 +137,6 @@ int ZQcal_keyin(int nkey)
                 df = 1;
                 ZQcal_d_mode = 0;
                 std::strcpy(ZQcal_ent, nums);
-                ZQcal_degit();
             }
         } else if ((n >= ZQO_ALL_CLEAR && n <= ZQO_MEMORY_SUBTRACT) || (n >= ZQO_FORMULA_FIRST && n <= ZQO_FORMULA_LAST) ||
                    n == ZQO_ROOT || n == ZQO_PERCENT) {
@@ -172,6 +170,8 @@ int ZQcal_keyin(int nkey)
             if (ZQcal_ope != ZQO_EQUALS && ZQcal_ope != ZQO_TIMES) std::strcpy(ZQcal_bak, ZQcal_ent);
             ret = ZQO_EQUALS;
         }
+        // The panel painted once per key: a digit or the point is shown by
+        // this paint, with nothing in between that reads the panel.
         ZQcal_degit();
         if (ret != -1) return ret;
     }
