@@ -96,7 +96,7 @@ bool is_shared_file(std::string_view name) {
     return lower == "zq.def";
 }
 
-const char* formula_fault(int order) {
+const char* fault_of_order(int order) {
     switch (order) {
     case 1: return N_("it holds a character that is no part of a formula, so the key does nothing");
     case 2: return N_("it is not a whole formula (a syntax error)");
@@ -136,6 +136,14 @@ std::optional<std::string> read_whole(const std::filesystem::path& file, std::st
 }
 
 }  // namespace
+
+std::string formula_fault(std::string_view program) {
+    if (program.empty() || program[0] == '$' || program[0] == '~' || program[0] == '%') return {};
+    const std::string src(program);
+    char order[256];
+    const char* fault = fault_of_order(program::formula_order(src.c_str(), order, sizeof order));
+    return fault != nullptr ? tr(fault) : std::string();
+}
 
 DefinitionReport definition_report(std::string_view name, std::string_view bytes, std::string_view shipped) {
     DefinitionReport report;
@@ -197,12 +205,9 @@ DefinitionReport definition_report(std::string_view name, std::string_view bytes
             warnings.push_back(format(_("{1} (line {2}): the label ends in half a full-width character"),
                                       {fkey, std::to_string(found->line)}));
         }
-        if (!program_text.empty() && program_text[0] != '$' && program_text[0] != '~' && program_text[0] != '%') {
-            char order[256];
-            if (const char* fault = formula_fault(program::formula_order(program_text.c_str(), order, sizeof order))) {
-                warnings.push_back(format(_("{1} (line {2}): the formula {3} cannot be read: {4}"),
-                                          {fkey, std::to_string(found->line), in_quotes(program_text), tr(fault)}));
-            }
+        if (const std::string fault = formula_fault(program_text); !fault.empty()) {
+            warnings.push_back(format(_("{1} (line {2}): the formula {3} cannot be read: {4}"),
+                                      {fkey, std::to_string(found->line), in_quotes(program_text), fault}));
         }
     }
     if (!blank.empty()) {

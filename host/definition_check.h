@@ -29,6 +29,11 @@ struct DefinitionReport {
 // leaves blank.
 DefinitionReport definition_report(std::string_view name, std::string_view bytes, std::string_view shipped);
 
+// Why the calculator cannot read formula `program` whole, in the messages'
+// language ("it is not a whole formula (a syntax error)"); empty when it
+// reads whole or is another form ($T, ~, %, nothing).
+std::string formula_fault(std::string_view program);
+
 // zqcalc --check-def FILE: the program run once on FILE (as the user's
 // zqcalc.def, or ZQ.def when it is named so) and the report on `out`; the
 // exit status: 0 clean, 1 with warnings, 2 when FILE cannot be read.

@@ -1,8 +1,8 @@
 // The page's files: the user's definition files (loaded from the file
 // chooser or dropped, kept in the browser's storage, storage.js, and put on
 // drive A: for each run), the report of the one loaded last, the shipped
-// file's download and the way back to it, and the picture and the tape
-// saved as files.
+// file's download and the way back to it, the formula-key editor's file
+// used, and the picture and the tape saved as files.
 import {t} from './lang.js';
 import {DEF_LIMIT, DefinitionFiles} from './storage.js';
 
@@ -80,11 +80,27 @@ export class PageFiles {
     download(new Blob([text], {type: 'text/plain;charset=utf-8'}), 'zqcalc.def');
     return text;
   }
+  // Resolves once the calculator runs with it.
   shippedFiles() {
     this.showReport('');
     this.stored.clear();
     this.page.message(t('Back to the shipped definition file.'));
+    return this.restarted();
+  }
+  // The formula-key editor's zqcalc.def (UTF-8 bytes), kept and used as a
+  // loaded one is, with its report; resolves, once the calculator runs with
+  // it, to '' or why it could not be kept.
+  async useEdited(bytes) {
+    const kept = this.stored.put('zqcalc.def', bytes);
+    this.page.message(kept || t('Your zqcalc.def is saved, and kept for your next visit.'));
+    await this.restarted();
+    this.showReport(this.page.p.definitionReport(`${this.page.p.layout.drive_a}/zqcalc.def`, 'zqcalc.def'));
+    return kept;
+  }
+  restarted() {
+    const started = new Promise((r) => this.page.started.push(r));
     this.page.restart();
+    return started;
   }
 
   async savePicture() {
@@ -114,7 +130,7 @@ function definitionProblem(name, bytes) {
 }
 
 // A click on a link that saves `blob` as `name`.
-function download(blob, name) {
+export function download(blob, name) {
   const a = document.createElement('a');
   a.href = URL.createObjectURL(blob);
   a.download = name;

@@ -24,6 +24,7 @@ const pageKeys = () => [
   [t('“Copy link”'), t('copies a link that types the calculation so far when opened')],
   [t('“Load definition files”'), t('uses your own zqcalc.def (or ZQ.def, the file the whole suite shares), kept for your next visit, and says what it gives each key and what may be wrong with it')],
   [t('“Download the shipped file”'), t('the shipped zqcalc.def, to start your own from. Its format: a line “zqcalc_F1 LABEL FORMULA” gives formula key 1 a label of 4 bytes (a full-width character takes 2), one blank, and its formula (E the number on the display, T the tax rate, + - * / and brackets; $T sets the rate, $X shows it, ~ takes the root); “zqcalc_＝ RET” puts a button on a key; “;” starts a comment; the first line that begins with a key counts, so put the line of F1 before that of F10')],
+  [t('“Edit formula keys”'), t('the ten formula keys as rows of a label and a formula, each read as you type it, with an example the calculator works out; “Save and use” makes them your own zqcalc.def, used at once and kept for your next visit, and “Download zqcalc.def” saves it as a file; Esc or “Close” leaves the editor')],
   [t('“Shipped definitions”'), t('goes back to the definition file the calculator came with')],
   [t('“Tape”, “Copy tape”, “Save tape”, “Clear tape”, “Undo clear”, ×'), t('the paper tape of your calculations, kept across visits: shown or hidden, copied, saved as a text file, cleared (and brought back), closed')],
   [t('“Language”'), t('English or Japanese; the page remembers the choice')],

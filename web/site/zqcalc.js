@@ -5,8 +5,8 @@
 // user's definition files, and offers the global `zqcalc` API: state(),
 // type(script), pixels(), tape(), link(). The view (view.js), the help
 // (help.js), the storage (storage.js), the loading (loading.js), the paper
-// tape (tape.js), the clipboard (clipboard.js) and the files (files.js) are
-// modules of their own.
+// tape (tape.js), the clipboard (clipboard.js), the files (files.js) and
+// the formula-key editor (editor.js) are modules of their own.
 import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
 import {chosenLanguage, language, onLanguage, t, useLanguage} from './lang.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
@@ -322,7 +322,7 @@ class Page {
     // Tab moves between the screen and the page's controls, as everywhere on
     // the web, and a control keeps the keys that work it; the other keys
     // still go to the calculator.
-    if (e.key === 'Tab' || e.isComposing || this.help.isOpen) return;
+    if (e.key === 'Tab' || e.isComposing || this.help.isOpen || this.editor?.isOpen) return;
     if (isControlKey(e)) return;
     if (e.key === '?' && !e.ctrlKey && !e.altKey && !e.metaKey) {
       e.preventDefault();
@@ -582,6 +582,14 @@ async function main() {
     canvas.focus();
   });
   $('shipped').addEventListener('click', () => page.files.shippedFiles());
+  // The formula-key editor's module comes when it is first wanted.
+  $('edit-keys').addEventListener('click', async () => {
+    if (!page.editor) {
+      const {FormulaEditor} = await import('./editor.js');
+      page.editor ||= new FormulaEditor(page, () => canvas.focus());
+    }
+    page.editor.open();
+  });
   $('shipped-download').addEventListener('click', () => page.files.downloadShipped());
   $('def-report').addEventListener('toggle', () => view.fit());
   document.addEventListener('dragover', (e) => e.preventDefault());
@@ -591,8 +599,9 @@ async function main() {
   });
   // A click on a tool, and a file chosen, leave the keyboard with the
   // calculator: Enter and Space typed next are its keys, not the tool's again.
-  // (The tape's toggle gives the tape the keyboard where it floats.)
-  for (const tool of document.querySelectorAll('#tools button:not(#tape-toggle), #tools input[type=checkbox]')) {
+  // (The tape's toggle gives the tape the keyboard where it floats, the
+  // editor's button its dialog.)
+  for (const tool of document.querySelectorAll('#tools button:not(#tape-toggle):not(#edit-keys), #tools input[type=checkbox]')) {
     tool.addEventListener('click', (e) => { if (e.detail > 0) canvas.focus(); });
   }
   canvas.focus();

@@ -18,7 +18,7 @@ async function violations(page) {
 }
 
 eachBrowser((browser) => {
-  test('axe-core finds no violation on the page, at start, with the help, the tape and the whole screen, and ended, '
+  test('axe-core finds no violation on the page, at start, with the help, the editor, the tape and the whole screen, and ended, '
     + 'in English and in Japanese', async () => {
     for (const [lang, width, height] of [['en', 1280, 800], ['en', 390, 844], ['ja', 1280, 800], ['ja', 390, 844]]) {
       const page = await browser.page('', {width, height});
@@ -35,6 +35,16 @@ eachBrowser((browser) => {
       assert.deepEqual(await violations(page), [], `the help open, ${where}`);
       await page.click('#help-close');
       await page.waitForFunction(() => !document.getElementById('help').open);
+      // The formula-key editor, with a formula it cannot read and a label refused.
+      await page.click('#edit-keys');
+      await page.waitForFunction(() => document.getElementById('editor').open);
+      await page.click('#editor-formula-2');
+      await page.keyboard.type('*(');
+      await page.click('#editor-label-3');
+      await page.keyboard.type('AB');
+      assert.deepEqual(await violations(page), [], `the editor open, ${where}`);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.getElementById('editor').open);
       for (const control of ['#tape-toggle', '#whole']) {
         if (await page.isVisible(control)) {
           await page.click(control);
