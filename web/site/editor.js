@@ -7,7 +7,7 @@
 // would break that is not taken. Saving writes the user's zqcalc.def
 // (its other lines kept), keeps it and runs the calculator with it; it
 // downloads too.
-import {markJapanese, onLanguage, t} from './lang.js';
+import {language, markJapanese, onLanguage, t} from './lang.js';
 import {DEF_LIMIT} from './storage.js';
 import {download} from './files.js';
 
@@ -131,7 +131,7 @@ export class FormulaEditor {
       el.value = row.good[what];
       el.setSelectionRange(caret, caret);
       row.refused = why;
-      $('editor-status').textContent = why;
+      $('editor-live').textContent = why;  // the row shows it; a screen reader hears it
     } else {
       row.good[what] = el.value;
       row.refused = '';
@@ -203,7 +203,7 @@ export class FormulaEditor {
       : t('Saving makes it your own zqcalc.def: the ten keys as shown here, the shipped file’s other lines as they are.'));
     if (unread > 0) parts.push(t('Lines for formula keys that the calculator does not read ({1}) are left out.', unread));
     if (lost > 0) parts.push(t('Lines that are not text ({1}) are left out.', lost));
-    $('editor-source').textContent = parts.join(' ');
+    $('editor-source').textContent = parts.join(language() === 'ja' ? '' : ' ');
   }
 
   // The lines (by index) the frame reads for the ten keys: for each, the
