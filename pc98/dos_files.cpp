@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+// Letters are compared as the C locale has them: A-Z and a-z alike.
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
 std::string upper(std::string s) {
@@ -50,8 +50,8 @@ constexpr off_t kListedDirectoryBytes = 8192;
 // A name with more spellings than this has any directory listed.
 constexpr unsigned kMostSpellings = 64;
 
-// The names of a directory, in name order; nullopt when it cannot be read.
-std::optional<std::vector<std::string>> list_names(const fs::path& dir) {
+// The names of a directory, as it gives them; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> list_names(const std::string& dir) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return std::nullopt;
     std::vector<std::string> names;
@@ -60,7 +60,6 @@ std::optional<std::vector<std::string>> list_names(const fs::path& dir) {
         if (n != "." && n != "..") names.emplace_back(n);
     }
     ::closedir(d);
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -68,13 +67,13 @@ bool same_time(const struct timespec& a, const struct timespec& b) { return a.tv
 
 }  // namespace
 
-// The entry of `dir` named `name`: the exact name when it exists, else the
-// first (in name order) that differs only in case; empty when none. What a
-// directory was found to hold is kept for the run, as long as the directory
-// is not changed.
-fs::path DosFiles::find_entry(const fs::path& dir, const struct stat& dir_stat, const std::string& name) const {
-    const std::string base = (dir / "").native();  // with its separator, as dir / name joins them
-    if (present(base + name)) return dir / name;
+// The entry named `name` of the directory `base` (its path with a trailing
+// separator): the exact name when it exists, else the first (in name order)
+// that differs only in case; empty when none. What a directory was found to
+// hold is kept for the run, as long as the directory is not changed.
+std::string DosFiles::find_entry(const std::string& base, const struct stat& dir_stat, const std::string& name) const {
+    std::string path = base + name;
+    if (present(path)) return path;
 
     DirectoryNames& seen = seen_[{dir_stat.st_dev, dir_stat.st_ino}];
     if (!same_time(seen.changed, dir_stat.st_mtim)) seen = DirectoryNames{dir_stat.st_mtim, {}, false, {}};
@@ -85,15 +84,16 @@ fs::path DosFiles::find_entry(const fs::path& dir, const struct stat& dir_stat, 
     }
     const bool few = letters.size() < 32 && (1u << letters.size()) <= kMostSpellings;
     if (!seen.listed && (!few || dir_stat.st_size <= kListedDirectoryBytes)) {
-        if (auto names = list_names(dir)) {
+        if (auto names = list_names(base)) {
             seen.names = std::move(*names);
             seen.listed = true;
         }
     }
     if (seen.listed) {
-        const auto match = std::find_if(seen.names.begin(), seen.names.end(),
-                                        [&](const std::string& n) { return same_ignoring_case(n, name); });
-        return match == seen.names.end() ? fs::path{} : dir / *match;
+        const std::string* first = nullptr;
+        for (const std::string& n : seen.names)
+            if (same_ignoring_case(n, name) && (first == nullptr || n < *first)) first = &n;
+        return first == nullptr ? std::string() : base + *first;
     }
     if (!few) return {};  // an unreadable directory: only the exact name is found
     const std::string key = upper(name);
@@ -103,14 +103,13 @@ fs::path DosFiles::find_entry(const fs::path& dir, const struct stat& dir_stat, 
     // counting up with the first letter as the highest bit, 0 for a capital,
     // visits them from the least; the first found is the one.
     const unsigned spellings = 1u << letters.size();
-    std::string path = base + name;
     for (unsigned n = 0; n < spellings; ++n) {
         for (std::size_t k = 0; k < letters.size(); ++k) {
             const auto c = static_cast<unsigned char>(name[letters[k]]);
             const bool small = (n >> (letters.size() - 1 - k)) & 1u;
             path[base.size() + letters[k]] = static_cast<char>(small ? std::tolower(c) : std::toupper(c));
         }
-        if (path.compare(base.size(), std::string::npos, name) != 0 && present(path)) return fs::path(path);
+        if (path.compare(base.size(), std::string::npos, name) != 0 && present(path)) return path;
     }
     seen.absent.insert(key);
     return {};
@@ -177,7 +176,26 @@ DosFiles::Resolved DosFiles::resolve(const std::string& dos_path) const {
 }
 
 DosFiles::Resolved DosFiles::resolve_in(const fs::path& root, const std::vector<std::string>& parts) const {
-    std::vector<fs::path> trail{root};
+    if (parts.empty()) return Resolved{root, 0};
+    const auto with_separator = [](std::string dir) {
+        if (!dir.empty() && dir.back() != '/') dir += '/';
+        return dir;
+    };
+    struct stat dir {};
+    // Where every directory on the way exists as spelt, as it mostly does,
+    // one stat of the whole folder finds them all: each component would
+    // have matched exactly, and the walk below gives the same.
+    const bool plain = std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p == "." || p == ".."; });
+    if (plain) {
+        std::string folder = root.native();
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = with_separator(std::move(folder)) + parts[i];
+        if (::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode)) {
+            std::string found = find_entry(with_separator(std::move(folder)), dir, parts.back());
+            if (found.empty()) return Resolved{{}, dos_error::kFileNotFound};
+            return Resolved{fs::path(std::move(found)), 0};
+        }
+    }
+    std::vector<std::string> trail{root.native()};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         if (parts[i] == ".") continue;
@@ -186,13 +204,12 @@ DosFiles::Resolved DosFiles::resolve_in(const fs::path& root, const std::vector<
             trail.pop_back();
             continue;
         }
-        struct stat dir {};
         if (::stat(trail.back().c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return Resolved{{}, dos_error::kPathNotFound};
-        fs::path next = find_entry(trail.back(), dir, parts[i]);
+        std::string next = find_entry(with_separator(trail.back()), dir, parts[i]);
         if (next.empty()) return Resolved{{}, last ? dos_error::kFileNotFound : dos_error::kPathNotFound};
         trail.push_back(std::move(next));
     }
-    return Resolved{trail.back(), 0};
+    return Resolved{fs::path(trail.back()), 0};
 }
 
 std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std::uint16_t& handle) {

@@ -123,8 +123,7 @@ private:
         std::filesystem::path root, over;
     };
     Resolved resolve_in(const std::filesystem::path& root, const std::vector<std::string>& parts) const;
-    std::filesystem::path find_entry(const std::filesystem::path& dir, const struct stat& dir_stat,
-                                     const std::string& name) const;
+    std::string find_entry(const std::string& base, const struct stat& dir_stat, const std::string& name) const;
 
     // What the run found in a directory (by device and inode) when a name
     // was not there as spelt, valid while its modification time stands: all
