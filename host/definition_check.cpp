@@ -108,7 +108,7 @@ const char* fault_of_order(int order) {
 std::optional<std::string> read_whole(const std::filesystem::path& file, std::string& why) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        why = std::strerror(errno);
+        why = reason(errno);
         return std::nullopt;
     }
     struct stat st {};
@@ -122,7 +122,7 @@ std::optional<std::string> read_whole(const std::filesystem::path& file, std::st
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) why = std::strerror(errno);
+        if (n < 0) why = reason(errno);
         if (n <= 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
         if (bytes.size() > kMostFileBytes) {
@@ -249,7 +249,7 @@ int check_definition_file(const std::filesystem::path& file, TextOut& out, TextO
     std::error_code ec;
     std::string folder = (std::filesystem::temp_directory_path(ec) / "zqcalc-check-XXXXXX").string();
     if (ec || ::mkdtemp(folder.data()) == nullptr) {
-        err << "zqcalc: " << format(_("cannot make a folder to check {1} in: {2}"), {file.string(), std::strerror(errno)}) << "\n";
+        err << "zqcalc: " << format(_("cannot make a folder to check {1} in: {2}"), {file.string(), reason(errno)}) << "\n";
         return code_of(ExitStatus::Usage);
     }
     const std::string name = file.filename().string();
@@ -260,7 +260,7 @@ int check_definition_file(const std::filesystem::path& file, TextOut& out, TextO
         if (f != nullptr) std::fclose(f);
         if (!ok) {
             std::filesystem::remove_all(folder, ec);
-            err << "zqcalc: " << format(_("cannot make a folder to check {1} in: {2}"), {file.string(), std::strerror(errno)}) << "\n";
+            err << "zqcalc: " << format(_("cannot make a folder to check {1} in: {2}"), {file.string(), reason(errno)}) << "\n";
             return code_of(ExitStatus::Usage);
         }
     }

@@ -1,6 +1,8 @@
 #include "host/messages.h"
 
+#include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "host/program_files.h"
 
@@ -26,21 +28,66 @@ std::uint32_t word(std::string_view bytes, std::size_t at, bool swapped) {
     return w;
 }
 
+// The locale's language, taken when the first message is asked for: most
+// runs say nothing, and reading the locale and its aliases costs a run as
+// much as its sums.
+class Language {
+public:
+    static Language& get() {
+        static Language language;
+        return language;
+    }
+    void choose(const std::filesystem::path& directory) {
+        const std::lock_guard lock(mutex_);
+        directory_ = directory;
+        chosen_ = true;
+        if (taken_) bind();
+    }
+    void take() {
+        const std::lock_guard lock(mutex_);
+        if (!chosen_ || taken_) return;
+        taken_ = true;
+        const int saved = errno;  // a message's reason may still be read after its words
+#ifndef __EMSCRIPTEN__
+        // Only the messages' category: numbers keep their point for the
+        // calculator and the key scripts, whatever the locale writes.
+        std::setlocale(LC_MESSAGES, "");
+#endif
+        bind();
+        errno = saved;
+    }
+
+private:
+    Language() = default;
+    void bind() {
+#ifndef __EMSCRIPTEN__
+        if (!directory_.empty()) bindtextdomain(kTextDomain, directory_.c_str());
+        bind_textdomain_codeset(kTextDomain, "UTF-8");
+        // The C library's own messages (strerror) in UTF-8 too: with the
+        // character type left "C" they would come as question marks.
+        bind_textdomain_codeset("libc", "UTF-8");
+#endif
+    }
+
+    std::mutex mutex_;
+    std::filesystem::path directory_;
+    bool chosen_ = false, taken_ = false;
+};
+
 }  // namespace
 
-void use_locale_language(const std::filesystem::path& directory) {
-#ifndef __EMSCRIPTEN__
-    // Only the messages' category: numbers keep their point for the
-    // calculator and the key scripts, whatever the locale writes.
-    std::setlocale(LC_MESSAGES, "");
-    if (!directory.empty()) bindtextdomain(kTextDomain, directory.c_str());
-    bind_textdomain_codeset(kTextDomain, "UTF-8");
-    // The C library's own messages (strerror) in UTF-8 too: with the
-    // character type left "C" they would come as question marks.
-    bind_textdomain_codeset("libc", "UTF-8");
-#else
-    (void)directory;
-#endif
+void use_locale_language(const std::filesystem::path& directory) { Language::get().choose(directory); }
+
+void take_locale_language() { Language::get().take(); }
+
+const char* reason(int error) {
+    take_locale_language();
+    return std::strerror(error);
+}
+
+std::string reason(const std::error_code& error) {
+    take_locale_language();
+    return error.message();
 }
 
 std::filesystem::path locale_directory() {
@@ -52,6 +99,7 @@ std::filesystem::path locale_directory() {
 
 const char* tr(const char* english) {
 #ifndef __EMSCRIPTEN__
+    take_locale_language();
     return dgettext(kTextDomain, english);
 #else
     const char* found = page_catalog().find(english);

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 namespace host {
@@ -21,14 +22,22 @@ namespace host {
 inline constexpr const char* kTextDomain = "zqcalc";
 
 // Linux: the language of the user's locale, with the catalogs in
-// `locale_directory` (share/locale, or locale/ of the build folder).
+// `locale_directory` (share/locale, or locale/ of the build folder), read
+// from the locale when the first message or reason is asked for.
 void use_locale_language(const std::filesystem::path& locale_directory);
+// Reads the locale's language now: before a library makes a message of its
+// own in the C library's words (dlerror).
+void take_locale_language();
 // The folder of the catalogs for the running executable.
 std::filesystem::path locale_directory();
 
 // The message in the chosen language (the English itself when the catalog
 // has none).
 const char* tr(const char* english);
+
+// The C library's words for an error (strerror), in the messages' language.
+const char* reason(int error);
+std::string reason(const std::error_code& error);
 
 // `message` with {1}, {2}, ... replaced by the values in order.
 std::string format(std::string_view message, std::initializer_list<std::string_view> values);

@@ -125,8 +125,8 @@ private:
 OutputFile::~OutputFile() = default;
 
 std::string OutputFile::cannot_write(int why) const {
-    if (name_.empty()) return format(_("cannot write {1} to standard output: {2}"), {tr(what_), std::strerror(why)});
-    return format(_("cannot write {1} {2}: {3}"), {tr(what_), name_, std::strerror(why)});
+    if (name_.empty()) return format(_("cannot write {1} to standard output: {2}"), {tr(what_), reason(why)});
+    return format(_("cannot write {1} {2}: {3}"), {tr(what_), name_, reason(why)});
 }
 
 bool OutputFile::open(const std::string& file, const char* what, TextOut& out, TextOut& err) {

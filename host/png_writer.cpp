@@ -48,6 +48,7 @@ public:
 private:
     Libpng() {
         const std::string name = "libpng" + std::to_string(PNG_LIBPNG_VER_DLLNUM) + ".so." + std::to_string(PNG_LIBPNG_VER_SONUM);
+        take_locale_language();  // dlerror's words in the messages' language
         handle_ = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr) {
             const char* why = ::dlerror();
@@ -73,7 +74,7 @@ private:
     template <typename F>
     void bind(F& f, const char* symbol) {
         f = reinterpret_cast<F>(::dlsym(handle_, symbol));
-        if (f == nullptr && missing_.empty()) missing_ = std::string(symbol) + " not found in libpng";
+        if (f == nullptr && missing_.empty()) missing_ = format(_("{1} not found in libpng"), {symbol});
     }
 
     void* handle_ = nullptr;
@@ -142,7 +143,7 @@ void write_png(const fs::path& file, const Image& image) {
     Encoding png{lib};
     if (!encode(rows.data(), png)) fail(png.error);
 
-    if (const int why = replace_file(file, png.bytes); why != 0) fail(std::strerror(why));
+    if (const int why = replace_file(file, png.bytes); why != 0) fail(reason(why));
 }
 
 }  // namespace host

@@ -20,7 +20,7 @@ std::string executable_directory_problem(const char* self) {
     const auto exe = fs::read_symlink(self, ec);
     if (!ec && exe.is_absolute()) return {};
     return format(_("cannot find its own files: {1} cannot be read ({2}; is /proc mounted?), and no other place is trusted"),
-                  {self, ec ? ec.message() : std::string(_("not an absolute path"))});
+                  {self, ec ? reason(ec) : std::string(_("not an absolute path"))});
 }
 
 fs::path data_directory(const fs::path& directory) {

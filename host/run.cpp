@@ -28,7 +28,7 @@ bool write_state_line(TextOut& out, TextOut& err) {
     out << state_line(calculator_state()) << '\n';
     out.flush();
     if (out) return true;
-    err << "zqcalc: " << format(_("cannot write the state line: {1}"), {std::strerror(out.error())}) << "\n";
+    err << "zqcalc: " << format(_("cannot write the state line: {1}"), {reason(out.error())}) << "\n";
     return false;
 }
 

@@ -44,16 +44,16 @@ bool read_file(const std::string& name, std::size_t limit, const char* limit_tex
         return false;
     };
     const Descriptor fd(name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return refuse(std::strerror(errno));
+    if (fd.get() < 0) return refuse(reason(errno));
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) return refuse(std::strerror(EISDIR));
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) return refuse(reason(EISDIR));
     text.clear();
     char buf[64 * 1024];
     for (;;) {
         const std::size_t want = std::min(sizeof buf, limit + 1 - text.size());
         const ssize_t n = ::read(fd.get(), buf, want);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return refuse(std::strerror(errno));
+        if (n < 0) return refuse(reason(errno));
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
         if (text.size() > limit) return refuse(format(_("longer than {1}"), {tr(limit_text)}));

@@ -39,7 +39,7 @@ std::string type_of(mode_t mode) {
 std::optional<std::string> Session::read_for_program(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        warn(format(_("cannot read {1}: {2}"), {file.string(), std::strerror(errno)}));
+        warn(format(_("cannot read {1}: {2}"), {file.string(), reason(errno)}));
         return std::nullopt;
     }
     std::string bytes;
@@ -60,7 +60,7 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
     }
     ::close(fd);
     if (failed != 0) {
-        warn(format(_("cannot read {1}: {2}"), {file.string(), std::strerror(failed)}));
+        warn(format(_("cannot read {1}: {2}"), {file.string(), reason(failed)}));
         return std::nullopt;
     }
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
             why = host::format(_("{1}: it is a link to zqcalc itself, not the window frontend"), {window->string()});
         } else if (window) {
             execv(window->c_str(), argv);  // returns only when it failed
-            why = window->string() + ": " + std::strerror(errno);
+            why = window->string() + ": " + host::reason(errno);
         } else {
             why = host::format(_("{1}: not found beside zqcalc or in ../libexec/zqcalc/"), {host::kWindowExecutable});
         }

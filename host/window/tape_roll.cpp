@@ -62,7 +62,7 @@ TapeRoll::TapeRoll(std::filesystem::path file, TextOut* warn)
     if (!writable_kept_file(file_)) {
         // A path that cannot be reached (its folder a file) says why; a file
         // of another kind is said by what reads it.
-        if (struct stat st {}; stat(file_.c_str(), &st) != 0) report(std::strerror(errno));
+        if (struct stat st {}; stat(file_.c_str(), &st) != 0) report(reason(errno));
         else read_kept_file(file_, 0, false, warn_);
         file_.clear();
         return;
@@ -141,7 +141,7 @@ void TapeRoll::put_back(const std::deque<std::string>& cut) {
     for (std::size_t i = 0; i + unwritten_ < lines_.size(); ++i) bytes += lines_[i] + '\n';
     if (const int why = replace_file(file_, bytes, 0600); why != 0) {
         unlock();
-        return report(std::strerror(why));
+        return report(reason(why));
     }
     lines_.insert(lines_.begin(), cut.begin(), cut.end());
     close(fd_);  // the lock goes with the old file; the next write reads the new one
@@ -165,7 +165,7 @@ bool TapeRoll::open_file(bool create) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec && !std::filesystem::is_directory(file_.parent_path())) {
-            report(ec.message());
+            report(reason(ec));
             return false;
         }
     }
@@ -175,7 +175,7 @@ bool TapeRoll::open_file(bool create) {
     }
     fd_ = open(file_.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0), 0600);
     if (fd_ < 0) {
-        if (create || errno != ENOENT) report(std::strerror(errno));
+        if (create || errno != ENOENT) report(reason(errno));
         return false;
     }
     read_whole_ = false;
@@ -189,7 +189,7 @@ bool TapeRoll::lock() {
         if (!open_file(true)) return false;
         while (flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
-                report(std::strerror(errno));
+                report(reason(errno));
                 return false;
             }
         }
@@ -219,7 +219,7 @@ bool TapeRoll::sync() {
     if (size == read_to_) return true;
     std::string bytes(static_cast<std::size_t>(size - read_to_), '\0');
     if (!read_at(fd_, read_to_, bytes)) {
-        report(std::strerror(errno));
+        report(reason(errno));
         return false;
     }
     read_to_ += static_cast<off_t>(take_lines(bytes, 0));
@@ -230,7 +230,7 @@ void TapeRoll::load_tail() {
     const off_t size = size_of(fd_);
     const off_t from = std::max<off_t>(0, size - static_cast<off_t>(kFileLimit));
     std::string bytes(static_cast<std::size_t>(size - from), '\0');
-    if (!read_at(fd_, from, bytes)) return report(std::strerror(errno));
+    if (!read_at(fd_, from, bytes)) return report(reason(errno));
     lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(unwritten_));
     std::size_t at = 0;
     if (from > 0) {  // the first line read may be cut: from the next one on, if any
@@ -277,7 +277,7 @@ void TapeRoll::write_chain() {
         // Back to the last whole line, so nothing is glued to a torn one.
         while (ftruncate(fd_, before) != 0 && errno == EINTR) {
         }
-        report(std::strerror(error));
+        report(reason(error));
     }
     unwritten_ = 0;
     if (lines_.size() > kMaxLines + kMaxLines / 10) rewrite_from(lines_.size() - kMaxLines);
@@ -293,7 +293,7 @@ void TapeRoll::rewrite_from(std::size_t keep_from) {
         bytes += lines_[i];
         bytes += '\n';
     }
-    if (const int why = replace_file(file_, bytes, 0600); why != 0) return report(std::strerror(why));
+    if (const int why = replace_file(file_, bytes, 0600); why != 0) return report(reason(why));
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(keep_from));
     close(fd_);
     fd_ = -1;

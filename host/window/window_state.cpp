@@ -120,7 +120,7 @@ void save_kept_values(const std::filesystem::path& file, const KeptValues& value
     std::filesystem::create_directories(file.parent_path(), ec);
     if (!writable_kept_file(file)) return;
     if (const int why = replace_file(file, kept_values_text(values)); why != 0 && warn != nullptr) {
-        *warn << "zqcalc: " << format(_("cannot keep the tax rate and memory in {1}: {2}"), {file.string(), std::strerror(why)}) << "\n";
+        *warn << "zqcalc: " << format(_("cannot keep the tax rate and memory in {1}: {2}"), {file.string(), reason(why)}) << "\n";
     }
 }
 
@@ -148,12 +148,12 @@ void save_window_scales(const std::filesystem::path& file, const KeptScales& sca
     const auto say = [&](const std::string& why) {
         if (warn != nullptr) *warn << "zqcalc: " << format(_("cannot keep the window's scale in {1}: {2}"), {file.string(), why}) << "\n";
     };
-    if (ec && !std::filesystem::is_directory(file.parent_path())) return say(ec.message());
+    if (ec && !std::filesystem::is_directory(file.parent_path())) return say(reason(ec));
     if (!writable_kept_file(file)) return;
     std::string text;
     if (scales.full) text += "scale " + std::to_string(*scales.full) + "\n";
     if (scales.compact) text += "compact " + std::to_string(*scales.compact) + "\n";
-    if (const int why = replace_file(file, text); why != 0) say(std::strerror(why));
+    if (const int why = replace_file(file, text); why != 0) say(reason(why));
 }
 
 ViewScales::ViewScales(const KeptScales& kept, int given, std::function<int()> desktop_factor)

@@ -2,6 +2,8 @@
 // (lx 17, ly 6, 16 raster lines per row).
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -152,6 +154,41 @@ TEST_F(Screenshot, TheDocsPictureIsTheProgramsPicture) {
     ASSERT_TRUE(docs.has_value());
     EXPECT_TRUE(shot("1/3=").rgb == docs->rgb)
         << "docs/zqcalc.png is out of date: build/zqcalc --headless --keys '1/3=' --screenshot docs/zqcalc.png";
+}
+
+// libpng is opened only to write the picture: when it cannot be, the run
+// says so in the locale's language, writes no file and still ends with its
+// state line. A folder on LD_LIBRARY_PATH puts something else in its place:
+// an empty file, then zlib, a library without libpng's functions.
+TEST_F(Screenshot, WithoutLibpngTheRunSaysWhyAndStillEnds) {
+    Dl_info zlib{};
+    ASSERT_NE(dladdr(dlsym(RTLD_DEFAULT, "zlibVersion"), &zlib), 0) << "zlib comes with libpng";
+    const auto lib = dir / "lib";
+    std::filesystem::create_directories(lib);
+    const auto stand_in = lib / ("libpng" + std::to_string(PNG_LIBPNG_VER_DLLNUM) + ".so." + std::to_string(PNG_LIBPNG_VER_SONUM));
+    const struct {
+        bool empty_file;
+        std::string language;
+        const char* says;
+    } cases[] = {
+        {true, "LANGUAGE=en", ": libpng cannot be loaded: "},
+        {true, "LANGUAGE=ja", "に書き込めません：libpng を読み込めません："},
+        {false, "LANGUAGE=en", ": libpng cannot be loaded: png_create_write_struct not found in libpng"},
+        {false, "LANGUAGE=ja", "に書き込めません：libpng を読み込めません：libpng に png_create_write_struct がありません"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(stand_in);
+        if (c.empty_file) std::ofstream{stand_in};
+        else std::filesystem::create_symlink(zlib.dli_fname, stand_in);
+        const auto file = dir / "none.png";
+        const auto r = testing::run_zqcalc({"--headless", "--keys", "2+3=", "--screenshot", file.string(), "--print-state"},
+                                           {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", c.language, "LD_LIBRARY_PATH=" + lib.string()});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("zqcalc: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.language << "\n" << r.err;
+        EXPECT_NE(r.out.find("\"display\": \"5.\""), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 }  // namespace
