@@ -3,12 +3,20 @@
 
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 
 namespace host {
 
 namespace {
+
+// Seconds (0 to 999999999) in whole microseconds, halves rounded up, as
+// llround has them; worked out here, as it is all this program would load
+// the maths library for.
+pc98::Micros whole_micros(double seconds) {
+    const double micros = seconds * 1e6;
+    const auto whole = static_cast<pc98::Micros>(micros);
+    return micros - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
 
 // The PC-9801 keyboard's scan codes (key numbers) of the keys that type characters.
 namespace scan {
@@ -167,7 +175,7 @@ private:
             }
             if (!digits) fail(open, format(_("{WAIT {1}}: not a number of seconds"), {arg}));
             if (seconds > kMaxWaitSeconds) fail(open, format(_("{WAIT {1}}: too long (at most 999999999 seconds)"), {arg}));
-            return ScriptStep::pause(static_cast<pc98::Micros>(std::llround(seconds * 1e6)));
+            return ScriptStep::pause(whole_micros(seconds));
         }
         if (name == "CODE") {
             if (arg.empty() || arg.size() > 4) fail(open, _("{CODE XXXX} needs one to four hex digits"));
