@@ -183,7 +183,7 @@ int ViewScales::shown(bool compact, int area_w, int area_h, int w, int h, int ca
     const std::optional<int>& chosen = compact ? compact_ : full_;
     const int limit = fitting(area_w, area_h, w, h);
     if (chosen) return std::min(*chosen, limit);
-    return std::min(std::max(first(area_h, calculator_h), factor()), limit);
+    return std::min(std::max(first(area_w, area_h, w, h, calculator_h), factor()), limit);
 }
 
 int ViewScales::factor() const {
@@ -195,7 +195,14 @@ int ViewScales::fitting(int area_w, int area_h, int w, int h) {
     return std::max(std::min(area_w / w, (area_h - kTitleBarAllowance) / h), 1);
 }
 
-int ViewScales::first(int area_h, int calculator_h) { return std::max(area_h / 2 / calculator_h, 1); }
+int ViewScales::first(int area_w, int area_h, int w, int h, int calculator_h) {
+    const int room = area_h - kTitleBarAllowance;
+    int s = fitting(area_w, area_h, w, h);
+    while (s > 1 && (w * s + kSidesAllowance > area_w || calculator_h * s * 100 > room * 72 || h * s * 10 > room * 9)) {
+        --s;
+    }
+    return s;
+}
 
 int desktop_factor(const char* gdk_scale, std::optional<double> xft_dpi) {
     if (gdk_scale != nullptr) {

@@ -59,12 +59,12 @@ void save_window_scales(const std::filesystem::path& file, const KeptScales& sca
 
 // The scale of each view (the full screen, the compact calculator): the one
 // the user chose (--scale, a zoom key, a resize, or a kept one), limited by
-// the work area; without a choice, the first run's: the largest at which the
-// calculator takes at most half the area's height, at least the desktop's
-// own factor, and no more than fits.
+// the work area; without a choice, the first run's (first()), at least the
+// desktop's own factor, and no more than fits.
 class ViewScales {
 public:
     static constexpr int kTitleBarAllowance = 48;  // pixels of the usable area left for the window's frame
+    static constexpr int kSidesAllowance = 16;     // and of its width, for the frame's sides at a first run
 
     // `given`: --scale (0: none), for both views as asked, until the user
     // changes one. `desktop_factor` is asked only for a view without a
@@ -87,9 +87,10 @@ public:
     // The largest whole scale at which `w` x `h` fits the area (with room for
     // a title bar), at least 1.
     static int fitting(int area_w, int area_h, int w, int h);
-    // The largest at which the calculator's `calculator_h` takes at most half
-    // the area's height, at least 1.
-    static int first(int area_h, int calculator_h);
+    // The largest at which `w` x `h` fits the area with its frame, the
+    // calculator's `calculator_h` takes at most 0.72 of the height the area
+    // leaves below a title bar and the whole view at most 0.9 of it; at least 1.
+    static int first(int area_w, int area_h, int w, int h, int calculator_h);
 
 private:
     int factor() const;

@@ -13,18 +13,27 @@
 namespace host {
 namespace {
 
-TEST(WindowScale, LargestWholeScaleThatFitsAndTheFirstWithTheCalculatorAtHalfTheHeight) {
-    // The calculator is 259 pixels high a scale; the full view 640 x 400.
+TEST(WindowScale, LargestWholeScaleThatFitsAndTheFirstRunsOnTheWorkArea) {
+    // The calculator is 259 pixels high a scale; the full view 640 x 400, the
+    // compact one 339 x 259. A first run's scale fits with the frame's sides,
+    // the calculator at most 0.72 and the view at most 0.9 of the height
+    // below the title bar.
     const struct {
         int w, h, pw, ph, fitting, first;
     } cases[] = {
-        {1920, 1080, 640, 400, 2, 2}, {1920, 1040, 640, 400, 2, 2}, {1280, 1024, 640, 400, 2, 1},
-        {3840, 2160, 640, 400, 5, 4}, {2560, 1440, 640, 480, 2, 2}, {1366, 768, 640, 400, 1, 1},
-        {800, 600, 640, 400, 1, 1},   {320, 200, 640, 400, 1, 1},   {1920, 1080, 1080, 400, 1, 2},
+        {1920, 1080, 640, 400, 2, 2}, {1920, 1040, 640, 400, 2, 2}, {1366, 768, 640, 400, 1, 1},
+        {1280, 1024, 640, 400, 2, 1},  // 1280 wide leaves no room for the frame's sides
+        {3840, 2160, 640, 400, 5, 4},  // 5 would be 2000 of 2112 lines
+        {2560, 1440, 640, 480, 2, 2}, {800, 600, 640, 400, 1, 1}, {320, 200, 640, 400, 1, 1},
+        {1920, 1080, 1080, 400, 1, 1},
+        {1366, 768, 339, 259, 2, 2},    // 518 of the 720 lines below the title bar
+        {1366, 740, 339, 259, 2, 1},    // a panel takes 28 of them: 518 is more than 0.72
+        {1920, 1080, 339, 259, 3, 2},   // 777 of 1032 is more than 0.72
+        {3840, 2160, 339, 259, 8, 5},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ViewScales::fitting(c.w, c.h, c.pw, c.ph), c.fitting) << c.w << "x" << c.h;
-        EXPECT_EQ(ViewScales::first(c.h, 259), c.first) << c.w << "x" << c.h;
+        EXPECT_EQ(ViewScales::fitting(c.w, c.h, c.pw, c.ph), c.fitting) << c.w << "x" << c.h << " " << c.pw;
+        EXPECT_EQ(ViewScales::first(c.w, c.h, c.pw, c.ph, 259), c.first) << c.w << "x" << c.h << " " << c.pw;
     }
 }
 
@@ -152,17 +161,22 @@ TEST(WindowView, SizesZoomAndViewsOnAWorkArea) {
     const auto point = [](SDL_Point p) { return std::pair(p.x, p.y); };
     using P = std::pair<int, int>;
 
-    // First runs: each view opens with the calculator at most half the height.
+    // First runs: each view at the largest scale that fits with its frame,
+    // the calculator at most 0.72 and the window at most 0.9 of the height
+    // below the title bar.
     const struct {
         bool compact;
         SDL_Point area;
+        int scale;
         P size;
     } first[] = {
-        {false, {1920, 1080}, {1280, 800}}, {true, {1920, 1080}, {678, 518}}, {false, {1366, 768}, {640, 400}},
-        {true, {1366, 768}, {339, 259}},    {true, {3840, 2160}, {1356, 1036}},
+        {false, {1366, 768}, 1, {640, 400}},  {false, {1920, 1080}, 2, {1280, 800}},
+        {true, {1366, 768}, 2, {678, 518}},   {true, {1920, 1080}, 2, {678, 518}},
+        {false, {3840, 2160}, 4, {2560, 1600}}, {true, {3840, 2160}, 5, {1695, 1295}},
     };
     for (const auto& c : first) {
         WindowView v = view({}, 0, c.compact, c.area);
+        EXPECT_EQ(v.scale(), c.scale) << c.compact << " " << c.area.x;
         EXPECT_EQ(point(v.size()), c.size) << c.compact << " " << c.area.x;
         EXPECT_EQ(v.take_lowered(), std::nullopt);
     }
