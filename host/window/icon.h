@@ -1,17 +1,14 @@
-// The window's icon: the calculator's window cut out of the composed screen,
-// the screen's background around it made transparent, centred on a square
-// and scaled down by area averaging, the picture the installed icons show.
+// The window's icon: the icon's drawing (packaging/zqcalc.svg) as rsvg-convert
+// renders it at build time, the same picture as the installed icons, in the
+// window program itself (tools/icon writes the pixels).
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
-#include "host/composer.h"
-#include "host/pointer_and_clipboard.h"
 
 namespace host {
 
-// `size` x `size` pixels of RGBA, rows top first.
-std::vector<std::uint8_t> icon_pixels(const Image& screen, const ScreenRect& window, int size);
+// kWindowIconSize x kWindowIconSize pixels of RGBA, rows top first.
+extern const int kWindowIconSize;
+extern const std::uint8_t kWindowIcon[];
 
 }  // namespace host

@@ -23,7 +23,6 @@ namespace host {
 
 namespace {
 
-constexpr int kIconSize = 64;
 constexpr const char* kTitle = "zqcalc";
 
 SDL_Rect rect_of(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
@@ -139,7 +138,7 @@ SdlVideo::SdlVideo() {
 SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
-    : stop_notice_(inputs.stop_notice),
+    : stop_fd_(inputs.stop_notice),
       font_(inputs.font),
       settings_(std::move(settings)),
       messages_(settings_.messages),
@@ -155,6 +154,7 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) throw WindowUnavailable(format(_("cannot open the window: {1}"), {SDL_GetError()}));
+    set_icon();
     if (const int step = slot_.number() * WindowSlot::kStep; step > 0) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window_.get(), &x, &y);
@@ -207,7 +207,9 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     if (x11_) {
         pass_over_vanished_requestors();
         watch_x_window(window_.get());
+        display_wait_ = DisplayWait::of(window_.get(), stop_fd_);
     }
+    if (!display_wait_) stop_notice_.emplace(stop_fd_);
 }
 
 WindowFrontend::~WindowFrontend() {
@@ -387,9 +389,9 @@ void WindowFrontend::present(pc98::Machine& m) {
 }
 
 void WindowFrontend::set_icon() {
-    icon_set_ = true;
-    std::vector<std::uint8_t> pixels = icon_pixels(core_.image(), calculator_rect(), kIconSize);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+    // SDL copies the pixels; the surface only lends them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(kWindowIcon), kWindowIconSize,
+                                                           kWindowIconSize, 32, kWindowIconSize * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(window_.get(), icon);
@@ -430,7 +432,6 @@ void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     play_sound(m);
     const bool in_a_row = core_.typing_in_a_row();
     if (!in_a_row || SDL_GetTicks64() - last_frame_ms_ >= kFrameMs) present(m);
-    if (!icon_set_) set_icon();
     if (type_next_key(m, deadline)) return;
     if (in_a_row) present(m);
 
@@ -440,14 +441,7 @@ void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
     if (synth_.sounding() || audio_.is_open()) until = std::min(until, deadline);
     for (;;) {
         SDL_Event e;
-        int got = 0;
-        if (until == kNoDeadline) {
-            got = SDL_WaitEvent(&e);
-        } else {
-            const pc98::Micros left = until - m.clock().now();
-            got = left > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((left + 999) / 1000)) : SDL_PollEvent(&e);
-        }
-        if (got == 0) break;
+        if (!next_event(e, m, until)) break;
         handle(e);
         if (closing_) {
             m.request_stop();
@@ -456,6 +450,33 @@ void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
         if (core_.typing_in_a_row() || expose_) {
             if (type_next_key(m, deadline)) return;
             if (expose_) present(m);
+        }
+    }
+    if (closing_) m.request_stop();
+}
+
+bool WindowFrontend::next_event(SDL_Event& e, pc98::Machine& m, pc98::Micros until) {
+    const auto left_ms = [&] {
+        const pc98::Micros left = until - m.clock().now();
+        return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+    };
+    if (!display_wait_) {
+        if (until == kNoDeadline) return SDL_WaitEvent(&e) == 1;
+        const int ms = left_ms();
+        return (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) == 1;
+    }
+    for (;;) {
+        if (SDL_PollEvent(&e) == 1) return true;
+        const int ms = until == kNoDeadline ? -1 : left_ms();
+        if (ms == 0) return false;
+        switch (display_wait_->wait(ms)) {
+        case DisplayWait::Woken::Ready:
+            break;
+        case DisplayWait::Woken::Timeout:
+            return false;
+        case DisplayWait::Woken::Stop:
+            closing_ = true;  // a stop signal: the run sequence gives its status
+            return false;
         }
     }
 }
@@ -488,7 +509,7 @@ void WindowFrontend::handle(const SDL_Event& event) {
         closing_ = true;  // as a close
         return;
     }
-    if (stop_notice_.is(e)) {
+    if (stop_notice_ && stop_notice_->is(e)) {
         closing_ = true;  // a stop signal: the run sequence gives its status
         return;
     }

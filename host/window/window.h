@@ -25,6 +25,7 @@
 #include "host/frontend.h"
 #include "host/frontend_core.h"
 #include "host/pointer_and_clipboard.h"
+#include "host/window/display_wait.h"
 #include "host/window/help_overlay.h"
 #include "host/window/sound.h"
 #include "host/window/stop_notice.h"
@@ -100,6 +101,9 @@ private:
     ScreenRect source() const { return view_.source(); }
     bool type_next_key(pc98::Machine& m, pc98::Micros deadline);
     void read_events();
+    // The next event, sleeping up to the machine time `until` (kNoDeadline:
+    // until one comes); false at `until` or on a stop signal (closing_).
+    bool next_event(SDL_Event& e, pc98::Machine& m, pc98::Micros until);
     void handle(const SDL_Event& e);
     void key_down(const SDL_KeyboardEvent& k);
     void type_text(std::string_view utf8);
@@ -137,7 +141,9 @@ private:
     WindowLayout current_layout() const;
 
     SdlVideo video_;  // first in, last out
-    StopNotice stop_notice_;
+    int stop_fd_;
+    std::optional<DisplayWait> display_wait_;  // the window's own sleep (X11)
+    std::optional<StopNotice> stop_notice_;    // else SDL's, woken by this
     Font& font_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
@@ -156,7 +162,6 @@ private:
     int pixels_per_point_ = 1;     // a high-DPI output's scale (native Wayland)
     Uint32 texture_format_ = SDL_PIXELFORMAT_RGB888;
     std::vector<SDL_Rect> changed_rows_;  // the screen's rows changed since the last picture
-    bool icon_set_ = false;
     std::uint64_t last_frame_ms_ = 0;
 
     bool closing_ = false;
