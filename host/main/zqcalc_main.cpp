@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "host/command.h"
 #include "host/messages.h"
 #include "host/program_files.h"
 #include "host/run.h"
+#include "host/text_out.h"
 
 int main(int argc, char** argv) {
     return host::command_main(argc, argv, [argv](const host::Options&) {
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
         } else {
             why = host::format(_("{1}: not found beside zqcalc or in ../libexec/zqcalc/"), {host::kWindowExecutable});
         }
-        std::cerr << "zqcalc: " << host::format(_("cannot start the window frontend {1}"), {why}) << "\n"
-                  << _("Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state") << "\n";
+        host::StdioOut standard_error(stderr);
+        standard_error << "zqcalc: " << host::format(_("cannot start the window frontend {1}"), {why}) << "\n"
+                       << _("Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state") << "\n";
         return host::code_of(host::ExitStatus::Failed);
     });
 }
