@@ -4,21 +4,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace host {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr const char* kSelf = "/proc/self/exe";
+
+struct Link {
+    fs::path target;
+    std::error_code error;
+};
+
+Link read_link(const char* self) {
+    Link link;
+    link.target = fs::read_symlink(self, link.error);
+    return link;
+}
+
+// The link `self` names; the running executable's own is read once, as it
+// stays the same for the whole run.
+Link link_of(const char* self) {
+    if (std::strcmp(self, kSelf) != 0) return read_link(self);
+    static const Link own = read_link(kSelf);
+    return own;
+}
+
+}  // namespace
+
 std::optional<fs::path> executable_directory(const char* self) {
-    std::error_code ec;
-    const auto exe = fs::read_symlink(self, ec);
-    if (ec || !exe.is_absolute()) return std::nullopt;
-    return exe.parent_path();
+    const Link exe = link_of(self);
+    if (exe.error || !exe.target.is_absolute()) return std::nullopt;
+    return exe.target.parent_path();
 }
 
 std::string executable_directory_problem(const char* self) {
-    std::error_code ec;
-    const auto exe = fs::read_symlink(self, ec);
-    if (!ec && exe.is_absolute()) return {};
+    const Link exe = link_of(self);
+    const std::error_code& ec = exe.error;
+    if (!ec && exe.target.is_absolute()) return {};
     return format(_("cannot find its own files: {1} cannot be read ({2}; is /proc mounted?), and no other place is trusted"),
                   {self, ec ? reason(ec) : std::string(_("not an absolute path"))});
 }

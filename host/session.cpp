@@ -50,6 +50,9 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
         warn(format(_("{1} is {2}, not a definition file: ignored"), {file.string(), type_of(st.st_mode)}));
         return std::string();  // nothing, rather than a read that could wait for ever
     }
+    // In one read where the file is as long as it said; a file that grows
+    // meanwhile is read on to its end.
+    const auto said = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     char buf[64 * 1024];
     while (failed == 0 && bytes.size() <= kMostTextBytes) {
         const ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMostTextBytes + 1 - bytes.size()));
@@ -57,6 +60,7 @@ std::optional<std::string> Session::read_for_program(const std::filesystem::path
         if (n < 0) failed = errno;
         if (n <= 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < sizeof buf && bytes.size() == said) break;
     }
     ::close(fd);
     if (failed != 0) {

@@ -194,6 +194,7 @@ DosFiles::Resolved DosFiles::resolve_in(const fs::path& root, const std::vector<
             if (found.empty()) return Resolved{{}, dos_error::kFileNotFound};
             return Resolved{fs::path(std::move(found)), 0};
         }
+        if (parts.size() == 1) return Resolved{{}, dos_error::kPathNotFound};  // the root itself, as the walk finds
     }
     std::vector<std::string> trail{root.native()};
     for (std::size_t i = 0; i < parts.size(); ++i) {
