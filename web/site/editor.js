@@ -264,9 +264,14 @@ export class FormulaEditor {
         bytes.length.toLocaleString('en'), DEF_LIMIT.toLocaleString('en'));
       return;
     }
+    const wanted = this.rows.map((r) => [r.label.value.replace(/[ \t]+$/, ''), r.formula.value.trim()]);
     const kept = await this.page.files.useEdited(bytes);
     this.fill();
-    $('editor-status').textContent = [t('Saved: the calculator uses your zqcalc.def now.'), kept].join(' ').trim();
+    // A ZQ.def of the user's is read first: the keys it gives stay its own.
+    const shared = this.rows.filter((r, i) => r.label.value !== wanted[i][0] || r.formula.value !== wanted[i][1]);
+    $('editor-status').textContent = [t('Saved: the calculator uses your zqcalc.def now.'), kept,
+      shared.length ? t('{1} stay as your ZQ.def gives them: the calculator reads that file first.',
+        shared.map((r) => `F${r.n}`).join(', ')) : ''].join(' ').trim();
   }
 
   download() {

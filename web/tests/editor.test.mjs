@@ -4,8 +4,9 @@
 // without a Shift-JIS form refused as typed, keys and Escape in the editor
 // left to it; saving writes a definition file --check-def passes (F1 before
 // F10, no key blank, the file's other lines kept), which the calculator
-// uses at once and after a reload, with its rate kept; "Shipped
-// definitions" brings the shipped keys back.
+// uses at once and after a reload, with its rate kept, and where a ZQ.def
+// of the user's gives a key first, says so; "Shipped definitions" brings
+// the shipped keys back.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
@@ -154,6 +155,23 @@ eachBrowser((browser) => {
     await page.evaluate(() => window.zqcalc.type('1000{F1}'));
     assert.deepEqual([(await state(page)).display, (await state(page)).tax], ['1070', 7]);
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a key a ZQ.def of the user\'s gives, which the calculator reads first, is said to stay as that file gives it', async () => {
+    const page = await browser.page('', {fresh: true});
+    await page.setInputFiles('#files', {name: 'ZQ.def', mimeType: 'text/plain', buffer: Buffer.from('zqcalc_F2 ZQ   E*9\r\n')});
+    await page.waitForFunction(() => !document.getElementById('def-report').hidden);
+    await openEditor(page);
+    assert.equal(await value(page, 'editor-label-2'), 'ZQ');
+    await retype(page, 'editor-formula-2', 'E*8');
+    await retype(page, 'editor-formula-3', 'E*7');
+    await page.click('#editor-save');
+    await page.waitForFunction(() => /Saved/.test(document.getElementById('editor-status').textContent));
+    assert.match(await text(page, 'editor-status'), /F2 stay as your ZQ\.def gives them/);
+    assert.equal(await value(page, 'editor-formula-3'), 'E*7');
+    await page.click('#editor-shipped');
+    await page.waitForFunction(() => document.getElementById('editor-label-2').value === '税抜');
     await page.close();
   });
 });
