@@ -103,14 +103,8 @@ void Dos::start_program(const std::string& dos_path, const std::vector<std::stri
 
     env.resize(env_paragraphs * 16u, '\0');
     m_.copy_to(env_block.segment, 0, reinterpret_cast<const std::uint8_t*>(env.data()), static_cast<std::uint32_t>(env.size()));
-    // The PSP and the data block start as zeros, 32 KB at a time.
-    std::uint16_t seg = psp;
-    for (std::uint32_t left = (kPspParagraphs + kDataParagraphs) * 16u; left > 0;) {
-        const std::uint32_t n = std::min<std::uint32_t>(left, 0x8000);
-        m_.fill16(seg, 0, 0, n / 2);
-        seg = static_cast<std::uint16_t>(seg + n / 16);
-        left -= n;
-    }
+    // The PSP and the data block start as zeros.
+    m_.clear_ram(psp, (kPspParagraphs + kDataParagraphs) * 16u);
 
     m_.write8(psp, 0x00, 0xCD);  // INT 20h
     m_.write8(psp, 0x01, 0x20);

@@ -62,6 +62,9 @@ public:
     // order (the offset wrapping within the segment), with the address decoded
     // once per run of memory of one kind instead of once per access.
     void fill16(std::uint16_t seg, std::uint16_t off, std::uint16_t value, std::uint32_t count);  // REP STOSW
+    // Zeros in conventional memory from seg:0 on (below the video memory):
+    // a fresh program's block, most of which stays unused.
+    void clear_ram(std::uint16_t seg, std::uint32_t bytes);
     void copy_to(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::uint32_t n);  // bytes in
     void copy_from(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::uint32_t n);      // bytes out
     void move(std::uint16_t src_seg, std::uint16_t src_off, std::uint16_t dst_seg, std::uint16_t dst_off,

@@ -49,6 +49,12 @@ void Machine::fill16(std::uint16_t seg, std::uint16_t off, std::uint16_t value, 
     }
 }
 
+void Machine::clear_ram(std::uint16_t seg, std::uint32_t bytes) {
+    const std::uint32_t a = linear(seg, 0);
+    if (a >= kVideoStart) return;
+    ram_.clear(a, std::min<std::uint32_t>(bytes, kVideoStart - a));
+}
+
 void Machine::copy_to(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::uint32_t n) {
     while (n > 0) {
         const std::uint32_t a = linear(seg, off);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -23,6 +25,21 @@ public:
     const std::uint8_t& operator[](std::size_t i) const { return bytes_[i]; }
     std::uint8_t* data() { return bytes_.get(); }
     const std::uint8_t* data() const { return bytes_.get(); }
+
+    // Zeros from `at` on for `n` bytes: the whole pages among them handed
+    // back to the host, to be zeros again when next touched (a fresh
+    // program's memory, most of which a run never uses: written with zeros
+    // it would all be mapped in).
+    void clear(std::size_t at, std::size_t n) {
+        static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t first = (at + page - 1) / page * page, end = (at + n) / page * page;
+        if (first >= end || ::madvise(bytes_.get() + first, end - first, MADV_DONTNEED) != 0) {
+            std::memset(bytes_.get() + at, 0, n);
+            return;
+        }
+        std::memset(bytes_.get() + at, 0, first - at);
+        std::memset(bytes_.get() + end, 0, at + n - end);
+    }
 
 private:
     static std::uint8_t* map(std::size_t bytes) {

@@ -169,6 +169,26 @@ TEST(DosProgram, EnvironmentBlockPspAndDataBlock) {
     expect_sound_chain(m);
 }
 
+// The PSP and data block of a program started after another are zeros again
+// wherever the one before wrote, on whole pages and on the parts of pages at
+// their ends alike.
+TEST(DosProgram, ANewProgramsMemoryStartsAsZeros) {
+    Machine m;
+    m.dos().start_program("A:\\ZQCALC", {"A=1"});
+    const std::uint16_t old_psp = m.dos().psp();
+    for (std::uint32_t i = 0; i < 0x10100; ++i)
+        m.write8(static_cast<std::uint16_t>(old_psp + i / 16), static_cast<std::uint16_t>(i % 16), 0xAB);
+    m.dos().start_program("A:\\ZQCALC", {"A LONGER ENVIRONMENT=" + std::string(100, 'x')});
+    const std::uint16_t psp = m.dos().psp();
+    ASSERT_NE(psp, old_psp);
+    std::uint32_t dirty = 0;
+    for (std::uint32_t i = 0x100; i < 0x10100; ++i)
+        dirty += m.read8(static_cast<std::uint16_t>(psp + i / 16), static_cast<std::uint16_t>(i % 16)) != 0;
+    EXPECT_EQ(dirty, 0u);
+    EXPECT_EQ(m.read8(psp, 0x40), 0);  // the PSP's own bytes beyond the ones set
+    EXPECT_EQ(m.read8(psp, 0x00), 0xCD);
+}
+
 TEST(DosProgram, EmptyEnvironmentStillEndsInTwoNuls) {
     Machine m;  // the default program
     const std::uint16_t env = m.read16(m.dos().psp(), 0x2C);
