@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "pc98/planes.h"
 
@@ -45,6 +46,9 @@ public:
     bool plane_enabled(int plane) const { return (mode_ & (1u << plane)) == 0; }
     std::uint8_t mode() const { return mode_; }
     std::uint8_t tile(int plane) const { return tiles_[plane]; }
+    // The colour the writes put when every plane is enabled and each tile
+    // is 00h or FFh (bit p set: plane p's tile is FFh); -1 otherwise.
+    int solid_colour() const;
 
     // CPU access to plane memory while the charger is on.
     void write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data) const;
@@ -67,6 +71,15 @@ private:
     std::array<std::uint8_t, kPlanes> tiles_{};
     unsigned tile_index_ = 0;
 };
+
+inline int Grcg::solid_colour() const {
+    if (enabled() != 0x0Fu) return -1;
+    std::uint32_t t;
+    std::memcpy(&t, tiles_.data(), sizeof t);
+    const std::uint32_t low = t & 0x01010101u;  // each tile's lowest bit, in its own byte
+    if (t != low * 0xFFu) return -1;
+    return static_cast<int>((low | low >> 7 | low >> 14 | low >> 21) & 0x0Fu);
+}
 
 // The RMW write of one byte: the tile's bits where the data has ones.
 inline std::uint8_t grcg_merge(std::uint8_t plane, std::uint8_t tile, std::uint8_t data) {

@@ -1,13 +1,18 @@
 // The charger's runs of writes, each acting exactly as its single writes in
 // order (grcg.h) but a word or more at a time: the library draws every box,
-// line and glyph through them. Included by the memory side that calls them.
+// line and glyph through them. In one colour on all four planes, as the
+// library draws, a row is a set or a clear per plane, written for all four
+// planes of a row at once by a loop made for that colour. Included by the
+// memory side that calls them.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "pc98/grcg.h"
 
@@ -56,8 +61,156 @@ inline void fill_run(std::uint8_t* plane, std::uint8_t tile, std::uint32_t n) {
         std::memcpy(plane + n - 8, &tiles, 8);
         return;
     }
-    for (std::uint32_t i = 0; i < n; ++i) plane[i] = tile;
+    // two words that meet or overlap
+    if (n >= 4) {
+        std::memcpy(plane, &tiles, 4);
+        std::memcpy(plane + n - 4, &tiles, 4);
+    } else if (n >= 2) {
+        std::memcpy(plane, &tiles, 2);
+        std::memcpy(plane + n - 2, &tiles, 2);
+    } else if (n == 1) {
+        plane[0] = tile;
+    }
 }
+
+// ---- one colour on all four planes
+//
+// With every plane enabled and each tile 00h or FFh, as the library sets a
+// colour, the RMW write is a set or a clear on each plane: a plane whose
+// tile is FFh gains the data's ones, one whose tile is 00h loses them.
+
+// A row as boxes and lines make it: zeros, at most one byte in part, whole
+// bytes, at most one byte in part, zeros.
+struct Span {
+    std::uint32_t left = 0, whole = 0, whole_n = 0, right = 0;
+    std::uint8_t left_mask = 0, right_mask = 0;  // 0: no byte in part there
+};
+
+inline bool span_of(const std::uint8_t* data, std::uint32_t n, Span& s) {
+    std::uint32_t i = 0;
+    while (i < n && data[i] == 0) ++i;
+    if (i < n && data[i] != 0xFF) {
+        s.left = i;
+        s.left_mask = data[i++];
+    }
+    s.whole = i;
+    while (i < n && data[i] == 0xFF) ++i;
+    s.whole_n = i - s.whole;
+    if (i < n && data[i] != 0) {
+        s.right = i;
+        s.right_mask = data[i++];
+    }
+    while (i < n && data[i] == 0) ++i;
+    return i == n;
+}
+
+// The bits of `mask` set (Ones) or cleared in the word at b.
+template <typename W, bool Ones>
+inline void paint(std::uint8_t* b, W mask) {
+    W w;
+    std::memcpy(&w, b, sizeof w);
+    w = static_cast<W>(Ones ? w | mask : w & ~mask);
+    std::memcpy(b, &w, sizeof w);
+}
+
+// A byte in part on every row, the four planes of a row together.
+template <unsigned Colour>
+inline void column_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t at, std::uint32_t stride,
+                      std::uint32_t rows, std::uint8_t mask) {
+    std::uint8_t *const b0 = plane[0], *const b1 = plane[1], *const b2 = plane[2], *const b3 = plane[3];
+    for (std::uint32_t r = 0; r < rows; ++r, at += stride) {
+        paint<std::uint8_t, (Colour & 1u) != 0>(b0 + at, mask);
+        paint<std::uint8_t, (Colour & 2u) != 0>(b1 + at, mask);
+        paint<std::uint8_t, (Colour & 4u) != 0>(b2 + at, mask);
+        paint<std::uint8_t, (Colour & 8u) != 0>(b3 + at, mask);
+    }
+}
+
+// A word of whole bytes on every row: each plane's tile stored, not read.
+template <typename W, unsigned Colour>
+inline void whole_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t at, std::uint32_t stride,
+                     std::uint32_t rows) {
+    std::uint8_t *const b0 = plane[0], *const b1 = plane[1], *const b2 = plane[2], *const b3 = plane[3];
+    constexpr W ones = static_cast<W>(~W{0});
+    constexpr W t0 = (Colour & 1u) ? ones : W{0}, t1 = (Colour & 2u) ? ones : W{0}, t2 = (Colour & 4u) ? ones : W{0},
+                t3 = (Colour & 8u) ? ones : W{0};
+    for (std::uint32_t r = 0; r < rows; ++r, at += stride) {
+        std::memcpy(b0 + at, &t0, sizeof(W));
+        std::memcpy(b1 + at, &t1, sizeof(W));
+        std::memcpy(b2 + at, &t2, sizeof(W));
+        std::memcpy(b3 + at, &t3, sizeof(W));
+    }
+}
+
+// A span on every row in a colour known when compiled: its bytes in part
+// set or cleared, its whole bytes stored a word at a time (the last word
+// ending at the span's end), its zeros untouched.
+template <unsigned Colour>
+inline void span_rows_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t stride, const Span& s,
+                         std::uint32_t rows) {
+    if (s.left_mask != 0) column_in<Colour>(plane, s.left, stride, rows, s.left_mask);
+    if (s.right_mask != 0) column_in<Colour>(plane, s.right, stride, rows, s.right_mask);
+    const std::uint32_t n = s.whole_n, at = s.whole;
+    if (n >= 8) {
+        for (std::uint32_t i = 0; i + 8 < n; i += 8) whole_in<std::uint64_t, Colour>(plane, at + i, stride, rows);
+        whole_in<std::uint64_t, Colour>(plane, at + n - 8, stride, rows);
+    } else if (n >= 4) {
+        whole_in<std::uint32_t, Colour>(plane, at, stride, rows);
+        if (n > 4) whole_in<std::uint32_t, Colour>(plane, at + n - 4, stride, rows);
+    } else if (n >= 2) {
+        whole_in<std::uint16_t, Colour>(plane, at, stride, rows);
+        if (n > 2) whole_in<std::uint16_t, Colour>(plane, at + n - 2, stride, rows);
+    } else if (n == 1) {
+        whole_in<std::uint8_t, Colour>(plane, at, stride, rows);
+    }
+}
+
+using SpanRowsIn = void (*)(const std::array<std::uint8_t*, kPlanes>&, std::uint32_t, const Span&, std::uint32_t);
+
+template <std::size_t... Colour>
+constexpr std::array<SpanRowsIn, sizeof...(Colour)> span_rows_by_colour(std::index_sequence<Colour...>) {
+    return {&span_rows_in<Colour>...};
+}
+
+// The sixteen colours' loops, chosen by the colour at the write.
+inline constexpr auto kSpanRowsIn = span_rows_by_colour(std::make_index_sequence<16>());
+
+// A bitmap's rows of one word each in a colour known when compiled: one
+// read and write of each plane per row, a blank row passed over.
+template <typename W, unsigned Colour>
+inline void bitmap_rows_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t stride,
+                           const std::uint8_t* data, std::uint32_t step, std::uint32_t rows) {
+    std::uint8_t *const b0 = plane[0], *const b1 = plane[1], *const b2 = plane[2], *const b3 = plane[3];
+    const auto put = [](std::uint8_t* b, W d, bool ones) {
+        W w;
+        std::memcpy(&w, b, sizeof w);
+        w = static_cast<W>(ones ? w | d : w & ~d);
+        std::memcpy(b, &w, sizeof w);
+    };
+    const std::uint8_t* const end = data + std::size_t{rows} * step;
+    for (std::uint32_t at = 0; data != end; data += step, at += stride) {
+        W d;
+        std::memcpy(&d, data, sizeof d);
+        if (d == 0) continue;
+        put(b0 + at, d, (Colour & 1u) != 0);
+        put(b1 + at, d, (Colour & 2u) != 0);
+        put(b2 + at, d, (Colour & 4u) != 0);
+        put(b3 + at, d, (Colour & 8u) != 0);
+    }
+}
+
+template <typename W>
+using BitmapRowsIn = void (*)(const std::array<std::uint8_t*, kPlanes>&, std::uint32_t, const std::uint8_t*,
+                              std::uint32_t, std::uint32_t);
+
+template <typename W, std::size_t... Colour>
+constexpr std::array<BitmapRowsIn<W>, sizeof...(Colour)> bitmap_rows_by_colour(std::index_sequence<Colour...>) {
+    return {&bitmap_rows_in<W, Colour>...};
+}
+
+// The sixteen colours' loops, chosen by the colour at the write.
+template <typename W>
+inline constexpr auto kBitmapRowsIn = bitmap_rows_by_colour<W>(std::make_index_sequence<16>());
 
 // The enabled planes at the write's offset, each with its tile.
 struct Targets {
@@ -200,6 +353,20 @@ inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_
     // With the data apart from the planes the order of the writes does
     // not matter: every write puts the tile where its data has ones, on
     // each plane by itself. So rows go in any order and pieces may overlap.
+    if (const int colour = solid_colour(); colour >= 0) {
+        const std::array<std::uint8_t*, kPlanes> plane{bank[0].data() + offset, bank[1].data() + offset,
+                                                       bank[2].data() + offset, bank[3].data() + offset};
+        const auto c = static_cast<unsigned>(colour);
+        if (step == 0 && n <= kBytesPerRow) {
+            if (Span s; span_of(data, n, s)) {
+                kSpanRowsIn[c](plane, stride, s, rows);
+                return;
+            }
+        } else if (step == n && n == 2) {
+            kBitmapRowsIn<std::uint16_t>[c](plane, stride, data, step, rows);
+            return;
+        }
+    }
     Targets t;
     for (unsigned m = enabled(); m != 0; m &= m - 1) {
         const int p = std::countr_zero(m);

@@ -44,9 +44,12 @@ void expect_same(Machine& a, Machine& b) {
     }
 }
 
+using Tiles = std::array<std::uint8_t, 4>;
+constexpr Tiles kMixedTiles{0xFF, 0x00, 0x5A, 0xF0};
+
 // A machine with known bytes everywhere a run might reach, the charger set
 // as the case asks and the dirty area taken.
-void prepare(Machine& m, std::uint8_t charger_mode, int drawn_bank) {
+void prepare(Machine& m, std::uint8_t charger_mode, int drawn_bank, const Tiles& tiles = kMixedTiles) {
     std::vector<std::uint8_t> bytes(0x8000);
     for (std::uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     for (const Range& r : kPlainMemory)
@@ -63,7 +66,7 @@ void prepare(Machine& m, std::uint8_t charger_mode, int drawn_bank) {
     m.copy_to(0xA000, 0, bytes.data(), 0x4000);
     m.out(0xA6, static_cast<std::uint8_t>(drawn_bank));
     m.out(0x7C, charger_mode);
-    for (std::uint8_t t : {0xFF, 0x00, 0x5A, 0xF0}) m.out(0x7E, t);
+    for (std::uint8_t t : tiles) m.out(0x7E, t);
     m.video().take_dirty_area();
 }
 
@@ -97,12 +100,18 @@ struct Setting {
     const char* name;
     std::uint8_t charger;
     int drawn_bank;
+    Tiles tiles = kMixedTiles;
 };
+// The tiles of a colour (each 00h or FFh) as the library sets them, and
+// tiles of any bits.
 const Setting kSettings[] = {
     {"charger off", 0x00, 0},
     {"read-modify-write", 0xC0, 0},
     {"tile write, plane 1 disabled", 0x82, 0},
     {"read-modify-write, bank not shown", 0xC4, 1},
+    {"read-modify-write in colour 5", 0xC0, 0, {0xFF, 0x00, 0xFF, 0x00}},
+    {"read-modify-write in colour 14, bank not shown", 0xC0, 1, {0x00, 0xFF, 0xFF, 0xFF}},
+    {"read-modify-write in colour 0, plane 2 disabled", 0xC4, 0, {0x00, 0x00, 0x00, 0x00}},
 };
 
 void for_each_case(const std::function<void(const Access&, Machine&, Machine&)>& body) {
@@ -110,8 +119,8 @@ void for_each_case(const std::function<void(const Access&, Machine&, Machine&)>&
         for (const Access& run : kRuns) {
             SCOPED_TRACE(std::string(setting.name) + ", " + run.name);
             Machine bulk, single;
-            prepare(bulk, setting.charger, setting.drawn_bank);
-            prepare(single, setting.charger, setting.drawn_bank);
+            prepare(bulk, setting.charger, setting.drawn_bank, setting.tiles);
+            prepare(single, setting.charger, setting.drawn_bank, setting.tiles);
             body(run, bulk, single);
             expect_same(bulk, single);
         }
@@ -156,6 +165,50 @@ TEST(MachineStrings, RowsInAreTheirCopiesInOrder) {
                                           bitmap[(repeat ? 0 : r * n) + i]);
                 }
             }
+        }
+    });
+}
+
+TEST(MachineStrings, SpansAndGlyphRowsInAreTheirCopiesInOrder) {
+    // The rows the library draws: spans (zeros, a byte in part, whole bytes,
+    // a byte in part, zeros) put on every row, a line's or a dot's byte in
+    // a word, and bitmaps of one and two bytes a row with blank rows among
+    // them; beside them a row that is no span. Each write is compared by
+    // itself, as a later one could cover what a wrong one left.
+    const std::vector<std::vector<std::uint8_t>> rows = {
+        {0x00, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE0, 0x00},
+        {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0x01, 0xFF, 0xFF, 0x80},
+        {0x01, 0x80},
+        {0x00, 0x10},
+        {0x3C},
+        {0xFF},
+        {0x00, 0xFF, 0x00, 0xFF},
+    };
+    std::vector<std::uint8_t> glyph(2 * 32);
+    for (std::uint32_t r = 0; r < 32; ++r)
+        if (r % 5 != 0) glyph[2 * r] = static_cast<std::uint8_t>(r * 29), glyph[2 * r + 1] = static_cast<std::uint8_t>(r * 53 + 1);
+    for_each_case([&](const Access& run, Machine& bulk, Machine& single) {
+        for (std::uint32_t count : {1u, 25u}) {
+            for (std::uint32_t stride : {0u, 1u, 80u}) {
+                for (const std::vector<std::uint8_t>& row : rows) {
+                    const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(row.size(), run.n));
+                    bulk.repeat_rows_to(run.seg, run.off, stride, row.data(), n, count);
+                    for (std::uint32_t r = 0; r < count; ++r)
+                        for (std::uint32_t i = 0; i < n; ++i)
+                            single.write8(run.seg, static_cast<std::uint16_t>(run.off + r * stride + i), row[i]);
+                    expect_same(bulk, single);
+                }
+            }
+        }
+        for (std::uint32_t n : {1u, 2u}) {
+            bulk.copy_rows_to(run.seg, run.off, 80, glyph.data(), n, 32);
+            for (std::uint32_t r = 0; r < 32; ++r)
+                for (std::uint32_t i = 0; i < n; ++i)
+                    single.write8(run.seg, static_cast<std::uint16_t>(run.off + r * 80 + i), glyph[r * n + i]);
+            expect_same(bulk, single);
         }
     });
 }
