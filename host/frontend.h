@@ -27,7 +27,7 @@ using Snapshot = std::function<void(pc98::Machine&)>;
 
 // What the run sequence hands a frontend it makes.
 struct FrontendInputs {
-    std::vector<ScriptStep> script;  // typed first
+    ScriptQueue script;  // typed first
     Snapshot snapshot;
     Font& font;
     TextOut* tape = nullptr;  // --tape: where the tape goes (the frontend core writes it)

@@ -33,12 +33,12 @@ FrontendCore::FrontendCore(FrontendInputs inputs, Settings settings)
     }
 }
 
-void FrontendCore::type(const std::vector<ScriptStep>& steps) {
-    if (next_step_ == script_.size()) {
+void FrontendCore::type(const ScriptQueue& steps) {
+    if (script_.at_end(next_step_)) {
         script_.clear();
-        next_step_ = 0;
+        next_step_ = {};
     }
-    script_.insert(script_.end(), steps.begin(), steps.end());
+    script_.append(steps);
 }
 
 FrontendCore::Taken FrontendCore::host_key(std::optional<KeyPlace> place, std::string_view typed, KeyModifiers mods,
@@ -79,16 +79,16 @@ bool FrontendCore::cancel_paste() {
 }
 
 bool FrontendCore::stop_script() {
-    if (next_step_ == script_.size() && wait_until_ < 0) return false;
+    if (script_.at_end(next_step_) && wait_until_ < 0) return false;
     script_.clear();
-    next_step_ = 0;
+    next_step_ = {};
     wait_until_ = -1;
     return true;
 }
 
 void FrontendCore::drop_input() {
     script_.clear();
-    next_step_ = 0;
+    next_step_ = {};
     wait_until_ = -1;
     keys_.clear();
     paste_.clear();
@@ -96,7 +96,7 @@ void FrontendCore::drop_input() {
 }
 
 bool FrontendCore::nothing_to_type() const {
-    return next_step_ == script_.size() && wait_until_ < 0 && keys_.empty() && paste_.empty();
+    return script_.at_end(next_step_) && wait_until_ < 0 && keys_.empty() && paste_.empty();
 }
 
 void FrontendCore::take_snapshot(pc98::Machine& m) {
@@ -156,21 +156,21 @@ FrontendCore::Poll FrontendCore::after_final_esc(pc98::Machine& m, pc98::Micros 
 
 std::optional<FrontendCore::Poll> FrontendCore::script_step(pc98::Machine& m, pc98::Micros deadline) {
     const pc98::Micros now = m.clock().now();
-    while (next_step_ < script_.size() || wait_until_ >= 0) {
+    while (!script_.at_end(next_step_) || wait_until_ >= 0) {
         if (wait_until_ >= 0) {
             if (now < wait_until_) return paused(m, deadline);
             wait_until_ = -1;
             continue;
         }
-        const ScriptStep step = script_[next_step_];
+        const ScriptStep step = script_.step(next_step_);
         if (step.kind == ScriptStep::Kind::Wait) {
             wait_until_ = step.wait < kLatestTime - now ? now + step.wait : std::max(now, kLatestTime);
             note(step);
-            ++next_step_;
+            script_.advance(next_step_);
             continue;
         }
         if (!hand_over(m, step.code, 0)) return Poll{Poll::Kind::Idle, deadline};
-        ++next_step_;
+        script_.advance(next_step_);
         ++keys_typed_;
         return Poll{Poll::Kind::Typed, deadline};
     }

@@ -67,7 +67,7 @@ public:
     // ---- input
 
     // A key script typed after what is still to be typed of the script.
-    void type(const std::vector<ScriptStep>& steps);
+    void type(const ScriptQueue& steps);
     // What became of a host key event.
     struct Taken {
         bool calculators = false;            // it typed a key or switched the lock (also when dropped)
@@ -180,8 +180,8 @@ private:
     bool esc_after_script_;
     std::string* record_;
 
-    std::vector<ScriptStep> script_;  // the steps from next_step_ on are still to come
-    std::size_t next_step_ = 0;
+    ScriptQueue script_;  // the steps from next_step_ on are still to come
+    ScriptQueue::Place next_step_;
     pc98::Micros wait_until_ = -1;  // the end of the script's current wait, -1: none
     std::deque<HostInput> keys_;    // typed on the host, one per poll
     std::deque<std::uint16_t> paste_;  // a paste's keys, after keys_

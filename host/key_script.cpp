@@ -106,8 +106,9 @@ class Parser {
 public:
     Parser(std::string_view text, bool multiline) : text_(text), multiline_(multiline) {}
 
-    std::vector<ScriptStep> run() {
-        std::vector<ScriptStep> steps;
+    template <typename Steps>
+    Steps run() {
+        Steps steps;
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
             if (multiline_ && (c == '\n' || c == '\r')) {
@@ -264,7 +265,11 @@ std::string script_of(const ScriptStep& step) {
 }
 
 std::vector<ScriptStep> parse_key_script(std::string_view script, bool ignore_line_breaks) {
-    return Parser(script, ignore_line_breaks).run();
+    return Parser(script, ignore_line_breaks).run<std::vector<ScriptStep>>();
+}
+
+ScriptQueue queue_key_script(std::string_view script, bool ignore_line_breaks) {
+    return Parser(script, ignore_line_breaks).run<ScriptQueue>();
 }
 
 }  // namespace host

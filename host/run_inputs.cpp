@@ -130,13 +130,13 @@ bool load_run_inputs(const Options& options, TextOut& err, RunInputs& inputs) {
     if (!distinct_files(options, err)) return false;
     try {
         if (options.keys) {
-            inputs.script = parse_key_script(*options.keys);
+            inputs.script = queue_key_script(*options.keys);
         } else if (options.keys_file) {
             std::string text;
             if (!read_file(*options.keys_file, kKeyScriptLimit, N_("16 MB, the limit of a key script"), err, text))
                 return false;
             drop_byte_order_mark(text);
-            inputs.script = parse_key_script(text, true);
+            inputs.script = queue_key_script(text, true);
         }
     } catch (const ScriptError& e) {
         err << "zqcalc: " << e.what() << "\n";

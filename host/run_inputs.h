@@ -24,7 +24,7 @@ constexpr std::size_t kKeyScriptLimit = 16 * 1024 * 1024;
 constexpr std::size_t kScreenTextLimit = 1024 * 1024;
 
 struct RunInputs {
-    std::vector<ScriptStep> script;
+    ScriptQueue script;
     std::vector<std::string> screen;  // Shift-JIS lines for rows 1-24
 };
 

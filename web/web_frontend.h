@@ -39,7 +39,7 @@ public:
     void finish(pc98::Machine& m) override;
 
     // A key script, typed after what is still to be typed.
-    void type(const std::vector<host::ScriptStep>& steps) {
+    void type(const host::ScriptQueue& steps) {
         if (!stopping()) core_.type(steps);
     }
     // The keys of a pasted text; the number the text holds.

@@ -110,5 +110,26 @@ TEST(KeyScript, StepsWrittenBackParseToThemselves) {
     EXPECT_EQ(script_of(ScriptStep::pause(1500000)), "{WAIT 1.5}");
 }
 
+// The queue a run keeps: the same steps in the same order as the parsed
+// script, waits first, last, side by side and between keys, also after a
+// second script is appended behind the first.
+TEST(KeyScript, QueueKeepsEveryStepInOrder) {
+    const std::string scripts[] = {"{WAIT 1}12{WAIT 2}{WAIT 3}+{CODE 0001}{WAIT 0.5}", "", "{WAIT 7}", "=",
+                                   "1{WAIT 4}\n2", "{F1}{WAIT 0}{WAIT 0}{ESC}"};
+    for (const std::string& a : scripts) {
+        for (const std::string& b : scripts) {
+            const bool file = a.find('\n') != std::string::npos || b.find('\n') != std::string::npos;
+            ScriptQueue queue = queue_key_script(a, file);
+            queue.append(queue_key_script(b, file));
+            std::vector<ScriptStep> walked;
+            for (ScriptQueue::Place p; !queue.at_end(p); queue.advance(p)) walked.push_back(queue.step(p));
+            EXPECT_EQ(walked, parse_key_script(a + b, file)) << a << " then " << b;
+            EXPECT_EQ(queue.steps(), walked);
+            EXPECT_EQ(queue.size(), walked.size());
+            EXPECT_EQ(ScriptQueue(walked).steps(), walked);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace host

@@ -32,7 +32,7 @@ public:
     };
 
     PlannedFrontend(FrontendInputs inputs, Plan plan)
-        : script_(std::move(inputs.script)), snapshot_(std::move(inputs.snapshot)),
+        : script_(inputs.script.steps()), snapshot_(std::move(inputs.snapshot)),
           after_(parse_key_script(plan.after)), plan_(plan) {}
 
     void start(pc98::Machine& m) override { m.clock().use_virtual(pc98::DateTime{1995, 6, 1, 12, 0, 0}); }
