@@ -134,11 +134,10 @@ static unsigned full_block(unsigned size)
     return seg;
 }
 
-// The rows of a held area, as the plane holds them and packed as a buffer
-// holds them: an area on the screen (rows that do not overlap, within the
-// plane) is saved and restored a plane at a time, in whole rows.
-static unsigned char gr_plane_rows[400 * 80];
-static unsigned char gr_packed[400 * 80];
+// The rows of a held area, read as the plane holds them and packed in place
+// as a buffer holds them: an area on the screen (rows that do not overlap,
+// within the plane) is saved and restored a plane at a time, in whole rows.
+static unsigned char gr_rows_buf[400 * 80];
 
 static bool whole_rows(void)
 {
@@ -195,9 +194,10 @@ int zq_gr_store(int x1, int y1, int x2, int y2)
         if (gr_seg[p] == 0) continue;
         if (whole_rows()) {
             // the area's rows read from the plane in one piece, then packed
-            peek_bytes(plane_seg[p], gr_start, gr_plane_rows, 80 * (gr_rows - 1) + gr_width);
-            for (unsigned r = 0; r < gr_rows; r++) std::memcpy(gr_packed + r * gr_width, gr_plane_rows + 80 * r, gr_width);
-            poke_bytes(gr_seg[p], 0, gr_packed, gr_rows * gr_width);
+            peek_bytes(plane_seg[p], gr_start, gr_rows_buf, 80 * (gr_rows - 1) + gr_width);
+            // each row moves down to its packed place, never over a row still to move
+            for (unsigned r = 1; r < gr_rows; r++) std::memmove(gr_rows_buf + r * gr_width, gr_rows_buf + 80 * r, gr_width);
+            poke_bytes(gr_seg[p], 0, gr_rows_buf, gr_rows * gr_width);
         } else {
             for (unsigned r = 0; r < gr_rows; r++) movedata(plane_seg[p], gr_start + 80 * r, gr_seg[p], r * gr_width, gr_width);
         }
@@ -216,8 +216,8 @@ void zq_gr_restore(void)
         for (int k = 0; k < 4; k++) {
             int p = order[k];
             if (gr_seg[p] == 0) continue;
-            peek_bytes(gr_seg[p], 0, gr_packed, gr_rows * gr_width);
-            poke_rows(plane_seg[p], gr_start, 80, gr_packed, gr_width, gr_rows);
+            peek_bytes(gr_seg[p], 0, gr_rows_buf, gr_rows * gr_width);
+            poke_rows(plane_seg[p], gr_start, 80, gr_rows_buf, gr_width, gr_rows);
         }
     } else {
         for (unsigned r = 0; r < gr_rows; r++)
