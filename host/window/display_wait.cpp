@@ -13,11 +13,10 @@ std::optional<DisplayWait> DisplayWait::of(SDL_Window* window, int stop_notice) 
     return DisplayWait(info.info.x11.display, stop_notice);
 }
 
+bool DisplayWait::pending() { return XEventsQueued(static_cast<Display*>(display_), QueuedAfterFlush) > 0; }
+
 DisplayWait::Woken DisplayWait::wait(int timeout_ms) {
     auto* display = static_cast<Display*>(display_);
-    // Requests still buffered go out first; events an earlier reply brought
-    // in with it lie in Xlib's queue, where a poll would not see them.
-    if (XEventsQueued(display, QueuedAfterFlush) > 0) return Woken::Ready;
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {stop_notice_, POLLIN, 0}};
     const int n = poll(fds, stop_notice_ >= 0 ? 2 : 1, timeout_ms);
     if (n < 0) return Woken::Ready;  // a signal: the caller looks again

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "host/deadlines.h"
@@ -187,6 +188,14 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
     if (!texture_ || !panel_texture_) throw WindowUnavailable(format(_("cannot draw in the window: {1}"), {SDL_GetError()}));
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
     SDL_SetTextureScaleMode(panel_texture_.get(), SDL_ScaleModeNearest);
+    // The renderer's scaled copy goes a pixel at a time and fills the band
+    // first; the picture's rows are written into a surface of 8-bit
+    // channels directly, each converted once and its copies copied.
+    if (window_surface_ && !settings_.aspect) {
+        const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        const SDL_PixelFormat* f = surface != nullptr ? surface->format : nullptr;
+        direct_ = f != nullptr && f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+    }
 
     // On an output of scale 2 the window has 2 pixels to a point: its sizes
     // are asked for in points, the picture drawn on its pixels.
@@ -305,26 +314,37 @@ void WindowFrontend::present_bands(const WindowLayout& l, const ScreenRect& show
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     const int s = l.scale;
-    // Whole rows of the window, from edge to edge, on whole pixels of the
-    // picture (and of a tip's canvas, which lies on them and is drawn over
-    // them again): a scaled copy cut across a pixel would shift its rows.
+    // Bands of the window on whole pixels of the picture (and of a tip's
+    // canvas, which lies on them and is drawn over them again): a scaled
+    // copy cut across a pixel would shift its rows. The renderer's are rows
+    // from edge to edge; those written directly only the columns that changed.
     std::vector<SDL_Rect> bands;
-    const int phase = help_origin(l).y;
-    const auto add = [&](int y0, int y1) {
-        y0 = phase + floor_div(y0 - phase, s) * s, y1 = phase + floor_div(y1 - phase + s - 1, s) * s;
-        y0 = std::max(y0, 0), y1 = std::min(y1, h);
-        if (y1 > y0) bands.push_back(SDL_Rect{0, y0, w, y1 - y0});
+    const SDL_Point phase = help_origin(l);
+    const auto on_pixels = [&](int a, int b, int from, int limit) {
+        return std::pair(std::max(from + floor_div(a - from, s) * s, 0),
+                         std::min(from + floor_div(b - from + s - 1, s) * s, limit));
+    };
+    const auto add = [&](int x0, int x1, int y0, int y1) {
+        const auto [top, bottom] = on_pixels(y0, y1, phase.y, h);
+        const auto [left, right] = direct_ ? on_pixels(x0, x1, phase.x, w) : std::pair(0, w);
+        if (bottom > top && right > left) bands.push_back(SDL_Rect{left, top, right - left, bottom - top});
     };
     for (const SDL_Rect& row : changed_rows_) {
         const int r0 = std::max(row.y, shown.y) - shown.y, r1 = std::min(row.y + row.h, shown.y + shown.h) - shown.y;
-        if (r1 > r0) add(l.picture.y + r0 * s, l.picture.y + r1 * s);
+        const int c0 = std::max(row.x, shown.x) - shown.x, c1 = std::min(row.x + row.w, shown.x + shown.w) - shown.x;
+        if (r1 > r0 && c1 > c0) {
+            add(l.picture.x + c0 * s, l.picture.x + c1 * s, l.picture.y + r0 * s, l.picture.y + r1 * s);
+        }
     }
-    if (panel_changed) add(l.panel.y, l.panel.y + l.panel.h);
+    if (panel_changed) add(l.panel.x, l.panel.x + l.panel.w, l.panel.y, l.panel.y + l.panel.h);
     std::sort(bands.begin(), bands.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
     std::vector<SDL_Rect> merged;
     for (const SDL_Rect& b : bands) {
-        if (!merged.empty() && b.y <= merged.back().y + merged.back().h) {
-            merged.back().h = std::max(merged.back().h, b.y + b.h - merged.back().y);
+        SDL_Rect* last = merged.empty() ? nullptr : &merged.back();
+        if (last != nullptr && b.y <= last->y + last->h) {
+            const int left = std::min(last->x, b.x), right = std::max(last->x + last->w, b.x + b.w);
+            last->h = std::max(last->h, b.y + b.h - last->y);
+            last->x = left, last->w = right - left;
         } else {
             merged.push_back(b);
         }
@@ -338,10 +358,15 @@ void WindowFrontend::present_bands(const WindowLayout& l, const ScreenRect& show
         const SDL_Rect at{to.x, to.y + k0 * s, to.w, (k1 - k0) * s};
         SDL_RenderCopy(renderer_.get(), texture, &from, &at);
     };
+    SDL_RenderFlush(renderer_.get());  // what the renderer holds goes first
     for (const SDL_Rect& band : merged) {
         SDL_RenderSetClipRect(renderer_.get(), &band);
-        SDL_RenderFillRect(renderer_.get(), &band);
-        copy_rows(texture_.get(), l.picture, shown.x, shown.y, shown.h, band);
+        if (direct_) {
+            draw_picture(l, shown, band);
+        } else {
+            SDL_RenderFillRect(renderer_.get(), &band);
+            copy_rows(texture_.get(), l.picture, shown.x, shown.y, shown.h, band);
+        }
         if (view_.panel()) copy_rows(panel_texture_.get(), l.panel, 0, 0, shown.h, band);
         present_help(l, band);
     }
@@ -350,14 +375,100 @@ void WindowFrontend::present_bands(const WindowLayout& l, const ScreenRect& show
     if (!merged.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), merged.data(), static_cast<int>(merged.size()));
 }
 
+void WindowFrontend::draw_picture(const WindowLayout& l, const ScreenRect& shown, const SDL_Rect& area) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) return;
+    const SDL_PixelFormat* f = surface->format;
+    const int s = l.scale;
+    const int ax0 = std::max(area.x, 0), ay0 = std::max(area.y, 0);
+    const int ax1 = static_cast<int>(std::min<long>(long{area.x} + area.w, surface->w));
+    const int ay1 = static_cast<int>(std::min<long>(long{area.y} + area.h, surface->h));
+    if (ax1 <= ax0 || ay1 <= ay0) return;
+    // Black beside the picture and the panel, and above and below them.
+    const int right = l.panel.w > 0 ? l.panel.x + l.panel.w : l.picture.x + l.picture.w;
+    const Uint32 black = SDL_MapRGB(f, 0, 0, 0);
+    const int top = std::clamp(l.picture.y, ay0, ay1), bottom = std::clamp(l.picture.y + l.picture.h, top, ay1);
+    const int left = std::clamp(l.picture.x, ax0, ax1), end = std::clamp(right, left, ax1);
+    const SDL_Rect margins[] = {
+        {ax0, ay0, ax1 - ax0, top - ay0},
+        {ax0, bottom, ax1 - ax0, ay1 - bottom},
+        {ax0, top, left - ax0, bottom - top},
+        {end, top, ax1 - end, bottom - top},
+    };
+    for (const SDL_Rect& m : margins) {
+        if (m.w > 0 && m.h > 0) SDL_FillRect(surface, &m, black);
+    }
+    const int x0 = left, x1 = std::clamp(l.picture.x + l.picture.w, x0, ax1);
+    if (bottom <= top || x1 <= x0) return;
+    // The picture's columns under x0..x1.
+    const int c0 = (x0 - l.picture.x) / s, c1 = (x1 - l.picture.x + s - 1) / s;
+    const auto& rgb = core_.image().rgb;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const auto line = [&](int y) { return reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch); };
+    const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift;
+    const Uint32 opaque = f->Amask;
+    row_.resize(static_cast<std::size_t>(c1 - c0));
+    for (int y = top; y < bottom;) {
+        const int k = (y - l.picture.y) / s;  // the picture's row
+        const int next = std::min(bottom, l.picture.y + (k + 1) * s);
+        const std::uint8_t* from = &rgb[(static_cast<std::size_t>(shown.y + k) * kWidth + shown.x + c0) * 3];
+        if (rs == 16 && gs == 8 && bs == 0) {  // the common layout, in a loop the compiler widens
+            for (Uint32& p : row_) {
+                p = (Uint32{from[0]} << 16) | (Uint32{from[1]} << 8) | Uint32{from[2]} | opaque;
+                from += 3;
+            }
+        } else {
+            for (Uint32& p : row_) {
+                p = (Uint32{from[0]} << rs) | (Uint32{from[1]} << gs) | (Uint32{from[2]} << bs) | opaque;
+                from += 3;
+            }
+        }
+        Uint32* to = line(y);
+        if (s == 1) {
+            std::memcpy(to + x0, row_.data(), static_cast<std::size_t>(x1 - x0) * 4);
+        } else {
+            for (int c = c0, x = l.picture.x + c0 * s; c < c1; ++c, x += s) {
+                const Uint32 p = row_[static_cast<std::size_t>(c - c0)];
+                for (int i = std::max(x, x0), last = std::min(x + s, x1); i < last; ++i) to[i] = p;
+            }
+        }
+        for (int r = y + 1; r < next; ++r) std::memcpy(line(r) + x0, to + x0, static_cast<std::size_t>(x1 - x0) * 4);
+        y = next;
+    }
+}
+
 void WindowFrontend::present(pc98::Machine& m) {
     show_message();
     changed_rows_.clear();
     const bool changed = core_.present(m, [this](int first, int count) {
         const SDL_Rect area{0, first, kWidth, count};
         const auto& rgb = core_.image().rgb;
-        upload(texture_.get(), area, &rgb[static_cast<std::size_t>(first) * kWidth * 3], kWidth * 3);
-        changed_rows_.push_back(area);
+        if (!direct_) {
+            upload(texture_.get(), area, &rgb[static_cast<std::size_t>(first) * kWidth * 3], kWidth * 3);
+            changed_rows_.push_back(area);
+            return;
+        }
+        // Written directly, a row goes to the screen from the first to the
+        // last 16 pixels that differ from what it showed.
+        constexpr std::size_t kRow = kWidth * 3, kStep = 16 * 3;
+        shown_rgb_.resize(rgb.size());
+        for (int y = first; y < first + count; ++y) {
+            const std::uint8_t* now = &rgb[static_cast<std::size_t>(y) * kRow];
+            std::uint8_t* was = &shown_rgb_[static_cast<std::size_t>(y) * kRow];
+            if (std::memcmp(now, was, kRow) == 0) continue;
+            const auto same = [&](std::size_t at) {  // 16 pixels, as six words
+                std::uint64_t p[kStep / 8], q[kStep / 8];
+                std::memcpy(p, now + at, kStep), std::memcpy(q, was + at, kStep);
+                std::uint64_t differ = 0;
+                for (std::size_t i = 0; i < kStep / 8; ++i) differ |= p[i] ^ q[i];
+                return differ == 0;
+            };
+            std::size_t a = 0, b = kRow;
+            while (same(a)) a += kStep;
+            while (same(b - kStep)) b -= kStep;
+            std::memcpy(was + a, now + a, b - a);
+            changed_rows_.push_back(SDL_Rect{static_cast<int>(a / 3), y, static_cast<int>((b - a) / 3), 1});
+        }
     });
     follow_calculator();
     const ScreenRect shown = source();
@@ -375,8 +486,13 @@ void WindowFrontend::present(pc98::Machine& m) {
         present_bands(l, shown, panel_changed);
     } else {
         const SDL_Rect from = rect_of(shown);
-        SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), &from, &l.picture);
+        if (direct_) {
+            SDL_RenderFlush(renderer_.get());
+            draw_picture(l, shown, SDL_Rect{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()});
+        } else {
+            SDL_RenderClear(renderer_.get());
+            SDL_RenderCopy(renderer_.get(), texture_.get(), &from, &l.picture);
+        }
         if (view_.panel()) {
             const SDL_Rect area{0, 0, TapePanel::kWidth, shown.h};
             SDL_RenderCopy(renderer_.get(), panel_texture_.get(), &area, &l.panel);
@@ -417,7 +533,21 @@ bool WindowFrontend::type_next_key(pc98::Machine& m, pc98::Micros deadline) {
 
 void WindowFrontend::read_events() {
     SDL_Event e;
-    while (!closing_ && SDL_PollEvent(&e) == 1) handle(e);
+    if (!display_wait_) {
+        while (!closing_ && SDL_PollEvent(&e) == 1) handle(e);
+        return;
+    }
+    // SDL's pump reads the connection until it is dry, a dozen reads even
+    // when nothing came: only when something did.
+    if (display_wait_->pending()) SDL_PumpEvents();
+    while (!closing_ && take_event(e)) handle(e);
+}
+
+bool WindowFrontend::take_event(SDL_Event& e) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (e.type != SDL_POLLSENTINEL) return true;
+    }
+    return false;
 }
 
 void WindowFrontend::idle(pc98::Machine& m, pc98::Micros deadline) {
@@ -465,12 +595,21 @@ bool WindowFrontend::next_event(SDL_Event& e, pc98::Machine& m, pc98::Micros unt
         const int ms = left_ms();
         return (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) == 1;
     }
-    for (;;) {
-        if (SDL_PollEvent(&e) == 1) return true;
+    // Right after SDL's pump the connection is flushed and read dry: the
+    // wait can begin; else only once nothing is pending.
+    for (bool pumped = false;;) {
+        if (take_event(e)) return true;
+        if (!pumped && display_wait_->pending()) {
+            SDL_PumpEvents();
+            pumped = true;
+            continue;
+        }
         const int ms = until == kNoDeadline ? -1 : left_ms();
         if (ms == 0) return false;
         switch (display_wait_->wait(ms)) {
         case DisplayWait::Woken::Ready:
+            SDL_PumpEvents();
+            pumped = true;
             break;
         case DisplayWait::Woken::Timeout:
             return false;

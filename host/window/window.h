@@ -101,6 +101,7 @@ private:
     ScreenRect source() const { return view_.source(); }
     bool type_next_key(pc98::Machine& m, pc98::Micros deadline);
     void read_events();
+    bool take_event(SDL_Event& e);  // from SDL's queue, without a pump
     // The next event, sleeping up to the machine time `until` (kNoDeadline:
     // until one comes); false at `until` or on a stop signal (closing_).
     bool next_event(SDL_Event& e, pc98::Machine& m, pc98::Micros until);
@@ -138,6 +139,9 @@ private:
     // Over the whole window, or over one band of it (whole pixels of the picture).
     void present_help(const WindowLayout& l, std::optional<SDL_Rect> band);
     void present_bands(const WindowLayout& l, const ScreenRect& shown, bool panel_changed);
+    // The picture's part in `area` of the window straight into its surface,
+    // scaled, and the black beside it; the panel's part left as it is.
+    void draw_picture(const WindowLayout& l, const ScreenRect& shown, const SDL_Rect& area);
     WindowLayout current_layout() const;
 
     SdlVideo video_;  // first in, last out
@@ -159,9 +163,12 @@ private:
     WindowView view_;
     bool expose_ = true;  // the window needs the picture again
     bool window_surface_ = false;  // drawn into the window's own surface
+    bool direct_ = false;          // the picture written into it by draw_picture(), not by the renderer
     int pixels_per_point_ = 1;     // a high-DPI output's scale (native Wayland)
     Uint32 texture_format_ = SDL_PIXELFORMAT_RGB888;
     std::vector<SDL_Rect> changed_rows_;  // the screen's rows changed since the last picture
+    std::vector<Uint32> row_;             // draw_picture()'s row in the surface's format
+    std::vector<std::uint8_t> shown_rgb_; // the picture as written into the surface (RGB rows)
     std::uint64_t last_frame_ms_ = 0;
 
     bool closing_ = false;
