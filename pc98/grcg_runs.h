@@ -126,14 +126,23 @@ inline void column_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint
     }
 }
 
+// Sixteen bytes stored as one.
+struct Bytes16 {
+    std::uint64_t low, high;
+};
+
 // A word of whole bytes on every row: each plane's tile stored, not read.
 template <typename W, unsigned Colour>
 inline void whole_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t at, std::uint32_t stride,
                      std::uint32_t rows) {
     std::uint8_t *const b0 = plane[0], *const b1 = plane[1], *const b2 = plane[2], *const b3 = plane[3];
-    constexpr W ones = static_cast<W>(~W{0});
-    constexpr W t0 = (Colour & 1u) ? ones : W{0}, t1 = (Colour & 2u) ? ones : W{0}, t2 = (Colour & 4u) ? ones : W{0},
-                t3 = (Colour & 8u) ? ones : W{0};
+    const auto tile = [](bool ones) {
+        W t;
+        std::memset(&t, ones ? 0xFF : 0x00, sizeof t);
+        return t;
+    };
+    const W t0 = tile((Colour & 1u) != 0), t1 = tile((Colour & 2u) != 0), t2 = tile((Colour & 4u) != 0),
+            t3 = tile((Colour & 8u) != 0);
     for (std::uint32_t r = 0; r < rows; ++r, at += stride) {
         std::memcpy(b0 + at, &t0, sizeof(W));
         std::memcpy(b1 + at, &t1, sizeof(W));
@@ -151,9 +160,12 @@ inline void span_rows_in(const std::array<std::uint8_t*, kPlanes>& plane, std::u
     if (s.left_mask != 0) column_in<Colour>(plane, s.left, stride, rows, s.left_mask);
     if (s.right_mask != 0) column_in<Colour>(plane, s.right, stride, rows, s.right_mask);
     const std::uint32_t n = s.whole_n, at = s.whole;
-    if (n >= 8) {
-        for (std::uint32_t i = 0; i + 8 < n; i += 8) whole_in<std::uint64_t, Colour>(plane, at + i, stride, rows);
-        whole_in<std::uint64_t, Colour>(plane, at + n - 8, stride, rows);
+    if (n >= 16) {
+        for (std::uint32_t i = 0; i + 16 < n; i += 16) whole_in<Bytes16, Colour>(plane, at + i, stride, rows);
+        whole_in<Bytes16, Colour>(plane, at + n - 16, stride, rows);
+    } else if (n >= 8) {
+        whole_in<std::uint64_t, Colour>(plane, at, stride, rows);
+        if (n > 8) whole_in<std::uint64_t, Colour>(plane, at + n - 8, stride, rows);
     } else if (n >= 4) {
         whole_in<std::uint32_t, Colour>(plane, at, stride, rows);
         if (n > 4) whole_in<std::uint32_t, Colour>(plane, at + n - 4, stride, rows);

@@ -173,6 +173,16 @@ inline void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t
     write16_bytes(seg, off, value);
 }
 
+inline void Machine::copy_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                                  std::uint32_t n, std::uint32_t rows) {
+    rows_to(seg, off, stride, bytes, n, rows, n);
+}
+
+inline void Machine::repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride,
+                                    const std::uint8_t* bytes, std::uint32_t n, std::uint32_t rows) {
+    rows_to(seg, off, stride, bytes, n, rows, 0);
+}
+
 inline void Machine::out(std::uint16_t port, std::uint8_t value) {
     if (!ports_.write(port, value)) trace_.port_write(port, value);
 }

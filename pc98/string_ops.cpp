@@ -70,16 +70,6 @@ void Machine::copy_to(std::uint16_t seg, std::uint16_t off, const std::uint8_t* 
     }
 }
 
-void Machine::copy_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
-                           std::uint32_t n, std::uint32_t rows) {
-    rows_to(seg, off, stride, bytes, n, rows, n);
-}
-
-void Machine::repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
-                             std::uint32_t n, std::uint32_t rows) {
-    rows_to(seg, off, stride, bytes, n, rows, 0);
-}
-
 void Machine::rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                       std::uint32_t n, std::uint32_t rows, std::uint32_t step) {
     if (rows == 0 || n == 0) return;
