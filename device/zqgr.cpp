@@ -1,5 +1,7 @@
 // Lines and boxes on the graphics planes: spans and vertical runs through the
 // graphic charger, slanted lines by the graphics GDC.
+#include <cstring>
+
 #include "device/machine_io.h"
 #include "device/zq_data.h"
 
@@ -100,16 +102,18 @@ static void spans(int ya, int yb, int xa, int xb)
     int first = 2 * (xa / 16), last = 2 * (xb / 16);
     unsigned lmask = left_mask[xa % 16];
     unsigned rmask = ~left_mask[xb % 16 + 1] & 0xFFFF;
+    int n = last - first + 2;
 
-    for (int i = first; i <= last; i += 2) {
-        unsigned w = 0xFFFF;
-        if (i == first) w &= lmask;
-        if (i == last) w &= rmask;
-        row[i - first] = (unsigned char)(w & 0xFF);
-        row[i - first + 1] = (unsigned char)(w >> 8);
-    }
+    // FFFFh in every word, the edge masks on the first and the last
+    static const unsigned char ones[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    if (n <= 8) std::memcpy(row, ones, 8);
+    else std::memset(row, 0xFF, (size_t)n);
+    row[0] &= (unsigned char)(lmask & 0xFF);
+    row[1] &= (unsigned char)(lmask >> 8);
+    row[n - 2] &= (unsigned char)(rmask & 0xFF);
+    row[n - 1] &= (unsigned char)(rmask >> 8);
     // with the charger on, a write to plane 0 colours every plane
-    poke_pattern(PLANE0_SEG, (unsigned)(80 * ya + first), 80, row, (unsigned)(last - first + 2), (unsigned)(yb - ya + 1));
+    poke_pattern(PLANE0_SEG, (unsigned)(80 * ya + first), 80, row, (unsigned)n, (unsigned)(yb - ya + 1));
 }
 
 static void span(int y, int xa, int xb)

@@ -4,9 +4,10 @@
 // and the machine reports it (trace.h). The device layer's names for these
 // ports (device/zq_ports.h) are held to this listing by a test.
 //
-// A charger write (7Ch, 7Eh) comes with every line, box and glyph the library
-// draws; each line's handlers are plain functions of the chip that answers,
-// so an access is one call of the chip's own routine.
+// Each line's handlers are plain functions of the chip that answers, so an
+// access is one call of the chip's own routine. A charger write (7Ch, 7Eh)
+// comes with every line, box and glyph the library draws: Machine::out hands
+// those two to the charger itself, as listed here.
 #include "pc98/gdc.h"
 #include "pc98/grcg.h"
 #include "pc98/machine.h"

@@ -11,6 +11,7 @@ void set_machine(Machine* m) { detail::current_machine = m; }
 
 Machine::Machine()
     : ram_(kMemoryBytes),
+      grcg_(video_.grcg()),
       keyboard_(*this),
       dos_(*this),
       beeper_(clock_),

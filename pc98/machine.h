@@ -16,6 +16,7 @@
 #include "pc98/clock.h"
 #include "pc98/crt_bios.h"
 #include "pc98/dos.h"
+#include "pc98/grcg.h"
 #include "pc98/keyboard.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory_map.h"
@@ -134,6 +135,7 @@ private:
     ZeroedMemory ram_;  // conventional memory and what lies outside the video
     Clock clock_;
     Video video_;
+    Grcg& grcg_;  // the video's charger, whose ports every line, box and glyph writes
     Keyboard keyboard_;
     Dos dos_;
     Beeper beeper_;
@@ -184,6 +186,9 @@ inline void Machine::repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::u
 }
 
 inline void Machine::out(std::uint16_t port, std::uint8_t value) {
+    // The charger's two ports (as io_map.cpp lists them) straight to it.
+    if (port == 0x7E) return grcg_.write_tile(value);
+    if (port == 0x7C) return grcg_.write_mode(value);
     if (!ports_.write(port, value)) trace_.port_write(port, value);
 }
 
