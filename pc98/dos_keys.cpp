@@ -71,7 +71,8 @@ bool Dos::intdc(Regs& r) {
     if (r.cl() == 0x0D) {
         std::uint8_t* dst = s_->keys.at(key);
         for (int i = 0; i < size; ++i) dst[i] = m_.read8(r.ds, static_cast<std::uint16_t>(r.dx + i));
-        s_->console.redraw_function_keys();
+        // The line shows F1-F10 alone; another key's definition changes nothing on it.
+        if (key == kKeyWholeTable || key <= 10) s_->console.redraw_function_keys();
         return true;
     }
     return false;
