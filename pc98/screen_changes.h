@@ -52,12 +52,14 @@ public:
         std::uint8_t* l = last_.data() + from;
         std::uint32_t i = 0;
 #if defined(__SSE2__)
-        const __m128i va = _mm_set1_epi8(static_cast<char>(fa)), vb = _mm_set1_epi8(static_cast<char>(lb));
-        for (; i + 16 <= count; i += 16) {
-            auto* pf = reinterpret_cast<__m128i*>(f + i);
-            auto* pl = reinterpret_cast<__m128i*>(l + i);
-            _mm_storeu_si128(pf, _mm_min_epu8(_mm_loadu_si128(pf), va));
-            _mm_storeu_si128(pl, _mm_max_epu8(_mm_loadu_si128(pl), vb));
+        if (count >= 16) {
+            const __m128i va = _mm_set1_epi8(static_cast<char>(fa)), vb = _mm_set1_epi8(static_cast<char>(lb));
+            for (; i + 16 <= count; i += 16) {
+                auto* pf = reinterpret_cast<__m128i*>(f + i);
+                auto* pl = reinterpret_cast<__m128i*>(l + i);
+                _mm_storeu_si128(pf, _mm_min_epu8(_mm_loadu_si128(pf), va));
+                _mm_storeu_si128(pl, _mm_max_epu8(_mm_loadu_si128(pl), vb));
+            }
         }
 #endif
         for (; i < count; ++i) {
