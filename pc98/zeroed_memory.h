@@ -31,14 +31,17 @@ public:
     // program's memory, most of which a run never uses: written with zeros
     // it would all be mapped in).
     void clear(std::size_t at, std::size_t n) {
+#ifndef __EMSCRIPTEN__
         static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         const std::size_t first = (at + page - 1) / page * page, end = (at + n) / page * page;
-        if (first >= end || ::madvise(bytes_.get() + first, end - first, MADV_DONTNEED) != 0) {
-            std::memset(bytes_.get() + at, 0, n);
+        if (first < end && ::madvise(bytes_.get() + first, end - first, MADV_DONTNEED) == 0) {
+            std::memset(bytes_.get() + at, 0, first - at);
+            std::memset(bytes_.get() + end, 0, at + n - end);
             return;
         }
-        std::memset(bytes_.get() + at, 0, first - at);
-        std::memset(bytes_.get() + end, 0, at + n - end);
+#endif
+        // WebAssembly's memory has no pages to hand back: zeros are written.
+        std::memset(bytes_.get() + at, 0, n);
     }
 
 private:
