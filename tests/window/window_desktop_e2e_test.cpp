@@ -347,30 +347,51 @@ TEST_F(WindowOnADesktop, SizedForTheScreenItOpensOnAndZoomedByKeys) {
 }
 
 TEST_F(WindowOnADesktop, AKeyRedrawsOnlyWhatChangedAndThePictureIsAsAWholeOne) {
-    // Scale 2 centred 25 pixels down (off the tip's canvas pixels), a tip
-    // over the picture: what the keys changed, drawn alone, must be what a
-    // whole picture shows after the screen lost it (a red window over it).
+    // What the keys changed, drawn alone, must be what a whole picture shows
+    // after the screen lost it (a red window over it): at scale 2 centred 25
+    // pixels down (off the tip's canvas pixels) with a tip over the picture,
+    // and in the compact view at scale 3.
     use_screen("1920x1080");
-    const std::string window = start({"--scale", "2"});
-    xdotool("windowsize " + window + " 1301 851");
-    geometry_becomes(window, {0, 0, 1301, 851}, false);
-    xdotool("mousemove --window " + window + " " + std::to_string(10 + 2 * 336) + " " + std::to_string(25 + 2 * 216));
-    std::this_thread::sleep_for(300ms);
-    xdotool("type --delay 60 '12+34=56*7'");
-    std::this_thread::sleep_for(700ms);
-    const Picture keyed = screenshot(window);
-    ASSERT_EQ(keyed.w, 1301);
-    // (Over the top of the screen only: the pointer stays, and with it the tip.)
-    ASSERT_EQ(x().run("xrefresh -geometry 1920x300+0+0 -solid red").status, 0);
-    const Picture whole = picture_when(window, [&](const Picture& p) { return p.rgb == keyed.rgb; });
-    int differ = 0, first_y = -1;
-    for (int y = 0; y < whole.h && whole.w == keyed.w; ++y) {
-        if (whole.part(0, y, whole.w, 1) == keyed.part(0, y, keyed.w, 1)) continue;
-        ++differ;
-        if (first_y < 0) first_y = y;
+    const struct {
+        std::vector<std::string> args;
+        int w, h;     // resized to, or 0
+        bool tip;
+    } cases[] = {
+        {{"--scale", "2"}, 1301, 851, true},
+        {{"--compact", "--scale", "3"}, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::string window = start(c.args);
+        if (c.w > 0) {
+            xdotool("windowsize " + window + " " + std::to_string(c.w) + " " + std::to_string(c.h));
+            geometry_becomes(window, {0, 0, c.w, c.h}, false);
+        }
+        if (c.tip) {
+            xdotool("mousemove --window " + window + " " + std::to_string(10 + 2 * 336) + " " +
+                    std::to_string(25 + 2 * 216));
+        } else {
+            xdotool("mousemove 0 0");
+        }
+        std::this_thread::sleep_for(300ms);
+        xdotool("type --delay 60 '12+34=56*7'");
+        std::this_thread::sleep_for(700ms);
+        const Picture keyed = screenshot(window);
+        if (c.w > 0) {
+            ASSERT_EQ(keyed.w, c.w);
+        }
+        // (Over the top of the screen only: the pointer stays, and with it the tip.)
+        ASSERT_EQ(x().run("xrefresh -geometry 1920x300+0+0 -solid red").status, 0);
+        const Picture whole = picture_when(window, [&](const Picture& p) { return p.rgb == keyed.rgb; });
+        int differ = 0, first_y = -1;
+        for (int y = 0; y < whole.h && whole.w == keyed.w; ++y) {
+            if (whole.part(0, y, whole.w, 1) == keyed.part(0, y, keyed.w, 1)) continue;
+            ++differ;
+            if (first_y < 0) first_y = y;
+        }
+        EXPECT_EQ(differ, 0) << "rows from " << first_y;
+        finish();
     }
-    EXPECT_EQ(differ, 0) << "rows from " << first_y;
-    finish();
 }
 
 TEST_F(WindowOnADesktop, AWarningShowsInTheWindowUntilTheNextKey) {
