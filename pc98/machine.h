@@ -131,6 +131,9 @@ private:
     void write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
     void rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                  std::uint32_t n, std::uint32_t rows, std::uint32_t step);
+    // Rows across kinds of memory or the segment's end: copy_to row by row.
+    void rows_by_row(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                     std::uint32_t n, std::uint32_t rows, std::uint32_t step);
 
     ZeroedMemory ram_;  // conventional memory and what lies outside the video
     Clock clock_;
@@ -173,6 +176,19 @@ inline void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t
         if (a >= kVideoStart && video_.write16_claimed(a, value)) return;
     }
     write16_bytes(seg, off, value);
+}
+
+// Rows that lie within one window of the video go to it as one run.
+inline void Machine::rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                             std::uint32_t n, std::uint32_t rows, std::uint32_t step) {
+    if (rows == 0 || n == 0) return;
+    const std::uint32_t a = linear(seg, off);
+    const std::uint64_t span = std::uint64_t{stride} * (rows - 1) + n;  // from the first byte to past the last
+    if (span <= 0x10000u - off && span <= Video::region_end(a) - a && Video::claims(a)) {
+        video_.write_rows(a, stride, bytes, n, rows, step);
+        return;
+    }
+    rows_by_row(seg, off, stride, bytes, n, rows, step);
 }
 
 inline void Machine::copy_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,

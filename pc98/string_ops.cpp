@@ -70,15 +70,8 @@ void Machine::copy_to(std::uint16_t seg, std::uint16_t off, const std::uint8_t* 
     }
 }
 
-void Machine::rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
-                      std::uint32_t n, std::uint32_t rows, std::uint32_t step) {
-    if (rows == 0 || n == 0) return;
-    const std::uint32_t a = linear(seg, off);
-    const std::uint64_t span = std::uint64_t{stride} * (rows - 1) + n;  // from the first byte to past the last
-    if (span <= segment_room(off) && span <= region_room(a) && Video::claims(a)) {
-        video_.write_rows(a, stride, bytes, n, rows, step);
-        return;
-    }
+void Machine::rows_by_row(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+                          std::uint32_t n, std::uint32_t rows, std::uint32_t step) {
     for (std::uint32_t r = 0; r < rows; ++r, bytes += step) copy_to(seg, advance(off, r * stride), bytes, n);
 }
 
