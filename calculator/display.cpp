@@ -1,7 +1,6 @@
 // The display panel: big glyphs at text-cell positions, and the whole panel
 // painted from the registers (value, sign, point, group marks, indicators,
 // exponent and memory texts).
-#include <cstdio>
 #include <cstring>
 
 #include "calculator/zqcal_data.h"
@@ -40,7 +39,10 @@ void ZQcal_degit(void)
     // until AC or CE, whichever register is on the display meanwhile.
     zq_cls_box(lx + 4, ly + 1, lx + 18, ly + 1);
     char num[18];
-    std::snprintf(num, sizeof num, "%s", reg);
+    size_t kept = 0;  // as much of the register as num holds
+    while (kept < sizeof num - 1 && reg[kept] != 0) kept++;
+    std::memcpy(num, reg, kept);
+    num[kept] = 0;
     char* e = std::strchr(num, 'e');
     if (e) {
         ZQcal_err = 1;
