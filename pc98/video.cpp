@@ -207,17 +207,29 @@ void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
     State& s = *s_;
     const auto lo = static_cast<std::uint8_t>(value), hi = static_cast<std::uint8_t>(value >> 8);
     if (kTextMemory.holds(a)) {
-        // Only the bytes that change mark their cell.
-        const std::uint32_t offset = a - kTextMemory.start;
+        // Only the bytes that change mark their cell; four words that hold
+        // the value already are passed over at once.
+        const std::uint32_t offset = a - kTextMemory.start, n = 2 * words;
         std::uint8_t* t = s.text.data() + offset;
-        for (std::uint32_t i = 0; i < 2 * words; i += 2) {
-            if (t[i] != lo) {
-                t[i] = lo;
-                s.mark_text_byte(offset + i);
+        const std::uint64_t four = value * 0x0001000100010001ULL;
+        for (std::uint32_t i = 0; i < n;) {
+            if (i + 8 <= n) {
+                std::uint64_t w;
+                std::memcpy(&w, t + i, sizeof w);
+                if (w == four) {
+                    i += 8;
+                    continue;
+                }
             }
-            if (t[i + 1] != hi) {
-                t[i + 1] = hi;
-                s.mark_text_byte(offset + i + 1);
+            for (const std::uint32_t end = std::min(i + 8, n); i < end; i += 2) {
+                if (t[i] != lo) {
+                    t[i] = lo;
+                    s.mark_text_byte(offset + i);
+                }
+                if (t[i + 1] != hi) {
+                    t[i + 1] = hi;
+                    s.mark_text_byte(offset + i + 1);
+                }
             }
         }
         return;
