@@ -1,16 +1,18 @@
 // The page's words in English or Japanese. English is written in the page
 // and its modules; the Japanese comes from catalog.js, which the site's
-// build makes from po/ja.po, the catalog the native program uses. The
+// build makes from po/ja.po, the catalog the native program uses, fetched
+// only for a page in Japanese (the page's first script asks for it early
+// where the page starts in Japanese). The
 // language is the one chosen with the page's switch (kept in the browser),
 // else the first of the browser's languages the page has.
 //   t('Copied {1}.', number): the message in the page's language, {1}, {2}
 //   replaced by the values in order.
-import catalogs from './catalog.js';
 
 const KEPT = 'zqcalc-language';
 export const LANGUAGES = {en: 'English', ja: '日本語'};
 
 let current = 'en';
+let catalogs = {};
 const listeners = [];
 
 export function t(english, ...values) {
@@ -43,9 +45,13 @@ function remember(el, what, text) {
   return e[what];
 }
 
-// Puts the page in `lang`; kept for the next visit when `keep`.
-export function useLanguage(lang, keep = false) {
-  current = lang in LANGUAGES ? lang : 'en';
+// Puts the page in `lang` once it has the language's words (rejects when
+// they do not load, the page left as it was); kept for the next visit when
+// `keep`.
+export async function useLanguage(lang, keep = false) {
+  const wanted = lang in LANGUAGES ? lang : 'en';
+  if (wanted !== 'en' && !catalogs[wanted]) catalogs = (await import('./catalog.js')).default;
+  current = wanted;
   if (keep) {
     try { localStorage.setItem(KEPT, current); } catch { /* not kept: still used on this page */ }
   }

@@ -5,9 +5,10 @@
 // part in view alone, one canvas pixel a device pixel, the machine pixels
 // drawn into it n x n: no resampling by the browser can make them uneven.
 // Where the tape has no room it becomes a panel that opens over the page
-// and closes again.
+// and closes again. It imports nothing: the site's build writes it into the
+// page itself, which lays the view out and shows the calculator's first
+// frame before any other file has come.
 
-import {t} from './lang.js';
 const $ = (id) => document.getElementById(id);
 const W = 640, H = 400;
 const PAD = 8, GAP = 8;
@@ -35,6 +36,7 @@ export class View {
     this.canvas = $('screen');
     this.ctx = this.canvas.getContext('2d', {alpha: false});
     this.shown = null;  // the area in view and its device pixels: {x, y, w, h, dw, dh}
+    this.t = (english) => english;  // the page's words in its language: lang.js's t, once it has come
     this.listen();
   }
 
@@ -103,7 +105,7 @@ export class View {
   }
 
   fullscreenLabel() {
-    $('fullscreen').textContent = document.fullscreenElement ? t('Leave full screen') : t('Full screen');
+    $('fullscreen').textContent = document.fullscreenElement ? this.t('Leave full screen') : this.t('Full screen');
   }
 
   // The calculator's window on the screen, machine pixels.
@@ -115,6 +117,16 @@ export class View {
   }
 
   area() { return this.whole ? {x: 0, y: 0, w: W, h: H} : this.rect; }
+
+  // The machine pixel at a point of the page (client coordinates), null
+  // outside the view.
+  machinePoint(clientX, clientY) {
+    const box = $('view').getBoundingClientRect();
+    if (clientX < box.left || clientX >= box.right || clientY < box.top || clientY >= box.bottom) return null;
+    const area = this.area();
+    const stretch = this.aspect ? 1.2 : 1;
+    return {x: area.x + (clientX - box.left) / this.scale, y: area.y + (clientY - box.top) / (this.scale * stretch)};
+  }
 
   openTape(open) {
     this.tapeOpen = open;
@@ -129,7 +141,7 @@ export class View {
     const toggle = $('tape-toggle');
     toggle.hidden = !this.floating;
     toggle.setAttribute('aria-expanded', String(!panel.hidden));
-    toggle.textContent = panel.hidden ? t('Show tape') : t('Hide tape');
+    toggle.textContent = panel.hidden ? this.t('Show tape') : this.t('Hide tape');
   }
 
   fit() {

@@ -3,18 +3,18 @@
 // keys, taps, pastes and key scripts, plays its beeper, mirrors its display
 // for screen readers, shows the paper tape (kept across visits), keeps the
 // user's definition files, and offers the global `zqcalc` API: state(),
-// type(script), pixels(), tape(), link(). The view (view.js), the help
+// type(script), pixels(), tape(), link(). The view (view.js, which the
+// page's first script has made and shown the first frame in), the help
 // (help.js), the storage (storage.js), the loading (loading.js), the paper
 // tape (tape.js), the clipboard (clipboard.js), the files (files.js) and
 // the formula-key editor (editor.js) are modules of their own.
 import {Help, buttonDescription, buttonName, withJapanese} from './help.js';
 import {chosenLanguage, language, onLanguage, t, useLanguage} from './lang.js';
 import {LoadError, loadGlyphs, loadProgram, loaded, showFailure} from './loading.js';
-import {DefinitionFiles, KeptValues} from './storage.js';
+import {KeptValues} from './storage.js';
 import {PageClipboard, isTextField} from './clipboard.js';
 import {PageFiles} from './files.js';
 import {TapePanel} from './tape.js';
-import {View} from './view.js';
 
 const W = 640, H = 400;
 // A link's keys are typed this many characters of script at a time, the
@@ -452,53 +452,36 @@ function crashed(what) {
     + 'definition files are kept.', what));
 }
 
-// The calculator's first frame as the site's build made it (index.html),
-// shown before the program has come: only where the program's first frame
-// is that one (no definition files of the user's, no options in the link).
-// Resolves with the time it is shown, or never.
-function showFirstPicture(view) {
-  const picture = $('first-picture');
-  if (!picture || !picture.src || new URLSearchParams(location.search).get('args')) return new Promise(() => {});
-  if (new DefinitionFiles().anyStored()) return new Promise(() => {});
-  return picture.decode()
-    .then(() => createImageBitmap(picture, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'}))
-    .then((image) => {
-      if (view.framed || image.width !== W || image.height !== H) return new Promise(() => {});
-      const c = document.createElement('canvas');
-      c.width = W;
-      c.height = H;
-      const ctx = c.getContext('2d');
-      ctx.drawImage(image, 0, 0);
-      view.show(ctx.getImageData(0, 0, W, H).data, 0, H);
-      return performance.now();
-    }, () => new Promise(() => {}));
-}
-
-// The keys typed before the program has come, kept to be typed once it has.
-function keepEarlyKeys() {
-  const keys = [];
-  const keep = (e) => {
-    if (e.key === 'Tab' || e.isComposing || isControlKey(e)) return;
-    keys.push({key: e.key, code: e.code, shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey,
-      metaKey: e.metaKey, repeat: e.repeat, caps: e.getModifierState && e.getModifierState('CapsLock')});
-    if (!['Shift', 'Control', 'Alt', 'Meta'].includes(e.key) && !e.metaKey) e.preventDefault();
-  };
-  document.addEventListener('keydown', keep);
-  return () => {
-    document.removeEventListener('keydown', keep);
-    return keys;
-  };
+// The keys typed and the buttons tapped before the program answered, in
+// their order (after a link's keys): a tap types the button at its place.
+function typeEarly(page, input) {
+  for (const k of input) {
+    if (k.tap) {
+      const {x, y} = k.tap;
+      const b = (page.buttons || []).find((b) => x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h);
+      if (b) page.key(b.key);
+      continue;
+    }
+    page.onKeyDown({...k, target: page.canvas, isComposing: false, getModifierState: (m) => m === 'CapsLock' && k.caps,
+      preventDefault() {}});
+  }
 }
 
 async function main() {
-  useLanguage(chosenLanguage());
+  // The view and the first frame, and the keys and taps kept meanwhile: the page's first script's.
+  const first = window.zqcalcFirst;
+  const view = first.view;
+  view.t = t;
+  const notLoaded = () => t('The page’s Japanese words did not load: it stays in English. Reload the page to try again.');
+  await useLanguage(chosenLanguage()).catch(() => {
+    $('message').textContent = notLoaded();
+    $('message').hidden = false;
+  });
   const canvas = $('screen');
-  const view = new View();
   view.fit();
-  const earlyKeys = keepEarlyKeys();
   // For the benchmark: when the calculator is first seen, the build's picture or the program's.
   let drawn;
-  window.zqcalcFirstSeen = Promise.race([showFirstPicture(view), new Promise((seen) => { drawn = seen; })]);
+  window.zqcalcFirstSeen = Promise.race([first.seen, new Promise((seen) => { drawn = seen; })]);
   let module;
   try {
     module = await loadProgram({onAbort: (what) => crashed(what)});
@@ -519,7 +502,10 @@ async function main() {
   // everywhere, and kept.
   page.p.setLanguage(language());
   $('language').value = language();
-  $('language').addEventListener('change', (e) => useLanguage(e.target.value, true));
+  $('language').addEventListener('change', (e) => useLanguage(e.target.value, true).catch(() => {
+    e.target.value = language();
+    page.message(notLoaded());
+  }));
   onLanguage((lang) => {
     page.p.setLanguage(lang);
     page.relabel();
@@ -642,14 +628,8 @@ async function main() {
   const problem = page.paper.showKept();
   page.start();
   loaded();
-  // The keys typed meanwhile, after a link's.
-  const early = earlyKeys();
-  const typeEarly = () => {
-    for (const k of early) {
-      page.onKeyDown({...k, target: canvas, isComposing: false, getModifierState: (m) => m === 'CapsLock' && k.caps,
-        preventDefault() {}});
-    }
-  };
+  // The keys and taps of the wait, after a link's keys.
+  const early = first.taken();
   // The first picture is up (or waits for a glyph it lacks): now the rest of
   // the glyphs and the offline copy, which it did not wait for.
   page.glyphs = loadGlyphs(module).then(() => page.wake(), (e) => {
@@ -658,7 +638,7 @@ async function main() {
   page.glyphs.then(() => import('./offline.js')).catch(() => {});
   if (problem) page.message([$('message').hidden ? '' : $('message').textContent, problem].join(' ').trim());
   if (keys) linkTyped = typeLinkKeys(page, keys).catch((e) => page.message(t('The link’s keys were not typed: {1}', e.message)));
-  if (early.length) linkTyped = linkTyped.then(typeEarly);
+  if (early.length) linkTyped = linkTyped.then(() => typeEarly(page, early));
   document.documentElement.dataset.ready = 'yes';
 }
 

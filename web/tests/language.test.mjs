@@ -6,11 +6,15 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {eachBrowser} from './browser.mjs';
 
-const useLanguage = (page, lang) => page.evaluate((l) => {
-  const s = document.getElementById('language');
-  s.value = l;
-  s.dispatchEvent(new Event('change'));
-}, lang);
+// The switch set to `lang`, once the page is in it (its words may have to come first).
+const useLanguage = async (page, lang) => {
+  await page.evaluate((l) => {
+    const s = document.getElementById('language');
+    s.value = l;
+    s.dispatchEvent(new Event('change'));
+  }, lang);
+  await page.waitForFunction((l) => document.documentElement.lang === l, lang);
+};
 
 const texts = (page) => page.evaluate(() => ({
   lang: document.documentElement.lang,

@@ -12,20 +12,20 @@ import {eachBrowser, nativeRun, site} from './browser.mjs';
 const kept = (page) => page.waitForFunction(() => document.documentElement.dataset.offline === 'kept' &&
   navigator.serviceWorker.controller !== null);
 
-// A copy of the site as another build: a mark in its page and its style sheet.
+// A copy of the site as another build: a mark in its page and its module.
 function otherBuild(mark) {
   const dir = mkdtempSync(join(tmpdir(), 'zqcalc-build-'));
   cpSync(site, dir, {recursive: true});
   const html = join(dir, 'index.html');
   writeFileSync(html, readFileSync(html, 'utf8').replace('</head>', `<meta name="build" content="${mark}">\n</head>`));
-  writeFileSync(join(dir, 'style.css'), `${readFileSync(join(dir, 'style.css'), 'utf8')}\n:root { --build: "${mark}"; }\n`);
+  writeFileSync(join(dir, 'zqcalc.js'), `${readFileSync(join(dir, 'zqcalc.js'), 'utf8')}\nwindow.zqcalcBuild = '${mark}';\n`);
   writeServiceWorker(dir);
   return dir;
 }
 
-// The build a page runs, by its page's mark and its style sheet's.
+// The build a page runs, by its page's mark and its module's.
 const builds = (page) => page.evaluate(() => [document.querySelector('meta[name=build]')?.content ?? '',
-  getComputedStyle(document.documentElement).getPropertyValue('--build').trim().replaceAll('"', '')]);
+  window.zqcalcBuild ?? '']);
 
 // Loads the page again until it runs build `mark`: each load runs one build
 // whole; a load that finds a new build runs the old one, and a later one the new.
@@ -111,8 +111,8 @@ eachBrowser((browser) => {
       const c = await browser.page();
       assert.deepEqual(await builds(c), ['one', 'one']);
       // A's files are still build one's, and kept.
-      const style = () => a.evaluate(async () => (await (await fetch('style.css')).text()).includes('--build: "one"'));
-      assert.equal(await style(), true);
+      const module = () => a.evaluate(async () => (await (await fetch('zqcalc.js')).text()).includes("zqcalcBuild = 'one'"));
+      assert.equal(await module(), true);
       assert.equal((await a.evaluate(() => caches.keys())).length, 2);
       await c.close();
       // With A the last page of build one, its next load takes build two.
@@ -134,7 +134,7 @@ eachBrowser((browser) => {
       await untilBuild(page, 'one');
       await kept(page);
       // Build two's worker, with one file still of build one.
-      cpSync(join(dirs[0], 'style.css'), join(dirs[1], 'style.css'));
+      cpSync(join(dirs[0], 'zqcalc.js'), join(dirs[1], 'zqcalc.js'));
       await browser.online(dirs[1]);
       // The new worker's install ends, and fails.
       const install = await page.evaluate(async () => {

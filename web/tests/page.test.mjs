@@ -135,12 +135,18 @@ describe('the picture', () => {
     assert.equal(await differingPixels(page, nativeRun('7*6=').png), 0);
     await page.close();
   });
-  test('is on the page before the program, the same as its first frame, and keys typed meanwhile are typed then', async () => {
+  test('is on the page before the program, the same as its first frame, and keys typed and buttons tapped meanwhile are typed then, in order', async () => {
     const canvas = (page) => page.evaluate(() => {
       const c = document.getElementById('screen');
       return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
     });
-    for (const keys of ['', '12+3=']) {
+    // The buttons' places, from a page whose program has told them.
+    const shown = await browser.page();
+    const places = await shown.evaluate(() => Object.fromEntries([...document.querySelectorAll('#buttons .key')]
+      .map((b) => { const r = b.getBoundingClientRect(); return [b.textContent.split(',')[0], [r.x + r.width / 2, r.y + r.height / 2]]; })));
+    await shown.close();
+    // Keys, and buttons by their labels in brackets.
+    for (const input of ['', '12+3=', '4[×]2[＝]', '[7][＋]5=']) {
       const page = await browser.newPage({fresh: true});
       let release;
       const withheld = new Promise((r) => { release = r; });
@@ -150,12 +156,16 @@ describe('the picture', () => {
       assert.equal(await page.evaluate(() => window.zqcalc), undefined);
       const before = await canvas(page);
       assert.ok(before.some((v, i) => i % 4 !== 3 && v !== 0), 'the canvas shows a picture');
-      await page.keyboard.type(keys);
+      for (const [, button, key] of input.matchAll(/\[([^\]]+)\]|(.)/g)) {
+        if (key) await page.keyboard.type(key);
+        else await page.mouse.click(...places[button]);
+      }
       release();
       await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
       await settle(page);
-      if (keys) {
-        assert.equal((await state(page)).display, nativeRun(keys).state.display);
+      if (input) {
+        const script = input.replace(/\[([^\]]+)\]/g, (m, b) => ({'×': '*', '＝': '=', '＋': '+'}[b] ?? b));
+        assert.equal((await state(page)).display, nativeRun(script).state.display, input);
       } else {
         assert.deepEqual(await canvas(page), before);
       }

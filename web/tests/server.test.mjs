@@ -9,7 +9,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
-import {serve} from '../serve.mjs';
+import {preloadLinks, serve} from '../serve.mjs';
 import {eachBrowser, root, site} from './browser.mjs';
 
 // A copy of the site beside a folder "site-secret", with links inside it
@@ -18,6 +18,7 @@ function siteWithNeighbours() {
   const top = mkdtempSync(join(tmpdir(), 'zqcalc-serve-'));
   const dir = join(top, 'site');
   cpSync(site, dir, {recursive: true});
+  writeFileSync(join(dir, 'style.css'), 'p { color: #ccc; }\n'.repeat(32));  // a style sheet (the page writes its own into itself)
   mkdirSync(join(top, 'site-secret'));
   writeFileSync(join(top, 'site-secret', 'secret.txt'), 'secret\n');
   writeFileSync(join(top, 'outside.txt'), 'outside\n');
@@ -94,8 +95,9 @@ describe('the server', () => {
     const res = await fetchRaw(port, '/');
     const links = res.headers.link.split(', ');
     assert.ok(links.includes('<program.wasm>; rel=preload; as="fetch"; type="application/wasm"; crossorigin'), res.headers.link);
-    assert.ok(links.includes('<style.css>; rel=preload; as="style"'), res.headers.link);
     assert.ok(links.includes('<zqcalc.js>; rel=modulepreload'), res.headers.link);
+    assert.equal(preloadLinks('<link rel="stylesheet" href="a.css"><link href="b.js" rel="modulepreload">'),
+      '<a.css>; rel=preload; as="style", <b.js>; rel=modulepreload');
     assert.equal((await fetchRaw(port, '/zqcalc.js')).headers.link, undefined);
   });
 

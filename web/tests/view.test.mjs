@@ -177,8 +177,8 @@ eachBrowser((browser, name) => {
     await page.close();
   });
 
-  // Firefox paints before the page's module runs: it holds no paint for a
-  // script marked blocking="render".
+  // Firefox may paint before the page's first module runs, even one written
+  // into the page: it holds no paint for a script marked blocking="render".
   test('390 x 844 at 3x: the view and the side column at the first paint where they are once the calculator runs',
     {skip: name === 'firefox' && 'Firefox does not hold the first paint for blocking="render"'}, async () => {
     const page = await browser.newPage({width: 390, height: 844, touch: true, scale: 3});
