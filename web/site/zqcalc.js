@@ -478,7 +478,7 @@ async function main() {
     $('message').hidden = false;
   });
   const canvas = $('screen');
-  view.fit();
+  if (language() !== 'en') view.fit();  // laid out again in the page's words
   // For the benchmark: when the calculator is first seen, the build's picture or the program's.
   let drawn;
   window.zqcalcFirstSeen = Promise.race([first.seen, new Promise((seen) => { drawn = seen; })]);
