@@ -76,13 +76,45 @@ async function keepBuild() {
 // The page in between while the new build may take over: it asks the worker
 // of the old build, which switches when no other page of it is left; then
 // it is loaded again, into whichever build is to answer.
-// Dark, as the page is, so that the switch does not flash a white page.
+// It looks as the page does (dark, its font, its heading), says what goes on
+// to screen readers, and speaks the page's language (the kept choice, else
+// the browser's first language the page has: no catalog reaches it here).
 const SWITCHING = `<!doctype html><html lang="en"><meta charset="utf-8"><title>zqcalc</title>
+<meta name="viewport" content="width=device-width, initial-scale=1, minimum-scale=1">
 <meta name="color-scheme" content="dark">
-<p style="margin: 0; padding: 2px 8px; font: 14px/1.4 sans-serif; color: #ccc">Starting the new version…</p>
+<style>
+:root { color-scheme: dark; }
+html, body { margin: 0; background: #000; color: #ccc; font: 14px/1.4 sans-serif; }
+h1 { font-size: 16px; margin: 0; padding: 2px 8px; color: #eee; }
+p { margin: 8px; padding: 0.5em 1em; width: fit-content; border: 1px solid #888; color: #fff; }
+</style>
+<h1>zqcalc</h1>
+<p role="status" id="starting">Starting the new version…</p>
 <script>
-const again = () => location.reload();
-navigator.serviceWorker.addEventListener('controllerchange', again);
+let kept = null;
+try { kept = localStorage.getItem('zqcalc-language'); } catch {}
+const first = (navigator.languages || [navigator.language || '']).map((l) => String(l).toLowerCase().split('-')[0])
+  .find((l) => l === 'ja' || l === 'en');
+if (kept === 'ja' || (kept !== 'en' && first === 'ja')) {
+  document.documentElement.lang = 'ja';
+  document.getElementById('starting').textContent = '新しいバージョンを起動しています…';
+}
+// Loaded again once the worker to answer is active, not while it is still
+// activating (the load would wait for it), and again only after a while: a
+// load asked for again starts afresh, and a load slower than the asking
+// would never end.
+let last = -Infinity;
+const again = async () => {
+  const active = (await navigator.serviceWorker.getRegistration())?.active;
+  if (active && active.state !== 'activated') return;
+  if (performance.now() - last < 2000) return;
+  last = performance.now();
+  location.reload();
+};
+navigator.serviceWorker.addEventListener('controllerchange', () => {
+  again();
+  navigator.serviceWorker.controller?.addEventListener('statechange', again);
+});
 // Asked a few times: the page a reload replaces may still be going.
 let asked = 0;
 const ask = (what) => navigator.serviceWorker.controller?.postMessage(what);

@@ -163,6 +163,29 @@ eachBrowser((browser) => {
   });
 
   if (browser.name === 'chromium') {
+    test('the page in between two builds looks as the page does, says what goes on, and speaks its language', async () => {
+      const between = readFileSync(join(site, 'sw.js'), 'utf8').match(/const SWITCHING = `([\s\S]*?)`;/)[1];
+      const look = () => {
+        const body = getComputedStyle(document.body);
+        return {background: body.backgroundColor, color: body.color, font: `${body.fontSize} ${body.fontFamily}`,
+          scheme: getComputedStyle(document.documentElement).colorScheme};
+      };
+      const page = await browser.page();
+      const want = await page.evaluate(look);
+      for (const [language, words] of [['en', 'Starting the new version…'], ['ja', '新しいバージョンを起動しています…']]) {
+        await page.evaluate((l) => localStorage.setItem('zqcalc-language', l), language);
+        // Answered as the worker answers it, on the site's own address.
+        await page.raw.route('**/between', (route) => route.fulfill({contentType: 'text/html; charset=utf-8', body: between}));
+        await page.raw.goto(`${browser.base}between`);
+        assert.deepEqual(await page.evaluate(look), want);
+        assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.querySelector('[role=status]')?.textContent,
+          document.querySelector('meta[name=viewport]')?.content.includes('width=device-width')]), [language, words, true]);
+        await page.raw.unroute('**/between');
+      }
+      await page.evaluate(() => localStorage.removeItem('zqcalc-language'));
+      await page.close();
+    });
+
     test('Chromium finds the site installable, with its manifest and icons', async () => {
       const page = await browser.profilePage();
       await kept(page);
