@@ -99,28 +99,29 @@ if (kept === 'ja' || (kept !== 'en' && first === 'ja')) {
   document.documentElement.lang = 'ja';
   document.getElementById('starting').textContent = '新しいバージョンを起動しています…';
 }
-// Loaded again once the worker to answer is active, not while it is still
-// activating (the load would wait for it), and again only after a while: a
-// load asked for again starts afresh, and a load slower than the asking
-// would never end.
+// Loaded again once the worker to answer is active, not while it still
+// activates (the load would wait for it), and again only after a while: a
+// load asked for again starts afresh, and one asked for faster than it
+// loads would never end. After 5 s here it is loaded again whatever the
+// worker's state: the worker decides what it gets.
 let last = -Infinity;
-const again = async () => {
-  const active = (await navigator.serviceWorker.getRegistration())?.active;
-  if (active && active.state !== 'activated') return;
+const again = (anyway = false) => {
+  if (!anyway && navigator.serviceWorker.controller?.state === 'activating') return;
   if (performance.now() - last < 2000) return;
   last = performance.now();
   location.reload();
 };
 navigator.serviceWorker.addEventListener('controllerchange', () => {
   again();
-  navigator.serviceWorker.controller?.addEventListener('statechange', again);
+  navigator.serviceWorker.controller?.addEventListener('statechange', () => again());
 });
+setInterval(() => again(true), 5000);
 // Asked a few times: the page a reload replaces may still be going.
 let asked = 0;
 const ask = (what) => navigator.serviceWorker.controller?.postMessage(what);
 navigator.serviceWorker.addEventListener('message', async (e) => {
   if (e.data === 'stay') setTimeout(() => ask(++asked < 20 ? 'switch?' : 'hold'), 100);
-  if (e.data === 'held') again();
+  if (e.data === 'held') again(true);
   if (e.data === 'switch') (await navigator.serviceWorker.getRegistration())?.waiting?.postMessage('take-new-build');
 });
 ask('switch?');

@@ -170,7 +170,10 @@ eachBrowser((browser) => {
         return {background: body.backgroundColor, color: body.color, font: `${body.fontSize} ${body.fontFamily}`,
           scheme: getComputedStyle(document.documentElement).colorScheme};
       };
-      const page = await browser.page();
+      // A context of its own: no worker of the other tests' builds in the way.
+      const page = await browser.newPage({fresh: true});
+      await page.goto(browser.base);
+      await page.ready();
       const want = await page.evaluate(look);
       for (const [language, words] of [['en', 'Starting the new version…'], ['ja', '新しいバージョンを起動しています…']]) {
         await page.evaluate((l) => localStorage.setItem('zqcalc-language', l), language);
@@ -182,7 +185,6 @@ eachBrowser((browser) => {
           document.querySelector('meta[name=viewport]')?.content.includes('width=device-width')]), [language, words, true]);
         await page.raw.unroute('**/between');
       }
-      await page.evaluate(() => localStorage.removeItem('zqcalc-language'));
       await page.close();
     });
 
