@@ -440,7 +440,11 @@ void WindowFrontend::draw_picture(const WindowLayout& l, const ScreenRect& shown
 void WindowFrontend::present(pc98::Machine& m) {
     show_message();
     changed_rows_.clear();
-    const bool changed = core_.present(m, [this](int first, int count) {
+    // Written directly, a row goes to the screen from the first to the last
+    // 16 pixels of the part shown that differ from what it showed (kept
+    // since the last whole picture).
+    const ScreenRect before = source();
+    const bool changed = core_.present(m, [&](int first, int count) {
         const SDL_Rect area{0, first, kWidth, count};
         const auto& rgb = core_.image().rgb;
         if (!direct_) {
@@ -448,14 +452,13 @@ void WindowFrontend::present(pc98::Machine& m) {
             changed_rows_.push_back(area);
             return;
         }
-        // Written directly, a row goes to the screen from the first to the
-        // last 16 pixels that differ from what it showed.
         constexpr std::size_t kRow = kWidth * 3, kStep = 16 * 3;
+        const std::size_t lo = static_cast<std::size_t>(before.x / 16) * kStep;
+        const std::size_t hi = std::min(static_cast<std::size_t>((before.x + before.w + 15) / 16) * kStep, kRow);
         shown_rgb_.resize(rgb.size());
-        for (int y = first; y < first + count; ++y) {
+        for (int y = std::max(first, before.y), end = std::min(first + count, before.y + before.h); y < end; ++y) {
             const std::uint8_t* now = &rgb[static_cast<std::size_t>(y) * kRow];
             std::uint8_t* was = &shown_rgb_[static_cast<std::size_t>(y) * kRow];
-            if (std::memcmp(now, was, kRow) == 0) continue;
             const auto same = [&](std::size_t at) {  // 16 pixels, as six words
                 std::uint64_t p[kStep / 8], q[kStep / 8];
                 std::memcpy(p, now + at, kStep), std::memcpy(q, was + at, kStep);
@@ -463,8 +466,9 @@ void WindowFrontend::present(pc98::Machine& m) {
                 for (std::size_t i = 0; i < kStep / 8; ++i) differ |= p[i] ^ q[i];
                 return differ == 0;
             };
-            std::size_t a = 0, b = kRow;
-            while (same(a)) a += kStep;
+            std::size_t a = lo, b = hi;
+            while (a < hi && same(a)) a += kStep;
+            if (a == hi) continue;
             while (same(b - kStep)) b -= kStep;
             std::memcpy(was + a, now + a, b - a);
             changed_rows_.push_back(SDL_Rect{static_cast<int>(a / 3), y, static_cast<int>((b - a) / 3), 1});
@@ -489,6 +493,7 @@ void WindowFrontend::present(pc98::Machine& m) {
         if (direct_) {
             SDL_RenderFlush(renderer_.get());
             draw_picture(l, shown, SDL_Rect{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()});
+            shown_rgb_ = core_.image().rgb;
         } else {
             SDL_RenderClear(renderer_.get());
             SDL_RenderCopy(renderer_.get(), texture_.get(), &from, &l.picture);
