@@ -293,6 +293,42 @@ eachBrowser((browser) => {
     await page.close();
   });
 
+  test('the calculator is drawn before the program is there, and keys and taps meanwhile are typed in order', async () => {
+    // The buttons' places, from a page whose program has told them.
+    const shown = await browser.page();
+    const places = await shown.evaluate(() => Object.fromEntries([...document.querySelectorAll('#buttons .key')]
+      .map((b) => { const r = b.getBoundingClientRect(); return [b.textContent.split(',')[0], [r.x + r.width / 2, r.y + r.height / 2]]; })));
+    await shown.close();
+    const slow = await slowSite();
+    try {
+      const page = await browser.newPage();
+      await page.goto(slow.base);
+      await page.waitForFunction(() => document.getElementById('progress').value > 0.2);
+      assert.equal(await page.evaluate(() => window.zqcalc), undefined);
+      // The canvas holds the calculator: its grey ground and more.
+      const colours = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const seen = new Set();
+        for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+        return seen.size;
+      });
+      assert.ok(colours >= 4, `${colours} colours on the canvas`);
+      await page.keyboard.type('4');
+      await page.raw.mouse.click(...places['×']);
+      await page.keyboard.type('2');
+      await page.raw.mouse.click(...places['＝']);
+      slow.release();
+      await ready(page);
+      await page.evaluate(() => window.zqcalc.type(''));
+      assert.equal((await state(page)).display, '8.');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    } finally {
+      slow.close();
+    }
+  });
+
   test('the page says it is loading, with its progress, before the program is there', async () => {
     const slow = await slowSite();
     try {
