@@ -173,6 +173,23 @@ describe('the picture', () => {
       await page.close();
     }
   });
+  test('is not drawn before the program where the program\'s first frame is another: a memory kept from the last run', async () => {
+    const page = await browser.newPage({fresh: true});
+    await page.raw.addInitScript(() => localStorage.setItem('zqcalc.values', 'tax 9\nmemory 5.\n'));
+    let release;
+    const withheld = new Promise((r) => { release = r; });
+    await page.raw.route('**/program.wasm', async (route) => { await withheld; await route.continue(); });
+    await page.goto(browser.base);
+    await page.waitForFunction(() => document.getElementById('progress').value > 0 || window.zqcalcFirst);
+    assert.ok(await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return c.getContext('2d').getImageData(0, 0, c.width, c.height).data.every((v, i) => i % 4 === 3 || v === 0);
+    }), 'the canvas is blank');
+    release();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'yes');
+    assert.equal((await state(page)).memory, '5.');
+    await page.close();
+  });
   test('comes before the rest of the glyphs, and waits for them where it needs one of them', async () => {
     const page = await browser.newPage({fresh: true});
     let release;
