@@ -21,10 +21,29 @@ static void put_digit(int x, int y, int fno)
 // The memory text ends in column lx+38 and is at most as long as a register text.
 enum { LONGEST_REGISTER_TEXT = 17 };
 
+// A value in exponent form stays whole in its register, so that every later
+// repaint and every calculation with it sees the exponent; only the mantissa
+// drawn is cut. It locks the calculator with the indicator shown until AC or
+// CE, whichever register is on the display meanwhile. A fixed-form value
+// keeps the twelve characters shown.
+void ZQcal_degit_state(void)
+{
+    char* reg = ZQcal_d_mode ? ZQcal_acc : ZQcal_ent;
+    size_t kept = 0;  // as much of the register as the paint reads
+    while (kept < LONGEST_REGISTER_TEXT && reg[kept] != 0) kept++;
+    if (std::memchr(reg, 'e', kept)) {
+        ZQcal_err = 1;
+        ZQcal_err_mark = 1;
+    } else if (std::strlen(reg) > 11) {
+        reg[12] = 0;
+    }
+}
+
 void ZQcal_degit(void)
 {
     const int g = ZQd_gy_line;
     char* reg = ZQcal_d_mode ? ZQcal_acc : ZQcal_ent;
+    ZQcal_degit_state();
 
     zq_cls_box(lx + 39 - LONGEST_REGISTER_TEXT, ly + 1, lx + 40, ly + 1);
     zq_gboxf(8 * lx + 17, g * ly - 1, 8 * lx + 204, g * (ly + 3) - 7, ZQca[0]);
@@ -33,27 +52,18 @@ void ZQcal_degit(void)
     ZQa_putstr(lx + 28 + (11 - len), ly + 1, ZQd_sys[ZQS_TEXT_COLOR], ZQd_sys[ZQS_TEXT_ATTR], ZQcal_mem);
     if (std::strcmp(ZQcal_mem, "0.") != 0) ZQcal_putf(lx + 19, ly, 24);
 
-    // A value in exponent form stays whole in its register, so that every
-    // later repaint and every calculation with it sees the exponent; only the
-    // mantissa drawn is cut. It locks the calculator with the indicator shown
-    // until AC or CE, whichever register is on the display meanwhile.
     zq_cls_box(lx + 4, ly + 1, lx + 18, ly + 1);
-    char num[18];
+    char num[LONGEST_REGISTER_TEXT + 1];
     size_t kept = 0;  // as much of the register as num holds
     while (kept < sizeof num - 1 && reg[kept] != 0) kept++;
     std::memcpy(num, reg, kept);
     num[kept] = 0;
     char* e = std::strchr(num, 'e');
     if (e) {
-        ZQcal_err = 1;
-        ZQcal_err_mark = 1;
         ZQcal_putf(lx + 5, ly, 25);
         ZQa_putstr(lx + 7, ly + 1, ZQd_sys[ZQS_TEXT_COLOR], ZQd_sys[ZQS_TEXT_ATTR], e + 1);
         *e = 0;
         if (std::strlen(num) > 10) num[11] = 0;
-    } else if (std::strlen(reg) > 11) {
-        reg[12] = 0;  // a fixed-form value keeps the twelve characters shown
-        num[12] = 0;
     }
 
     const char* p = num;

@@ -162,7 +162,6 @@ int ZQcal_keyin(int nkey)
             if (dl != 0) {
                 ret = n;
             } else {
-                ZQcal_putf(lx + 23, ly, n - 2);
                 ZQcal_show_button(n, 1);
                 ZQcal_ope = n;
             }
@@ -171,9 +170,13 @@ int ZQcal_keyin(int nkey)
             ret = ZQO_EQUALS;
         }
         // The panel painted once per key: a digit or the point is shown by
-        // this paint, with nothing in between that reads the panel.
+        // this paint; a key handed back is shown by the caller's paint after
+        // its work, with nothing in between that reads the panel.
+        if (ret != -1) {
+            ZQcal_degit_state();
+            return ret;
+        }
         ZQcal_degit();
-        if (ret != -1) return ret;
     }
 }
 

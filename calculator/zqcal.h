@@ -100,7 +100,10 @@ int ZQcal_try_formula(const char* src, const char* typed, char* shown, int* tax)
 void ZQcal_formula_reset(void);
 void ZQcal_font_set(void);
 void ZQcal_putf(int x, int y, int fno);
+// The panel painted from the registers; ZQcal_degit_state makes only the
+// paint's changes to the registers and the error state, without drawing.
 void ZQcal_degit(void);
+void ZQcal_degit_state(void);
 void disp_ZQcal(void);
 void ZQcal_win(void);
 void ZQcal_bottan(int typ, int gx, int gy, int rev);

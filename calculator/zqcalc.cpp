@@ -112,18 +112,12 @@ int ZQcal_main(void)
         case ZQO_MINUS:
         case ZQO_PLUS:
         case ZQO_TIMES:
-        case ZQO_DIVIDE: {
-            const int x0 = (lx + 20) * 8 + 1, x1 = (lx + 21) * 8 + 4;
-            const int x2 = (lx + 22) * 8 + 1, x3 = (lx + 23) * 8 + 4;
-            const int y0 = ZQd_gy_line * ly, y1 = ZQd_gy_line * ly + 15;
-            zq_gboxf(x0, y0, x1, y1, ZQca[0]);
-            zq_gboxf(x2, y0, x3, y1, ZQca[0]);
-            ZQcal_putf(lx + 23, ly, n - 2);
+        case ZQO_DIVIDE:
+            // The operator's glyph is shown by the paint at the loop's top.
             ZQcal_show_button(n, 1);
             ZQcal_comp(ZQcal_ent);
             ZQcal_ope = n;
             break;
-        }
         case ZQO_EQUALS:
             ZQcal_show_button(ZQO_EQUALS, 1);
             if (ZQcal_ope == ZQO_EQUALS) {
