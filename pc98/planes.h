@@ -33,6 +33,9 @@ public:
         return padded()[p].bytes;
     }
     const Plane& operator[](int p) const { return padded()[p].bytes; }
+    // Whether no plane was ever handed out for writing: every byte is zero,
+    // and reading it need not touch (and map in) the bank's memory.
+    bool still_zero() const { return zero_; }
     // Whether n bytes at `data` lie within or across the bank's planes.
     bool overlaps(const std::uint8_t* data, std::size_t n) const;
     // Every plane back to zeros; a bank never reached for writing is still.

@@ -303,6 +303,8 @@ void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {
     const PlaneBank& bank = s.banks[s.drawn_bank];
     if (s.grcg.on() && !s.grcg.rmw()) {
         for (std::uint32_t i = 0; i < n; ++i) bytes[i] = s.grcg.read(bank, pa.offset + i, pa.plane);
+    } else if (bank.still_zero()) {
+        std::memset(bytes, 0, n);
     } else {
         std::memcpy(bytes, bank[pa.plane].data() + pa.offset, n);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "pc98/machine.h"
 
@@ -80,6 +81,25 @@ TEST(VideoMemory, PlaneWindowsAndBanks) {
     // Memory beside the windows is plain RAM.
     m.write8(0xA400, 0, 0x99);
     EXPECT_EQ(m.read8(0xA400, 0), 0x99);
+}
+
+// A block read of a plane: zeros from a bank never drawn on, the drawn bytes
+// once it is, each bank apart.
+TEST(VideoMemory, BlockReadsOfPlanes) {
+    Machine m;
+    std::uint8_t got[4];
+    std::memset(got, 0x55, sizeof got);
+    m.copy_from(0xB000, 0x100, got, sizeof got);
+    for (std::uint8_t b : got) EXPECT_EQ(b, 0);
+    m.out(0xA6, 1);
+    m.write8(0xB000, 0x101, 0x3C);
+    m.copy_from(0xB000, 0x100, got, sizeof got);
+    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[1], 0x3C);
+    m.out(0xA6, 0);
+    std::memset(got, 0x55, sizeof got);
+    m.copy_from(0xB000, 0x100, got, sizeof got);
+    for (std::uint8_t b : got) EXPECT_EQ(b, 0);
 }
 
 TEST(VideoDirtyRows, MarksWhatTheScreenShows) {
