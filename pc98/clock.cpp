@@ -59,7 +59,7 @@ Clock::Clock() { use_virtual(DateTime{}); }
 void Clock::use_virtual(const DateTime& start) {
     virtual_ = true;
     virtual_now_ = 0;
-    start_ = start;
+    start_at(start);
 }
 
 void Clock::use_real() {
@@ -70,7 +70,12 @@ void Clock::use_real() {
     const auto whole = std::chrono::duration_cast<std::chrono::seconds>(wall);
     const std::int64_t fraction_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wall - whole).count();
     real_origin_ns_ = steady_ns() - fraction_ns;
-    start_ = host_local_time(static_cast<std::int64_t>(whole.count()));
+    start_at(host_local_time(static_cast<std::int64_t>(whole.count())));
+}
+
+void Clock::start_at(const DateTime& start) {
+    start_seconds_ = seconds_of(start);
+    read_seconds_ = INT64_MIN;
 }
 
 DateTime Clock::host_local_time(std::int64_t unix_seconds) {
@@ -95,7 +100,14 @@ void Clock::advance(Micros delta) {
 
 DateTime Clock::local_time() const {
     const Micros t = now();
-    return civil_from_seconds(seconds_of(start_) + t / 1000000, static_cast<int>(t / 10000 % 100));
+    const std::int64_t secs = start_seconds_ + t / 1000000;
+    if (secs != read_seconds_) {
+        read_ = civil_from_seconds(secs, 0);
+        read_seconds_ = secs;
+    }
+    DateTime d = read_;
+    d.hundredths = static_cast<int>(t / 10000 % 100);
+    return d;
 }
 
 }  // namespace pc98

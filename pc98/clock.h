@@ -34,8 +34,14 @@ public:
 private:
     bool virtual_ = true;
     Micros virtual_now_ = 0;
-    DateTime start_{};
+    void start_at(const DateTime& start);
+
+    std::int64_t start_seconds_ = 0;  // the wall clock at power-on, seconds since 1970
     std::int64_t real_origin_ns_ = 0;
+    // The date and time of the second last read: a key wait asks for it on
+    // every key, and it changes once a second.
+    mutable std::int64_t read_seconds_ = INT64_MIN;
+    mutable DateTime read_{};
 };
 
 }  // namespace pc98

@@ -59,6 +59,23 @@ TEST(DosClock, DateAndTimeFromTheMachineClock) {
     EXPECT_EQ(d.dh(), 1);
     EXPECT_EQ(d.dl(), 1);
     EXPECT_EQ(d.al(), 6);  // Saturday
+
+    // Read again and again as a key wait does: each read of its own second.
+    m.clock().use_virtual(DateTime{1999, 12, 31, 23, 59, 58});
+    const struct {
+        Micros step;
+        int day, hour, second, hundredths;
+    } reads[] = {{500'000, 31, 23, 58, 50}, {0, 31, 23, 58, 50}, {490'000, 31, 23, 58, 99},
+                 {10'000, 31, 23, 59, 0}, {1'000'000, 1, 0, 0, 0}, {990'000, 1, 0, 0, 99}};
+    for (const auto& r : reads) {
+        m.clock().advance(r.step);
+        t = dos(m, 0x2C00);
+        d = dos(m, 0x2A00);
+        EXPECT_EQ(d.dl(), r.day);
+        EXPECT_EQ(t.ch(), r.hour);
+        EXPECT_EQ(t.dh(), r.second);
+        EXPECT_EQ(t.dl(), r.hundredths);
+    }
 }
 
 TEST(DosVectors, SetGetAndTheStartValues) {
