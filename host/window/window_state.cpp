@@ -196,9 +196,8 @@ int ViewScales::fitting(int area_w, int area_h, int w, int h) {
 }
 
 int ViewScales::first(int area_w, int area_h, int w, int h, int calculator_h) {
-    const int room = area_h - kTitleBarAllowance;
     int s = fitting(area_w, area_h, w, h);
-    while (s > 1 && (w * s + kSidesAllowance > area_w || calculator_h * s * 100 > room * 72 || h * s * 10 > room * 9)) {
+    while (s > 1 && (w * s + kSidesAllowance > area_w || calculator_h * s * 100 > area_h * 71 || h * s * 10 > area_h * 9)) {
         --s;
     }
     return s;

@@ -237,7 +237,7 @@ TEST_F(WindowOnADesktop, EachViewKeepsItsScaleLimitedByItsOwnSize) {
         {"1920x1080", "compact 3\n", 1017, 777, "compact 3\n"},
         {"1366x768", "compact 3\n", 678, 518, "compact 3\n"},  // 3 does not fit; still kept for a larger one
         {"1920x1080", "scale 1\n", 678, 518, "scale 1\n"},     // the full view's scale is not the compact one's
-        {"1920x1080", nullptr, 678, 518, nullptr},              // a first run: 3 would be over 0.72 of the height
+        {"1920x1080", nullptr, 678, 518, nullptr},              // a first run: 3 would be over 0.71 of the height
         {"1366x768", nullptr, 678, 518, nullptr},               // and 2 is not on 768 lines
     };
     for (const auto& c : cases) {

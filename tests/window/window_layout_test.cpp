@@ -16,8 +16,8 @@ namespace {
 TEST(WindowScale, LargestWholeScaleThatFitsAndTheFirstRunsOnTheWorkArea) {
     // The calculator is 259 pixels high a scale; the full view 640 x 400, the
     // compact one 339 x 259. A first run's scale fits with the frame's sides,
-    // the calculator at most 0.72 and the view at most 0.9 of the height
-    // below the title bar.
+    // the calculator at most 0.71 and the view at most 0.9 of the work area's
+    // height.
     const struct {
         int w, h, pw, ph, fitting, first;
     } cases[] = {
@@ -26,9 +26,10 @@ TEST(WindowScale, LargestWholeScaleThatFitsAndTheFirstRunsOnTheWorkArea) {
         {3840, 2160, 640, 400, 5, 4},  // 5 would be 2000 of 2112 lines
         {2560, 1440, 640, 480, 2, 2}, {800, 600, 640, 400, 1, 1}, {320, 200, 640, 400, 1, 1},
         {1920, 1080, 1080, 400, 1, 1},
-        {1366, 768, 339, 259, 2, 2},    // 518 of the 720 lines below the title bar
-        {1366, 740, 339, 259, 2, 1},    // a panel takes 28 of them: 518 is more than 0.72
-        {1920, 1080, 339, 259, 3, 2},   // 777 of 1032 is more than 0.72
+        {1366, 768, 339, 259, 2, 2},    // 518 of 768 lines
+        {1366, 730, 339, 259, 2, 2},    // with a panel of 38 lines, still at most 0.71
+        {1366, 728, 339, 259, 2, 1},    // with one of 40, 518 is more than 0.71
+        {1920, 1080, 339, 259, 3, 2},   // 777 of 1080 is more than 0.71
         {3840, 2160, 339, 259, 8, 5},
     };
     for (const auto& c : cases) {
@@ -162,8 +163,8 @@ TEST(WindowView, SizesZoomAndViewsOnAWorkArea) {
     using P = std::pair<int, int>;
 
     // First runs: each view at the largest scale that fits with its frame,
-    // the calculator at most 0.72 and the window at most 0.9 of the height
-    // below the title bar.
+    // the calculator at most 0.71 and the window at most 0.9 of the work
+    // area's height.
     const struct {
         bool compact;
         SDL_Point area;
