@@ -113,15 +113,19 @@ void FrontendCore::key_wait(const pc98::Machine& m) {
 
 bool FrontendCore::hand_over(pc98::Machine& m, std::uint16_t typed, std::uint8_t shift) {
     const std::uint16_t code = key_for_calculator(typed);
-    std::optional<CalculatorState> before;
-    if (tape_) before = calculator_state();
-    m.keyboard().set_shift_state(shift);
-    if (!m.keyboard().push_key(code)) return false;
-    note(ScriptStep::key(code));
-    if (tape_) {
-        handed_ = code;
-        before_ = std::move(*before);
+    pc98::Keyboard& keyboard = m.keyboard();
+    if (!tape_) {
+        keyboard.set_shift_state(shift);
+        if (!keyboard.push_key(code)) return false;
+        note(ScriptStep::key(code));
+        return true;
     }
+    CalculatorState before = calculator_state();
+    keyboard.set_shift_state(shift);
+    if (!keyboard.push_key(code)) return false;
+    note(ScriptStep::key(code));
+    handed_ = code;
+    before_ = std::move(before);
     return true;
 }
 

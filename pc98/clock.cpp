@@ -89,10 +89,7 @@ DateTime Clock::host_local_time() { return host_local_time(static_cast<std::int6
 
 bool Clock::is_virtual() const { return virtual_; }
 
-Micros Clock::now() const {
-    if (virtual_) return virtual_now_;
-    return (steady_ns() - real_origin_ns_) / 1000;
-}
+Micros Clock::real_now() const { return (steady_ns() - real_origin_ns_) / 1000; }
 
 void Clock::advance(Micros delta) {
     if (virtual_ && delta > 0) virtual_now_ += delta;

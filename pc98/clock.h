@@ -23,7 +23,7 @@ public:
     void use_real();                          // host steady clock and host local time
     bool is_virtual() const;
 
-    Micros now() const;         // microseconds since power-on
+    Micros now() const { return virtual_ ? virtual_now_ : real_now(); }  // microseconds since power-on
     void advance(Micros delta);  // virtual: moves time on; real: no effect
     DateTime local_time() const;  // wall clock at now(), weekday computed
 
@@ -32,6 +32,7 @@ public:
     static DateTime host_local_time(std::int64_t unix_seconds);
 
 private:
+    Micros real_now() const;
     bool virtual_ = true;
     Micros virtual_now_ = 0;
     void start_at(const DateTime& start);

@@ -52,9 +52,11 @@ bool Keyboard::peek_key(std::uint16_t& code) const {
 }
 
 bool Keyboard::take_key(std::uint16_t& code) {
-    if (!peek_key(code)) return false;
     const std::uint8_t count = m_.read8(0, kKeyCount);
-    m_.write16(0, kKeyHead, next_slot(m_.read16(0, kKeyHead)));
+    if (count == 0) return false;
+    const std::uint16_t head = m_.read16(0, kKeyHead);
+    code = m_.read16(0, slot(head));
+    m_.write16(0, kKeyHead, next_slot(head));
     m_.write8(0, kKeyCount, static_cast<std::uint8_t>(count > kKeyBufferSlots ? kKeyBufferSlots - 1 : count - 1));
     return true;
 }

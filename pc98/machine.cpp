@@ -39,7 +39,7 @@ std::uint8_t Machine::read8_high(std::uint32_t a) {
     return ram_[a];
 }
 
-std::uint16_t Machine::read16(std::uint16_t seg, std::uint16_t off) {
+std::uint16_t Machine::read16_bytes(std::uint16_t seg, std::uint16_t off) {
     const std::uint8_t lo = read8(seg, off);
     const std::uint8_t hi = read8(seg, static_cast<std::uint16_t>(off + 1));
     return static_cast<std::uint16_t>(lo | (hi << 8));
@@ -62,12 +62,7 @@ void Machine::install_resident(std::uint8_t vector, Resident handler) {
     residents_.emplace_back(vector, std::move(handler));
 }
 
-void Machine::intr(std::uint8_t vector, Regs& r) {
-    const Regs asked = r;
-    if (!answer(vector, r)) trace_.call(vector, asked);
-}
-
-bool Machine::answer(std::uint8_t vector, Regs& r) {
+inline bool Machine::answer(std::uint8_t vector, Regs& r) {
     // The latest resident hooked into a vector sees the call first.
     for (auto it = residents_.rbegin(); it != residents_.rend(); ++it) {
         if (it->first == vector && it->second(*this, r)) return true;
@@ -81,11 +76,14 @@ bool Machine::answer(std::uint8_t vector, Regs& r) {
     }
 }
 
+void Machine::intr(std::uint8_t vector, Regs& r) {
+    const Regs asked = r;
+    if (!answer(vector, r)) trace_.call(vector, asked);
+}
+
 const Unanswered& Machine::unanswered() const { return trace_.counts(); }
 const PortMap& Machine::ports() const { return ports_; }
 
-bool Machine::interrupt_flag() const { return interrupt_flag_; }
-void Machine::set_interrupt_flag(bool enabled) { interrupt_flag_ = enabled; }
 
 void Machine::delay_loop(std::uint32_t iterations) {
     const std::int64_t nanos = static_cast<std::int64_t>(iterations) * kDelayLoopNanos;
@@ -120,16 +118,10 @@ void Machine::poll_empty() {
     }
 }
 
-Clock& Machine::clock() { return clock_; }
-Video& Machine::video() { return video_; }
-Keyboard& Machine::keyboard() { return keyboard_; }
 Dos& Machine::dos() { return dos_; }
 Beeper& Machine::beeper() { return beeper_; }
 CrtBios& Machine::crt_bios() { return crt_bios_; }
 const CrtBios& Machine::crt_bios() const { return crt_bios_; }
-const Clock& Machine::clock() const { return clock_; }
-const Video& Machine::video() const { return video_; }
-const Keyboard& Machine::keyboard() const { return keyboard_; }
 const Dos& Machine::dos() const { return dos_; }
 const Beeper& Machine::beeper() const { return beeper_; }
 

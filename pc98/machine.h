@@ -128,6 +128,7 @@ private:
     void bind_ports();  // io_map.cpp
     bool answer(std::uint8_t vector, Regs& r);
     std::uint8_t read8_high(std::uint32_t linear);
+    std::uint16_t read16_bytes(std::uint16_t seg, std::uint16_t off);
     void write16_bytes(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
     void rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                  std::uint32_t n, std::uint32_t rows, std::uint32_t step);
@@ -154,10 +155,25 @@ private:
     bool stop_requested_ = false;
 };
 
+inline Clock& Machine::clock() { return clock_; }
+inline Video& Machine::video() { return video_; }
+inline const Video& Machine::video() const { return video_; }
+inline bool Machine::interrupt_flag() const { return interrupt_flag_; }
+inline void Machine::set_interrupt_flag(bool enabled) { interrupt_flag_ = enabled; }
+inline Keyboard& Machine::keyboard() { return keyboard_; }
+inline const Clock& Machine::clock() const { return clock_; }
+inline const Keyboard& Machine::keyboard() const { return keyboard_; }
+
 // The single accesses: conventional memory directly, the rest decoded.
 inline std::uint8_t Machine::read8(std::uint16_t seg, std::uint16_t off) {
     const std::uint32_t a = linear(seg, off);
     return a < kVideoStart ? ram_[a] : read8_high(a);
+}
+
+inline std::uint16_t Machine::read16(std::uint16_t seg, std::uint16_t off) {
+    const std::uint32_t a = linear(seg, off);
+    if (off != 0xFFFF && a + 1 < kVideoStart) return static_cast<std::uint16_t>(ram_[a] | (ram_[a + 1] << 8));
+    return read16_bytes(seg, off);
 }
 
 inline void Machine::write8(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
