@@ -24,6 +24,8 @@ inline void movedata(unsigned src_seg, unsigned src_off, unsigned dst_seg, unsig
 inline void poke_bytes(unsigned seg, unsigned off, const unsigned char* src, unsigned n) { pc98::machine().copy_to(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), src, n); }
 inline void poke_rows(unsigned seg, unsigned off, unsigned stride, const unsigned char* src, unsigned n, unsigned rows) { pc98::machine().copy_rows_to(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), stride, src, n, rows); }
 inline void poke_pattern(unsigned seg, unsigned off, unsigned stride, const unsigned char* src, unsigned n, unsigned rows) { pc98::machine().repeat_rows_to(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), stride, src, n, rows); }
+// poke_span: rows of `words` words, the first `first`, those between FFFFh, the last `last`.
+inline void poke_span(unsigned seg, unsigned off, unsigned stride, unsigned words, unsigned first, unsigned last, unsigned rows) { pc98::machine().span_rows_to(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), stride, words, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last), rows); }
 inline void peek_bytes(unsigned seg, unsigned off, unsigned char* dst, unsigned n) { pc98::machine().copy_from(static_cast<std::uint16_t>(seg), static_cast<std::uint16_t>(off), dst, n); }
 inline std::uint8_t inportb(unsigned port) { return pc98::machine().in(static_cast<std::uint16_t>(port)); }
 inline void outportb(unsigned port, unsigned v) { pc98::machine().out(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(v)); }

@@ -1,7 +1,5 @@
 // Lines and boxes on the graphics planes: spans and vertical runs through the
 // graphic charger, slanted lines by the graphics GDC.
-#include <cstring>
-
 #include "device/machine_io.h"
 #include "device/zq_data.h"
 
@@ -98,22 +96,14 @@ static int gr_arg(short* x1, short* y1, short* x2, short* y2)
 // edges (the leftmost pixel in bit 7 of the word's first byte).
 static void spans(int ya, int yb, int xa, int xb)
 {
-    unsigned char row[80];
     int first = 2 * (xa / 16), last = 2 * (xb / 16);
     unsigned lmask = left_mask[xa % 16];
     unsigned rmask = ~left_mask[xb % 16 + 1] & 0xFFFF;
-    int n = last - first + 2;
 
-    // FFFFh in every word, the edge masks on the first and the last
-    static const unsigned char ones[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    if (n <= 8) std::memcpy(row, ones, 8);
-    else std::memset(row, 0xFF, (size_t)n);
-    row[0] &= (unsigned char)(lmask & 0xFF);
-    row[1] &= (unsigned char)(lmask >> 8);
-    row[n - 2] &= (unsigned char)(rmask & 0xFF);
-    row[n - 1] &= (unsigned char)(rmask >> 8);
-    // with the charger on, a write to plane 0 colours every plane
-    poke_pattern(PLANE0_SEG, (unsigned)(80 * ya + first), 80, row, (unsigned)n, (unsigned)(yb - ya + 1));
+    // FFFFh in every word, the edge masks on the first and the last; with
+    // the charger on, a write to plane 0 colours every plane
+    poke_span(PLANE0_SEG, (unsigned)(80 * ya + first), 80, (unsigned)((last - first) / 2 + 1), lmask, rmask,
+              (unsigned)(yb - ya + 1));
 }
 
 static void span(int y, int xa, int xb)

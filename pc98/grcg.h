@@ -63,6 +63,10 @@ public:
     // each run `step` bytes after the last one's (0: the same bytes again).
     void write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
                     std::uint32_t n, std::uint32_t rows, std::uint32_t step) const;
+    // Runs of `words` words `stride` apart: the first word `first`, those
+    // between FFFFh, the last `last` (one word: first AND last).
+    void write_span_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, std::uint32_t words,
+                         std::uint16_t first, std::uint16_t last, std::uint32_t rows) const;
 
 private:
     unsigned enabled() const { return ~mode_ & 0x0Fu; }  // planes the writes reach, one bit each

@@ -404,4 +404,51 @@ inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_
     }
 }
 
+inline void Grcg::write_span_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, std::uint32_t words,
+                                  std::uint16_t first, std::uint16_t last, std::uint32_t rows) const {
+    using namespace grcg_runs;
+    if (rows == 0 || words == 0) return;
+    if (const int colour = solid_colour(); colour >= 0 && rmw() && 2 * words <= kBytesPerRow) {
+        // The run's bytes with the whole words between the edges as two
+        // (FFh runs of any length make a span alike), then moved out.
+        std::uint8_t edge[6];
+        std::uint32_t n = 2;
+        if (words == 1) {
+            const auto w = static_cast<std::uint16_t>(first & last);
+            edge[0] = static_cast<std::uint8_t>(w);
+            edge[1] = static_cast<std::uint8_t>(w >> 8);
+        } else {
+            edge[0] = static_cast<std::uint8_t>(first);
+            edge[1] = static_cast<std::uint8_t>(first >> 8);
+            if (words > 2) {
+                edge[n++] = 0xFF;
+                edge[n++] = 0xFF;
+            }
+            edge[n++] = static_cast<std::uint8_t>(last);
+            edge[n++] = static_cast<std::uint8_t>(last >> 8);
+        }
+        if (Span sp; span_of(edge, n, sp)) {
+            if (words > 2) {
+                const std::uint32_t more = 2 * (words - 3);  // whole bytes beyond the two kept
+                sp.whole_n += more;
+                if (sp.right_mask != 0) sp.right += more;
+            }
+            const std::array<std::uint8_t*, kPlanes> plane{bank[0].data() + offset, bank[1].data() + offset,
+                                                           bank[2].data() + offset, bank[3].data() + offset};
+            kSpanRowsIn[static_cast<unsigned>(colour)](plane, stride, sp, rows);
+            return;
+        }
+    }
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const std::uint32_t o = offset + r * stride;
+        if (words == 1) {
+            write16(bank, o, static_cast<std::uint16_t>(first & last));
+            continue;
+        }
+        write16(bank, o, first);
+        fill16(bank, o + 2, 0xFFFF, words - 2);
+        write16(bank, o + 2 * words - 2, last);
+    }
+}
+
 }  // namespace pc98

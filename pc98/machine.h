@@ -77,6 +77,11 @@ public:
                       std::uint32_t n, std::uint32_t rows);
     void repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                         std::uint32_t n, std::uint32_t rows);
+    // `rows` runs of `words` words, `stride` bytes apart: the first word
+    // `first`, the words between FFFFh, the last `last` (one word: first AND
+    // last). As repeat_rows_to with those bytes (a line's or a box's rows).
+    void span_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, std::uint32_t words,
+                      std::uint16_t first, std::uint16_t last, std::uint32_t rows);
 
     // I/O ports. A port no chip answers reads FFh and ignores writes.
     std::uint8_t in(std::uint16_t port);
@@ -215,6 +220,27 @@ inline void Machine::copy_rows_to(std::uint16_t seg, std::uint16_t off, std::uin
 inline void Machine::repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride,
                                     const std::uint8_t* bytes, std::uint32_t n, std::uint32_t rows) {
     rows_to(seg, off, stride, bytes, n, rows, 0);
+}
+
+inline void Machine::span_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, std::uint32_t words,
+                                  std::uint16_t first, std::uint16_t last, std::uint32_t rows) {
+    if (rows == 0 || words == 0) return;
+    const std::uint32_t n = 2 * words;
+    const std::uint32_t a = linear(seg, off);
+    const std::uint64_t span = std::uint64_t{stride} * (rows - 1) + n;
+    if (span <= 0x10000u - off && span <= Video::region_end(a) - a && Video::claims(a) &&
+        video_.write_span_rows(a, stride, words, first, last, rows))
+        return;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const auto o = static_cast<std::uint16_t>(off + r * stride);
+        if (words == 1) {
+            write16(seg, o, static_cast<std::uint16_t>(first & last));
+            continue;
+        }
+        write16(seg, o, first);
+        fill16(seg, static_cast<std::uint16_t>(o + 2), 0xFFFF, words - 2);
+        write16(seg, static_cast<std::uint16_t>(o + n - 2), last);
+    }
 }
 
 inline void Machine::out(std::uint16_t port, std::uint8_t value) {

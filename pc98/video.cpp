@@ -279,14 +279,29 @@ void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t
         return;
     }
     s.grcg.write_rows(s.banks[s.drawn_bank], pa.offset, stride, bytes, n, rows, step);
-    const std::uint32_t column = pa.offset % kBytesPerRow;
+    mark_rows_written(pa.offset, stride, n, rows);
+}
+
+bool Video::write_span_rows(std::uint32_t a, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
+                            std::uint16_t last, std::uint32_t rows) {
+    State& s = *s_;
+    const PlaneAddress pa = plane_address(a);
+    if (pa.plane < 0 || !s.grcg.on()) return false;
+    s.grcg.write_span_rows(s.banks[s.drawn_bank], pa.offset, stride, words, first, last, rows);
+    mark_rows_written(pa.offset, stride, 2 * words, rows);
+    return true;
+}
+
+void Video::mark_rows_written(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows) {
+    State& s = *s_;
+    const std::uint32_t column = offset % kBytesPerRow;
     if (s.drawn_bank == s.displayed_bank && stride == kBytesPerRow && column + n <= kBytesPerRow) {
         // A bitmap's rows on successive pixel rows: the same columns in each.
-        const std::uint32_t y = pa.offset / kBytesPerRow;
+        const std::uint32_t y = offset / kBytesPerRow;
         if (y < kScreenHeight) s.changes.mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
         return;
     }
-    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(pa.offset + r * stride, n);
+    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(offset + r * stride, n);
 }
 
 void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {

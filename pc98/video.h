@@ -66,6 +66,10 @@ public:
     // bytes of each block `step` after the last one's (0: the same again).
     void write_rows(std::uint32_t linear, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
                     std::uint32_t rows, std::uint32_t step);
+    // Machine::span_rows_to's rows while the charger is on in the planes;
+    // false (nothing written) otherwise.
+    bool write_span_rows(std::uint32_t linear, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
+                         std::uint16_t last, std::uint32_t rows);
 
     // ---- what the CRT BIOS sets
     void set_row_lines(int lines);  // raster lines per text row: 16 (25 rows) or 20 (20 rows)
@@ -101,6 +105,8 @@ public:
     DirtyArea take_dirty_area();
 
 private:
+    // The dirty marks of `rows` runs of n plane bytes, `stride` apart.
+    void mark_rows_written(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows);
     struct State;
     std::unique_ptr<State> s_;
 };
