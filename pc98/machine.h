@@ -228,9 +228,10 @@ inline void Machine::span_rows_to(std::uint16_t seg, std::uint16_t off, std::uin
     const std::uint32_t n = 2 * words;
     const std::uint32_t a = linear(seg, off);
     const std::uint64_t span = std::uint64_t{stride} * (rows - 1) + n;
-    if (span <= 0x10000u - off && span <= Video::region_end(a) - a && Video::claims(a) &&
-        video_.write_span_rows(a, stride, words, first, last, rows))
+    if (n <= kBytesPerRow && span <= 0x10000u - off && span <= Video::region_end(a) - a && Video::claims(a)) {
+        video_.write_span_rows(a, stride, words, first, last, rows);
         return;
+    }
     for (std::uint32_t r = 0; r < rows; ++r) {
         const auto o = static_cast<std::uint16_t>(off + r * stride);
         if (words == 1) {

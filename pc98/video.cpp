@@ -270,6 +270,18 @@ void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_
     s.mark_plane_bytes(pa.offset, n);
 }
 
+[[gnu::always_inline]] inline void Video::mark_rows_written(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows) {
+    State& s = *s_;
+    const std::uint32_t column = offset % kBytesPerRow;
+    if (s.drawn_bank == s.displayed_bank && stride == kBytesPerRow && column + n <= kBytesPerRow) {
+        // A bitmap's rows on successive pixel rows: the same columns in each.
+        const std::uint32_t y = offset / kBytesPerRow;
+        if (y < kScreenHeight) s.changes.mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
+        return;
+    }
+    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(offset + r * stride, n);
+}
+
 void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
                        std::uint32_t rows, std::uint32_t step) {
     State& s = *s_;
@@ -282,27 +294,26 @@ void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t
     mark_rows_written(pa.offset, stride, n, rows);
 }
 
-bool Video::write_span_rows(std::uint32_t a, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
+void Video::write_span_rows(std::uint32_t a, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
                             std::uint16_t last, std::uint32_t rows) {
     State& s = *s_;
     const PlaneAddress pa = plane_address(a);
-    if (pa.plane < 0 || !s.grcg.on()) return false;
-    s.grcg.write_span_rows(s.banks[s.drawn_bank], pa.offset, stride, words, first, last, rows);
-    mark_rows_written(pa.offset, stride, 2 * words, rows);
-    return true;
-}
-
-void Video::mark_rows_written(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows) {
-    State& s = *s_;
-    const std::uint32_t column = offset % kBytesPerRow;
-    if (s.drawn_bank == s.displayed_bank && stride == kBytesPerRow && column + n <= kBytesPerRow) {
-        // A bitmap's rows on successive pixel rows: the same columns in each.
-        const std::uint32_t y = offset / kBytesPerRow;
-        if (y < kScreenHeight) s.changes.mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
+    const std::uint32_t n = 2 * words;
+    if (pa.plane < 0 || !s.grcg.on()) {
+        // One row's bytes, put on every row.
+        std::uint8_t row[kBytesPerRow];
+        std::memset(row, 0xFF, n);
+        row[0] &= static_cast<std::uint8_t>(first);
+        row[1] &= static_cast<std::uint8_t>(first >> 8);
+        row[n - 2] &= static_cast<std::uint8_t>(last);
+        row[n - 1] &= static_cast<std::uint8_t>(last >> 8);
+        write_rows(a, stride, row, n, rows, 0);
         return;
     }
-    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(offset + r * stride, n);
+    s.grcg.write_span_rows(s.banks[s.drawn_bank], pa.offset, stride, words, first, last, rows);
+    mark_rows_written(pa.offset, stride, n, rows);
 }
+
 
 void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {
     const State& s = *s_;

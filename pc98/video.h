@@ -66,9 +66,8 @@ public:
     // bytes of each block `step` after the last one's (0: the same again).
     void write_rows(std::uint32_t linear, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,
                     std::uint32_t rows, std::uint32_t step);
-    // Machine::span_rows_to's rows while the charger is on in the planes;
-    // false (nothing written) otherwise.
-    bool write_span_rows(std::uint32_t linear, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
+    // Machine::span_rows_to's rows, at most a pixel row's bytes each.
+    void write_span_rows(std::uint32_t linear, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
                          std::uint16_t last, std::uint32_t rows);
 
     // ---- what the CRT BIOS sets
