@@ -404,30 +404,25 @@ inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_
     }
 }
 
-inline void Grcg::write_span_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, std::uint32_t words,
-                                  std::uint16_t first, std::uint16_t last, std::uint32_t rows) const {
+// Kept inline in the caller: its fixed cost is most of a short line's.
+[[gnu::always_inline]] inline void Grcg::write_span_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
+                                                         std::uint32_t words, std::uint16_t first, std::uint16_t last,
+                                                         std::uint32_t rows) const {
     using namespace grcg_runs;
     if (rows == 0 || words == 0) return;
     if (const int colour = solid_colour(); colour >= 0 && rmw() && 2 * words <= kBytesPerRow) {
         // The run's bytes with the whole words between the edges as two
         // (FFh runs of any length make a span alike), then moved out.
-        std::uint8_t edge[6];
-        std::uint32_t n = 2;
-        if (words == 1) {
-            const auto w = static_cast<std::uint16_t>(first & last);
-            edge[0] = static_cast<std::uint8_t>(w);
-            edge[1] = static_cast<std::uint8_t>(w >> 8);
-        } else {
-            edge[0] = static_cast<std::uint8_t>(first);
-            edge[1] = static_cast<std::uint8_t>(first >> 8);
-            if (words > 2) {
-                edge[n++] = 0xFF;
-                edge[n++] = 0xFF;
-            }
-            edge[n++] = static_cast<std::uint8_t>(last);
-            edge[n++] = static_cast<std::uint8_t>(last >> 8);
-        }
-        if (Span sp; span_of(edge, n, sp)) {
+        const auto f = static_cast<std::uint16_t>(words == 1 ? first & last : first);
+        const std::uint8_t edge[6] = {static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(f >> 8), 0xFF, 0xFF,
+                                      static_cast<std::uint8_t>(last), static_cast<std::uint8_t>(last >> 8)};
+        const std::uint8_t two[4] = {edge[0], edge[1], edge[4], edge[5]};
+        Span sp;
+        // (each length by itself, so that the scan is unrolled)
+        const bool is_span = words == 1   ? span_of(edge, 2, sp)
+                             : words == 2 ? span_of(two, 4, sp)
+                                          : span_of(edge, 6, sp);
+        if (is_span) {
             if (words > 2) {
                 const std::uint32_t more = 2 * (words - 3);  // whole bytes beyond the two kept
                 sp.whole_n += more;
