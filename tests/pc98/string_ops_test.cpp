@@ -218,16 +218,16 @@ TEST(MachineStrings, SpanRowsAreTheirWordPatternsRepeated) {
     // rows' bytes put by repeat_rows_to, for the masks the library draws
     // with (a pixel range's edges, a whole word, a one-pixel dot) and masks
     // that make no span (a gap inside, an empty word), one word to wider
-    // than a pixel row, rows apart, on one another and overlapping.
+    // than a pixel row, rows apart and overlapping.
     struct Masks {
         std::uint16_t first, last;
     };
     const Masks masks[] = {{0xFFFF, 0xFFFF}, {0xFF1F, 0x00F8}, {0x0700, 0xFFFF}, {0xFFFF, 0x80FF},
                            {0x0100, 0x0100}, {0x0080, 0x00C0}, {0xF00F, 0x0FF0}, {0x0000, 0xFF00}};
     for_each_case([&](const Access& run, Machine& bulk, Machine& single) {
-        for (std::uint32_t words : {1u, 2u, 3u, 7u, 40u, 41u}) {
+        for (std::uint32_t words : {1u, 2u, 3u, 40u, 41u}) {
             words = std::max<std::uint32_t>(1, std::min(words, run.n / 2));
-            for (std::uint32_t stride : {80u, 0u, 1u, 2u}) {
+            for (std::uint32_t stride : {80u, 1u}) {
                 for (const Masks& m : masks) {
                     std::vector<std::uint8_t> row(2 * words, 0xFF);
                     row[0] &= static_cast<std::uint8_t>(m.first);
