@@ -1,7 +1,7 @@
-// zqcalc: the headless run in this executable, which stays free of SDL2 and
-// the libraries behind it; for the window it becomes zqcalc-window (found
-// beside it, or in ../libexec/zqcalc/ when installed), with the same
-// arguments.
+// zqcalc: the headless run in this executable, which stays free of SDL2,
+// libpng and the libraries behind them; for the window, and for a run that
+// writes a picture, it becomes zqcalc-window (found beside it, or in
+// ../libexec/zqcalc/ when installed), with the same arguments.
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
         standard_error << "zqcalc: " << host::format(_("cannot start the window frontend {1}"), {why}) << "\n"
                        << _("Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state") << "\n";
         return host::code_of(host::ExitStatus::Failed);
-    });
+    }, nullptr);
 }
