@@ -217,12 +217,14 @@ WindowFrontend::WindowFrontend(FrontendInputs inputs, WindowSettings settings)
         pass_over_vanished_requestors();
         watch_x_window(window_.get());
         display_wait_ = DisplayWait::of(window_.get(), stop_fd_);
+        if (window_surface_) put_ = WindowPut::of(window_.get(), SDL_GetWindowSurface(window_.get()));
     }
     if (!display_wait_) stop_notice_.emplace(stop_fd_);
 }
 
 WindowFrontend::~WindowFrontend() {
     if (!x11_) return;
+    put_.reset();
     help_texture_.reset();
     panel_texture_.reset();
     texture_.reset();
@@ -372,7 +374,12 @@ void WindowFrontend::present_bands(const WindowLayout& l, const ScreenRect& show
     }
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_RenderFlush(renderer_.get());
-    if (!merged.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), merged.data(), static_cast<int>(merged.size()));
+    if (merged.empty()) return;
+    if (put_) {
+        put_->put(SDL_GetWindowSurface(window_.get()), merged);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_.get(), merged.data(), static_cast<int>(merged.size()));
+    }
 }
 
 void WindowFrontend::draw_picture(const WindowLayout& l, const ScreenRect& shown, const SDL_Rect& area) {

@@ -33,6 +33,7 @@
 #include "host/window/window_slot.h"
 #include "host/window/window_state.h"
 #include "host/window/window_messages.h"
+#include "host/window/window_put.h"
 #include "host/window/window_view.h"
 
 namespace host {
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> panel_texture_;
     std::unique_ptr<SDL_Texture, SdlDeleter> help_texture_;
+    std::optional<WindowPut> put_;  // the changed bands sent without a round trip (X11)
     SDL_Point help_size_{};
     HelpOverlay help_;
     std::vector<std::uint8_t> help_rgba_;
