@@ -65,6 +65,7 @@ void grcg_color(int color)
     if (c < 0) c = 0;
     if (c > 15) c = 15;
     outportb(GRCG_MODE, 0xC0);
+#pragma GCC unroll 4
     for (int plane = 0; plane < 4; plane++) outportb(GRCG_TILE, (c >> plane) & 1 ? 0xFF : 0x00);
 }
 

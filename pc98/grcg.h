@@ -36,16 +36,16 @@ public:
         tile_index_ = 0;
     }
     void write_tile(std::uint8_t value) {  // port 7Eh
-        const unsigned i = tile_index_;
-        tiles_[i] = value;
-        tile_index_ = (i + 1) % kPlanes;
+        const unsigned shift = 8 * tile_index_;
+        tiles_ = (tiles_ & ~(0xFFu << shift)) | (std::uint32_t{value} << shift);
+        tile_index_ = (tile_index_ + 1) % kPlanes;
     }
 
     bool on() const { return (mode_ & kOn) != 0; }
     bool rmw() const { return (mode_ & kReadModifyWrite) != 0; }
     bool plane_enabled(int plane) const { return (mode_ & (1u << plane)) == 0; }
-    std::uint8_t mode() const { return mode_; }
-    std::uint8_t tile(int plane) const { return tiles_[plane]; }
+    std::uint8_t mode() const { return static_cast<std::uint8_t>(mode_); }
+    std::uint8_t tile(int plane) const { return static_cast<std::uint8_t>(tiles_ >> (8 * plane)); }
     // The colour the writes put when every plane is enabled and each tile
     // is 00h or FFh (bit p set: plane p's tile is FFh); -1 otherwise.
     int solid_colour() const;
@@ -69,17 +69,25 @@ public:
                          std::uint16_t first, std::uint16_t last, std::uint32_t rows) const;
 
 private:
+    void write_rows_any(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
+                        std::uint32_t n, std::uint32_t rows, std::uint32_t step) const;
+    void write_span_words(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, std::uint32_t words,
+                          std::uint16_t first, std::uint16_t last, std::uint32_t rows) const;
     unsigned enabled() const { return ~mode_ & 0x0Fu; }  // planes the writes reach, one bit each
+    std::array<std::uint8_t, kPlanes> tile_bytes() const {
+        return {tile(0), tile(1), tile(2), tile(3)};
+    }
 
-    std::uint8_t mode_ = 0;
-    std::array<std::uint8_t, kPlanes> tiles_{};
-    unsigned tile_index_ = 0;
+    // Held in whole words (no byte stores), so that a run of port writes
+    // keeps the machine's pointers in registers.
+    std::uint32_t mode_ = 0;
+    std::uint32_t tiles_ = 0;  // tile p in byte p
+    std::uint32_t tile_index_ = 0;
 };
 
 inline int Grcg::solid_colour() const {
     if (enabled() != 0x0Fu) return -1;
-    std::uint32_t t;
-    std::memcpy(&t, tiles_.data(), sizeof t);
+    const std::uint32_t t = tiles_;
     const std::uint32_t low = t & 0x01010101u;  // each tile's lowest bit, in its own byte
     if (t != low * 0xFFu) return -1;
     return static_cast<int>((low | low >> 7 | low >> 14 | low >> 21) & 0x0Fu);
@@ -94,7 +102,7 @@ inline void Grcg::write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data
     // plane = (plane AND keep) OR (tile AND put), the same for both modes
     const auto put = static_cast<std::uint8_t>(rmw() ? data : 0xFF);
     const auto keep = static_cast<std::uint8_t>(~put);
-    const auto tiles = tiles_;
+    const auto tiles = tile_bytes();
     const unsigned on = enabled();
     for (int p = 0; p < kPlanes; ++p) {
         if ((on >> p & 1u) == 0) continue;

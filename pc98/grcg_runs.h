@@ -113,29 +113,31 @@ inline void paint(std::uint8_t* b, W mask) {
     std::memcpy(b, &w, sizeof w);
 }
 
-// A byte in part on every row, the four planes of a row together.
-template <unsigned Colour>
-inline void column_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t at, std::uint32_t stride,
-                      std::uint32_t rows, std::uint8_t mask) {
-    std::uint8_t *const b0 = plane[0], *const b1 = plane[1], *const b2 = plane[2], *const b3 = plane[3];
-    for (std::uint32_t r = 0; r < rows; ++r, at += stride) {
-        paint<std::uint8_t, (Colour & 1u) != 0>(b0 + at, mask);
-        paint<std::uint8_t, (Colour & 2u) != 0>(b1 + at, mask);
-        paint<std::uint8_t, (Colour & 4u) != 0>(b2 + at, mask);
-        paint<std::uint8_t, (Colour & 8u) != 0>(b3 + at, mask);
-    }
-}
-
 // Sixteen bytes stored as one.
 struct Bytes16 {
     std::uint64_t low, high;
 };
 
-// A word of whole bytes on every row: each plane's tile stored, not read.
+// ---- the four planes from one pointer: plane p's byte kPlaneDistance * p
+// after plane 0's
+
+inline constexpr std::size_t kPlaneStep = PlaneBank::kPlaneDistance;
+
+// The bits of `mask` set or cleared in the word at b on every row, the four
+// planes of a row together.
 template <typename W, unsigned Colour>
-inline void whole_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t at, std::uint32_t stride,
-                     std::uint32_t rows) {
-    std::uint8_t *const b0 = plane[0], *const b1 = plane[1], *const b2 = plane[2], *const b3 = plane[3];
+inline void paint_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows, W mask) {
+    for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
+        paint<W, (Colour & 1u) != 0>(b, mask);
+        paint<W, (Colour & 2u) != 0>(b + kPlaneStep, mask);
+        paint<W, (Colour & 4u) != 0>(b + 2 * kPlaneStep, mask);
+        paint<W, (Colour & 8u) != 0>(b + 3 * kPlaneStep, mask);
+    }
+}
+
+// A word of whole bytes at b on every row: each plane's tile stored.
+template <typename W, unsigned Colour>
+inline void store_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows) {
     const auto tile = [](bool ones) {
         W t;
         std::memset(&t, ones ? 0xFF : 0x00, sizeof t);
@@ -143,77 +145,99 @@ inline void whole_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint3
     };
     const W t0 = tile((Colour & 1u) != 0), t1 = tile((Colour & 2u) != 0), t2 = tile((Colour & 4u) != 0),
             t3 = tile((Colour & 8u) != 0);
-    for (std::uint32_t r = 0; r < rows; ++r, at += stride) {
-        std::memcpy(b0 + at, &t0, sizeof(W));
-        std::memcpy(b1 + at, &t1, sizeof(W));
-        std::memcpy(b2 + at, &t2, sizeof(W));
-        std::memcpy(b3 + at, &t3, sizeof(W));
+    for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
+        std::memcpy(b, &t0, sizeof(W));
+        std::memcpy(b + kPlaneStep, &t1, sizeof(W));
+        std::memcpy(b + 2 * kPlaneStep, &t2, sizeof(W));
+        std::memcpy(b + 3 * kPlaneStep, &t3, sizeof(W));
     }
 }
 
-// A span on every row in a colour known when compiled: its bytes in part
-// set or cleared, its whole bytes stored a word at a time (the last word
-// ending at the span's end), its zeros untouched.
+// n whole bytes at b on every row, a word at a time, the last word
+// ending at the run's end.
 template <unsigned Colour>
-inline void span_rows_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t stride, const Span& s,
-                         std::uint32_t rows) {
-    if (s.left_mask != 0) column_in<Colour>(plane, s.left, stride, rows, s.left_mask);
-    if (s.right_mask != 0) column_in<Colour>(plane, s.right, stride, rows, s.right_mask);
-    const std::uint32_t n = s.whole_n, at = s.whole;
+inline void whole_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows, std::uint32_t n) {
     if (n >= 16) {
-        for (std::uint32_t i = 0; i + 16 < n; i += 16) whole_in<Bytes16, Colour>(plane, at + i, stride, rows);
-        whole_in<Bytes16, Colour>(plane, at + n - 16, stride, rows);
+        for (std::uint32_t i = 0; i + 16 < n; i += 16) store_rows<Bytes16, Colour>(b + i, stride, rows);
+        store_rows<Bytes16, Colour>(b + n - 16, stride, rows);
     } else if (n >= 8) {
-        whole_in<std::uint64_t, Colour>(plane, at, stride, rows);
-        if (n > 8) whole_in<std::uint64_t, Colour>(plane, at + n - 8, stride, rows);
+        store_rows<std::uint64_t, Colour>(b, stride, rows);
+        if (n > 8) store_rows<std::uint64_t, Colour>(b + n - 8, stride, rows);
     } else if (n >= 4) {
-        whole_in<std::uint32_t, Colour>(plane, at, stride, rows);
-        if (n > 4) whole_in<std::uint32_t, Colour>(plane, at + n - 4, stride, rows);
+        store_rows<std::uint32_t, Colour>(b, stride, rows);
+        if (n > 4) store_rows<std::uint32_t, Colour>(b + n - 4, stride, rows);
     } else if (n >= 2) {
-        whole_in<std::uint16_t, Colour>(plane, at, stride, rows);
-        if (n > 2) whole_in<std::uint16_t, Colour>(plane, at + n - 2, stride, rows);
+        store_rows<std::uint16_t, Colour>(b, stride, rows);
+        if (n > 2) store_rows<std::uint16_t, Colour>(b + n - 2, stride, rows);
     } else if (n == 1) {
-        whole_in<std::uint8_t, Colour>(plane, at, stride, rows);
+        store_rows<std::uint8_t, Colour>(b, stride, rows);
     }
 }
 
-using SpanRowsIn = void (*)(const std::array<std::uint8_t*, kPlanes>&, std::uint32_t, const Span&, std::uint32_t);
+// A span on every row: its bytes in part set or cleared, its whole bytes
+// stored, its zeros untouched.
+template <unsigned Colour>
+void span_rows_in(std::uint8_t* b, std::uint32_t stride, const Span& s, std::uint32_t rows) {
+    if (s.left_mask != 0) paint_rows<std::uint8_t, Colour>(b + s.left, stride, rows, s.left_mask);
+    if (s.right_mask != 0) paint_rows<std::uint8_t, Colour>(b + s.right, stride, rows, s.right_mask);
+    whole_rows<Colour>(b + s.whole, stride, rows, s.whole_n);
+}
+
+using SpanRowsIn = void (*)(std::uint8_t*, std::uint32_t, const Span&, std::uint32_t);
 
 template <std::size_t... Colour>
 constexpr std::array<SpanRowsIn, sizeof...(Colour)> span_rows_by_colour(std::index_sequence<Colour...>) {
     return {&span_rows_in<Colour>...};
 }
 
-// The sixteen colours' loops, chosen by the colour at the write.
 inline constexpr auto kSpanRowsIn = span_rows_by_colour(std::make_index_sequence<16>());
 
-// A bitmap's rows of one word each in a colour known when compiled: one
-// read and write of each plane per row, a blank row passed over.
+// Rows of `words` words at b: the first word `first`, those between FFFFh,
+// the last `last` (one word: first AND last). An edge word is a set or a
+// clear of its bits, the words between are the tiles.
+template <unsigned Colour>
+void span_words_in(std::uint8_t* b, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
+                   std::uint16_t last, std::uint32_t rows) {
+    if (words == 1) {
+        if (const auto m = static_cast<std::uint16_t>(first & last); m != 0)
+            paint_rows<std::uint16_t, Colour>(b, stride, rows, m);
+        return;
+    }
+    if (first != 0) paint_rows<std::uint16_t, Colour>(b, stride, rows, first);
+    if (last != 0) paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, stride, rows, last);
+    if (words > 2) whole_rows<Colour>(b + 2, stride, rows, 2 * (words - 2));
+}
+
+using SpanWordsIn = void (*)(std::uint8_t*, std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t,
+                             std::uint32_t);
+
+template <std::size_t... Colour>
+constexpr std::array<SpanWordsIn, sizeof...(Colour)> span_words_by_colour(std::index_sequence<Colour...>) {
+    return {&span_words_in<Colour>...};
+}
+
+// The sixteen colours' loops, chosen by the colour at the write.
+inline constexpr auto kSpanWordsIn = span_words_by_colour(std::make_index_sequence<16>());
+
+// A bitmap's rows of one word each at b in a colour known when compiled:
+// one read and write of each plane per row, a blank row passed over.
 template <typename W, unsigned Colour>
-inline void bitmap_rows_in(const std::array<std::uint8_t*, kPlanes>& plane, std::uint32_t stride,
-                           const std::uint8_t* data, std::uint32_t step, std::uint32_t rows) {
-    std::uint8_t *const b0 = plane[0], *const b1 = plane[1], *const b2 = plane[2], *const b3 = plane[3];
-    const auto put = [](std::uint8_t* b, W d, bool ones) {
-        W w;
-        std::memcpy(&w, b, sizeof w);
-        w = static_cast<W>(ones ? w | d : w & ~d);
-        std::memcpy(b, &w, sizeof w);
-    };
+void bitmap_rows_in(std::uint8_t* b, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
+                    std::uint32_t rows) {
     const std::uint8_t* const end = data + std::size_t{rows} * step;
-    for (std::uint32_t at = 0; data != end; data += step, at += stride) {
+    for (; data != end; data += step, b += stride) {
         W d;
         std::memcpy(&d, data, sizeof d);
         if (d == 0) continue;
-        put(b0 + at, d, (Colour & 1u) != 0);
-        put(b1 + at, d, (Colour & 2u) != 0);
-        put(b2 + at, d, (Colour & 4u) != 0);
-        put(b3 + at, d, (Colour & 8u) != 0);
+        paint<W, (Colour & 1u) != 0>(b, d);
+        paint<W, (Colour & 2u) != 0>(b + kPlaneStep, d);
+        paint<W, (Colour & 4u) != 0>(b + 2 * kPlaneStep, d);
+        paint<W, (Colour & 8u) != 0>(b + 3 * kPlaneStep, d);
     }
 }
 
 template <typename W>
-using BitmapRowsIn = void (*)(const std::array<std::uint8_t*, kPlanes>&, std::uint32_t, const std::uint8_t*,
-                              std::uint32_t, std::uint32_t);
+using BitmapRowsIn = void (*)(std::uint8_t*, std::uint32_t, const std::uint8_t*, std::uint32_t, std::uint32_t);
 
 template <typename W, std::size_t... Colour>
 constexpr std::array<BitmapRowsIn<W>, sizeof...(Colour)> bitmap_rows_by_colour(std::index_sequence<Colour...>) {
@@ -301,7 +325,7 @@ inline void pattern_rows(const Targets& t, std::uint32_t stride, const std::uint
 inline void Grcg::write16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data) const {
     const auto put = static_cast<std::uint16_t>(rmw() ? data : 0xFFFF);
     const auto keep = static_cast<std::uint16_t>(~put);
-    const auto tiles = tiles_;
+    const auto tiles = tile_bytes();
     const unsigned on = enabled();
     for (int p = 0; p < kPlanes; ++p) {
         if ((on >> p & 1u) == 0) continue;
@@ -315,7 +339,7 @@ inline void Grcg::write16(PlaneBank& bank, std::uint32_t offset, std::uint16_t d
 
 inline void Grcg::fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t data, std::uint32_t words) const {
     const bool solid = !rmw() || data == 0xFFFF;
-    const auto tiles = tiles_;
+    const auto tiles = tile_bytes();
     for (unsigned m = enabled(); m != 0; m &= m - 1) {
         const int p = std::countr_zero(m);
         std::uint8_t* b = bank[p].data() + offset;
@@ -334,13 +358,29 @@ inline void Grcg::fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t da
 }
 
 inline void Grcg::write_bytes(PlaneBank& bank, std::uint32_t offset, const std::uint8_t* data, std::uint32_t n) const {
-    write_rows(bank, offset, n, data, n, 1, n);
+    write_rows_any(bank, offset, n, data, n, 1, n);
 }
 
-inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
-                             std::uint32_t n, std::uint32_t rows, std::uint32_t step) const {
+// A glyph's rows (two bytes each, in one colour) inline in the caller, the
+// rest by the call after it.
+[[gnu::always_inline]] inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
+                                                    const std::uint8_t* data, std::uint32_t n, std::uint32_t rows,
+                                                    std::uint32_t step) const {
+    if (n == 2 && step == 2 && rmw()) {
+        if (const int colour = solid_colour(); colour >= 0 && !bank.overlaps(data, std::size_t{2} * rows)) {
+            grcg_runs::kBitmapRowsIn<std::uint16_t>[static_cast<unsigned>(colour)](bank.planes() + offset, stride,
+                                                                                   data, step, rows);
+            return;
+        }
+    }
+    write_rows_any(bank, offset, stride, data, n, rows, step);
+}
+
+[[gnu::noinline]] inline void Grcg::write_rows_any(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
+                                                   const std::uint8_t* data, std::uint32_t n, std::uint32_t rows,
+                                                   std::uint32_t step) const {
     using namespace grcg_runs;
-    const auto tiles = tiles_;
+    const auto tiles = tile_bytes();
     if (!rmw()) {
         for (unsigned m = enabled(); m != 0; m &= m - 1) {
             const int p = std::countr_zero(m);
@@ -356,7 +396,7 @@ inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_
                 for (int p = 0; p < kPlanes; ++p) {
                     if (!plane_enabled(p)) continue;
                     std::uint8_t& b = bank[p][offset + r * stride + i];
-                    b = grcg_merge(b, tiles_[p], d);
+                    b = grcg_merge(b, tiles[p], d);
                 }
             }
         }
@@ -366,16 +406,14 @@ inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_
     // not matter: every write puts the tile where its data has ones, on
     // each plane by itself. So rows go in any order and pieces may overlap.
     if (const int colour = solid_colour(); colour >= 0) {
-        const std::array<std::uint8_t*, kPlanes> plane{bank[0].data() + offset, bank[1].data() + offset,
-                                                       bank[2].data() + offset, bank[3].data() + offset};
         const auto c = static_cast<unsigned>(colour);
         if (step == 0 && n <= kBytesPerRow) {
             if (Span s; span_of(data, n, s)) {
-                kSpanRowsIn[c](plane, stride, s, rows);
+                kSpanRowsIn[c](bank.planes() + offset, stride, s, rows);
                 return;
             }
         } else if (step == n && n == 2) {
-            kBitmapRowsIn<std::uint16_t>[c](plane, stride, data, step, rows);
+            kBitmapRowsIn<std::uint16_t>[c](bank.planes() + offset, stride, data, step, rows);
             return;
         }
     }
@@ -408,32 +446,18 @@ inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_
 [[gnu::always_inline]] inline void Grcg::write_span_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
                                                          std::uint32_t words, std::uint16_t first, std::uint16_t last,
                                                          std::uint32_t rows) const {
-    using namespace grcg_runs;
     if (rows == 0 || words == 0) return;
-    if (const int colour = solid_colour(); colour >= 0 && rmw() && 2 * words <= kBytesPerRow) {
-        // The run's bytes with the whole words between the edges as two
-        // (FFh runs of any length make a span alike), then moved out.
-        const auto f = static_cast<std::uint16_t>(words == 1 ? first & last : first);
-        const std::uint8_t edge[6] = {static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(f >> 8), 0xFF, 0xFF,
-                                      static_cast<std::uint8_t>(last), static_cast<std::uint8_t>(last >> 8)};
-        const std::uint8_t two[4] = {edge[0], edge[1], edge[4], edge[5]};
-        Span sp;
-        // (each length by itself, so that the scan is unrolled)
-        const bool is_span = words == 1   ? span_of(edge, 2, sp)
-                             : words == 2 ? span_of(two, 4, sp)
-                                          : span_of(edge, 6, sp);
-        if (is_span) {
-            if (words > 2) {
-                const std::uint32_t more = 2 * (words - 3);  // whole bytes beyond the two kept
-                sp.whole_n += more;
-                if (sp.right_mask != 0) sp.right += more;
-            }
-            const std::array<std::uint8_t*, kPlanes> plane{bank[0].data() + offset, bank[1].data() + offset,
-                                                           bank[2].data() + offset, bank[3].data() + offset};
-            kSpanRowsIn[static_cast<unsigned>(colour)](plane, stride, sp, rows);
-            return;
-        }
+    if (const int colour = solid_colour(); colour >= 0 && rmw()) {
+        grcg_runs::kSpanWordsIn[static_cast<unsigned>(colour)](bank.planes() + offset, stride, words, first, last, rows);
+        return;
     }
+    write_span_words(bank, offset, stride, words, first, last, rows);
+}
+
+// Any other charger setting: word by word, row after row.
+[[gnu::noinline]] inline void Grcg::write_span_words(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
+                                                     std::uint32_t words, std::uint16_t first, std::uint16_t last,
+                                                     std::uint32_t rows) const {
     for (std::uint32_t r = 0; r < rows; ++r) {
         const std::uint32_t o = offset + r * stride;
         if (words == 1) {

@@ -33,6 +33,11 @@ public:
         return padded()[p].bytes;
     }
     const Plane& operator[](int p) const { return padded()[p].bytes; }
+    // Plane 0's bytes for writing: plane p's lie kPlaneDistance * p after.
+    std::uint8_t* planes() {
+        zero_ = false;
+        return padded()[0].bytes.data();
+    }
     // Whether no plane was ever handed out for writing: every byte is zero,
     // and reading it need not touch (and map in) the bank's memory.
     bool still_zero() const { return zero_; }
@@ -46,6 +51,11 @@ private:
         Plane bytes;
         std::array<std::uint8_t, 1024> room;
     };
+
+public:
+    static constexpr std::size_t kPlaneDistance = sizeof(Padded);
+
+private:
     Padded* padded() { return reinterpret_cast<Padded*>(memory_.data()); }
     const Padded* padded() const { return reinterpret_cast<const Padded*>(memory_.data()); }
 

@@ -50,22 +50,36 @@ public:
         const auto fa = static_cast<std::uint8_t>(a), lb = static_cast<std::uint8_t>(b);
         std::uint8_t* f = first_.data() + from;
         std::uint8_t* l = last_.data() + from;
-        std::uint32_t i = 0;
-#if defined(__SSE2__)
-        if (count >= 16) {
-            const __m128i va = _mm_set1_epi8(static_cast<char>(fa)), vb = _mm_set1_epi8(static_cast<char>(lb));
-            for (; i + 16 <= count; i += 16) {
-                auto* pf = reinterpret_cast<__m128i*>(f + i);
-                auto* pl = reinterpret_cast<__m128i*>(l + i);
-                _mm_storeu_si128(pf, _mm_min_epu8(_mm_loadu_si128(pf), va));
-                _mm_storeu_si128(pl, _mm_max_epu8(_mm_loadu_si128(pl), vb));
-            }
+        if (count == 1) {
+            *f = std::min(*f, fa);
+            *l = std::max(*l, lb);
+            return;
         }
-#endif
-        for (; i < count; ++i) {
+#if defined(__SSE2__)
+        // Sixteen rows a step, the last step ending at the last row (a row
+        // marked twice is marked the same); fewer than sixteen rows with
+        // the rows beyond held out (the arrays have room for the step).
+        const __m128i va = _mm_set1_epi8(static_cast<char>(fa)), vb = _mm_set1_epi8(static_cast<char>(lb));
+        const auto step = [&](std::uint32_t i, __m128i lo, __m128i hi) {
+            auto* pf = reinterpret_cast<__m128i*>(f + i);
+            auto* pl = reinterpret_cast<__m128i*>(l + i);
+            _mm_storeu_si128(pf, _mm_min_epu8(_mm_loadu_si128(pf), lo));
+            _mm_storeu_si128(pl, _mm_max_epu8(_mm_loadu_si128(pl), hi));
+        };
+        if (count < 16) {
+            const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i in = _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(count)));
+            step(0, _mm_or_si128(va, _mm_andnot_si128(in, _mm_set1_epi8(-1))), _mm_and_si128(vb, in));
+            return;
+        }
+        for (std::uint32_t i = 0; i + 16 < count; i += 16) step(i, va, vb);
+        step(count - 16, va, vb);
+#else
+        for (std::uint32_t i = 0; i < count; ++i) {
             f[i] = std::min(f[i], fa);
             l[i] = std::max(l[i], lb);
         }
+#endif
     }
 
     // A text cell (row * 80 + column); rows past the last text row are not shown.
@@ -127,8 +141,9 @@ private:
     };
 
     // Per pixel row, the firsts and the lasts each in a row of their own so
-    // that a bitmap's rows are marked in a few wide steps.
-    std::array<std::uint8_t, kScreenHeight> first_, last_;
+    // that a bitmap's rows are marked in a few wide steps (sixteen rows of
+    // room beyond the last, never marked).
+    std::array<std::uint8_t, kScreenHeight + 16> first_, last_;
     std::array<Columns, 32> text_{};  // text rows (0-based)
 };
 

@@ -298,22 +298,23 @@ void Video::write_span_rows(std::uint32_t a, std::uint32_t stride, std::uint32_t
                             std::uint16_t last, std::uint32_t rows) {
     State& s = *s_;
     const PlaneAddress pa = plane_address(a);
-    const std::uint32_t n = 2 * words;
-    if (pa.plane < 0 || !s.grcg.on()) {
-        // One row's bytes, put on every row.
-        std::uint8_t row[kBytesPerRow];
-        std::memset(row, 0xFF, n);
-        row[0] &= static_cast<std::uint8_t>(first);
-        row[1] &= static_cast<std::uint8_t>(first >> 8);
-        row[n - 2] &= static_cast<std::uint8_t>(last);
-        row[n - 1] &= static_cast<std::uint8_t>(last >> 8);
-        write_rows(a, stride, row, n, rows, 0);
-        return;
-    }
+    if (pa.plane < 0 || !s.grcg.on()) return span_rows_as_bytes(a, stride, words, first, last, rows);
     s.grcg.write_span_rows(s.banks[s.drawn_bank], pa.offset, stride, words, first, last, rows);
-    mark_rows_written(pa.offset, stride, n, rows);
+    mark_rows_written(pa.offset, stride, 2 * words, rows);
 }
 
+void Video::span_rows_as_bytes(std::uint32_t a, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
+                               std::uint16_t last, std::uint32_t rows) {
+    // One row's bytes, put on every row.
+    const std::uint32_t n = 2 * words;
+    std::uint8_t row[kBytesPerRow];
+    std::memset(row, 0xFF, n);
+    row[0] &= static_cast<std::uint8_t>(first);
+    row[1] &= static_cast<std::uint8_t>(first >> 8);
+    row[n - 2] &= static_cast<std::uint8_t>(last);
+    row[n - 1] &= static_cast<std::uint8_t>(last >> 8);
+    write_rows(a, stride, row, n, rows, 0);
+}
 
 void Video::read_block(std::uint32_t a, std::uint8_t* bytes, std::uint32_t n) {
     const State& s = *s_;

@@ -104,6 +104,9 @@ public:
     DirtyArea take_dirty_area();
 
 private:
+    // write_span_rows without the charger, or outside the planes.
+    [[gnu::noinline]] void span_rows_as_bytes(std::uint32_t linear, std::uint32_t stride, std::uint32_t words,
+                                              std::uint16_t first, std::uint16_t last, std::uint32_t rows);
     // The dirty marks of `rows` runs of n plane bytes, `stride` apart.
     void mark_rows_written(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows);
     struct State;
