@@ -97,13 +97,15 @@ static int gr_arg(short* x1, short* y1, short* x2, short* y2)
 // edges (the leftmost pixel in bit 7 of the word's first byte).
 static void spans(int ya, int yb, int xa, int xb)
 {
-    int first = 2 * (xa / 16), last = 2 * (xb / 16);
-    unsigned lmask = left_mask[xa % 16];
-    unsigned rmask = ~left_mask[xb % 16 + 1] & 0xFFFF;
+    // (all within the screen, so none negative)
+    const unsigned ua = (unsigned)xa, ub = (unsigned)xb;
+    unsigned first = 2 * (ua / 16), last = 2 * (ub / 16);
+    unsigned lmask = left_mask[ua % 16];
+    unsigned rmask = ~left_mask[ub % 16 + 1] & 0xFFFF;
 
     // FFFFh in every word, the edge masks on the first and the last; with
     // the charger on, a write to plane 0 colours every plane
-    poke_span(PLANE0_SEG, (unsigned)(80 * ya + first), 80, (unsigned)((last - first) / 2 + 1), lmask, rmask,
+    poke_span(PLANE0_SEG, 80 * (unsigned)ya + first, 80, (last - first) / 2 + 1, lmask, rmask,
               (unsigned)(yb - ya + 1));
 }
 

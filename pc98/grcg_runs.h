@@ -126,7 +126,7 @@ inline constexpr std::size_t kPlaneStep = PlaneBank::kPlaneDistance;
 // The bits of `mask` set or cleared in the word at b on every row, the four
 // planes of a row together.
 template <typename W, unsigned Colour>
-inline void paint_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows, W mask) {
+[[gnu::always_inline]] inline void paint_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows, W mask) {
     for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
         paint<W, (Colour & 1u) != 0>(b, mask);
         paint<W, (Colour & 2u) != 0>(b + kPlaneStep, mask);
@@ -137,7 +137,7 @@ inline void paint_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows
 
 // A word of whole bytes at b on every row: each plane's tile stored.
 template <typename W, unsigned Colour>
-inline void store_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows) {
+[[gnu::always_inline]] inline void store_rows(std::uint8_t* b, std::uint32_t stride, std::uint32_t rows) {
     const auto tile = [](bool ones) {
         W t;
         std::memset(&t, ones ? 0xFF : 0x00, sizeof t);
@@ -194,7 +194,8 @@ inline constexpr auto kSpanRowsIn = span_rows_by_colour(std::make_index_sequence
 
 // Rows of `words` words at b: the first word `first`, those between FFFFh,
 // the last `last` (one word: first AND last). An edge word is a set or a
-// clear of its bits, the words between are the tiles.
+// clear of its bits, the words between are the tiles; a box's rows (sixteen
+// bytes or more between the edges) a row at a time.
 template <unsigned Colour>
 void span_words_in(std::uint8_t* b, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
                    std::uint16_t last, std::uint32_t rows) {
@@ -203,9 +204,20 @@ void span_words_in(std::uint8_t* b, std::uint32_t stride, std::uint32_t words, s
             paint_rows<std::uint16_t, Colour>(b, stride, rows, m);
         return;
     }
-    if (first != 0) paint_rows<std::uint16_t, Colour>(b, stride, rows, first);
-    if (last != 0) paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, stride, rows, last);
-    if (words > 2) whole_rows<Colour>(b + 2, stride, rows, 2 * (words - 2));
+    const std::uint32_t n = 2 * (words - 2);  // whole bytes between the edge words
+    if (n < 16) {
+        if (first != 0) paint_rows<std::uint16_t, Colour>(b, stride, rows, first);
+        if (last != 0) paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, stride, rows, last);
+        if (n != 0) whole_rows<Colour>(b + 2, stride, rows, n);
+        return;
+    }
+    for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
+        paint_rows<std::uint16_t, Colour>(b, 0, 1, first);
+        paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, 0, 1, last);
+        std::uint8_t* const w = b + 2;
+        for (std::uint32_t i = 0; i + 16 < n; i += 16) store_rows<Bytes16, Colour>(w + i, 0, 1);
+        store_rows<Bytes16, Colour>(w + n - 16, 0, 1);
+    }
 }
 
 using SpanWordsIn = void (*)(std::uint8_t*, std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t,

@@ -140,6 +140,9 @@ private:
     // Rows across kinds of memory or the segment's end: copy_to row by row.
     void rows_by_row(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                      std::uint32_t n, std::uint32_t rows, std::uint32_t step);
+    // Span rows across kinds of memory or the segment's end: word by word.
+    void span_rows_by_words(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, std::uint32_t words,
+                            std::uint16_t first, std::uint16_t last, std::uint32_t rows);
 
     ZeroedMemory ram_;  // conventional memory and what lies outside the video
     Clock clock_;
@@ -232,16 +235,7 @@ inline void Machine::span_rows_to(std::uint16_t seg, std::uint16_t off, std::uin
         video_.write_span_rows(a, stride, words, first, last, rows);
         return;
     }
-    for (std::uint32_t r = 0; r < rows; ++r) {
-        const auto o = static_cast<std::uint16_t>(off + r * stride);
-        if (words == 1) {
-            write16(seg, o, static_cast<std::uint16_t>(first & last));
-            continue;
-        }
-        write16(seg, o, first);
-        fill16(seg, static_cast<std::uint16_t>(o + 2), 0xFFFF, words - 2);
-        write16(seg, static_cast<std::uint16_t>(o + n - 2), last);
-    }
+    span_rows_by_words(seg, off, stride, words, first, last, rows);
 }
 
 inline void Machine::out(std::uint16_t port, std::uint8_t value) {

@@ -75,6 +75,21 @@ void Machine::rows_by_row(std::uint16_t seg, std::uint16_t off, std::uint32_t st
     for (std::uint32_t r = 0; r < rows; ++r, bytes += step) copy_to(seg, advance(off, r * stride), bytes, n);
 }
 
+void Machine::span_rows_by_words(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, std::uint32_t words,
+                                 std::uint16_t first, std::uint16_t last, std::uint32_t rows) {
+    const std::uint32_t n = 2 * words;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const auto o = static_cast<std::uint16_t>(off + r * stride);
+        if (words == 1) {
+            write16(seg, o, static_cast<std::uint16_t>(first & last));
+            continue;
+        }
+        write16(seg, o, first);
+        fill16(seg, static_cast<std::uint16_t>(o + 2), 0xFFFF, words - 2);
+        write16(seg, static_cast<std::uint16_t>(o + n - 2), last);
+    }
+}
+
 void Machine::copy_from(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::uint32_t n) {
     while (n > 0) {
         const std::uint32_t a = linear(seg, off);

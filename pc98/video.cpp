@@ -24,7 +24,7 @@ struct PlaneAddress {
     int plane;
     std::uint32_t offset;
 };
-PlaneAddress plane_address(std::uint32_t a) {
+[[gnu::always_inline]] inline PlaneAddress plane_address(std::uint32_t a) {
     if (kPlanes012.holds(a)) {
         const std::uint32_t at = a - kPlanes012.start;
         return {static_cast<int>(at / kPlaneBytes), at % kPlaneBytes};
