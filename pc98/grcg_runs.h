@@ -232,15 +232,21 @@ constexpr std::array<SpanWordsIn, sizeof...(Colour)> span_words_by_colour(std::i
 inline constexpr auto kSpanWordsIn = span_words_by_colour(std::make_index_sequence<16>());
 
 // A bitmap's rows of one word each at b in a colour known when compiled:
-// one read and write of each plane per row, a blank row passed over.
+// one read and write of each plane per row, the blank rows above and below
+// passed over (those between are written unchanged, without a test a row).
 template <typename W, unsigned Colour>
 void bitmap_rows_in(std::uint8_t* b, std::uint32_t stride, const std::uint8_t* data, std::uint32_t step,
                     std::uint32_t rows) {
-    const std::uint8_t* const end = data + std::size_t{rows} * step;
-    for (; data != end; data += step, b += stride) {
+    const auto word = [](const std::uint8_t* at) {
         W d;
-        std::memcpy(&d, data, sizeof d);
-        if (d == 0) continue;
+        std::memcpy(&d, at, sizeof d);
+        return d;
+    };
+    const std::uint8_t* end = data + std::size_t{rows} * step;
+    while (data != end && word(data) == 0) data += step, b += stride;
+    while (end != data && word(end - step) == 0) end -= step;
+    for (; data != end; data += step, b += stride) {
+        const W d = word(data);
         paint<W, (Colour & 1u) != 0>(b, d);
         paint<W, (Colour & 2u) != 0>(b + kPlaneStep, d);
         paint<W, (Colour & 4u) != 0>(b + 2 * kPlaneStep, d);

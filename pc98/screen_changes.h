@@ -56,9 +56,9 @@ public:
             return;
         }
 #if defined(__SSE2__)
-        // Sixteen rows a step, the last step ending at the last row (a row
-        // marked twice is marked the same); fewer than sixteen rows with
-        // the rows beyond held out (the arrays have room for the step).
+        // Sixteen rows a step, the rows past the last held out of the final
+        // step (the arrays have room for it), which so reads nothing an
+        // earlier step just wrote.
         const __m128i va = _mm_set1_epi8(static_cast<char>(fa)), vb = _mm_set1_epi8(static_cast<char>(lb));
         const auto step = [&](std::uint32_t i, __m128i lo, __m128i hi) {
             auto* pf = reinterpret_cast<__m128i*>(f + i);
@@ -66,14 +66,12 @@ public:
             _mm_storeu_si128(pf, _mm_min_epu8(_mm_loadu_si128(pf), lo));
             _mm_storeu_si128(pl, _mm_max_epu8(_mm_loadu_si128(pl), hi));
         };
-        if (count < 16) {
-            const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m128i in = _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(count)));
-            step(0, _mm_or_si128(va, _mm_andnot_si128(in, _mm_set1_epi8(-1))), _mm_and_si128(vb, in));
-            return;
-        }
-        for (std::uint32_t i = 0; i + 16 < count; i += 16) step(i, va, vb);
-        step(count - 16, va, vb);
+        std::uint32_t i = 0;
+        for (; i + 16 <= count; i += 16) step(i, va, vb);
+        if (i == count) return;
+        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i in = _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(count - i)));
+        step(i, _mm_or_si128(va, _mm_andnot_si128(in, _mm_set1_epi8(-1))), _mm_and_si128(vb, in));
 #else
         for (std::uint32_t i = 0; i < count; ++i) {
             f[i] = std::min(f[i], fa);
