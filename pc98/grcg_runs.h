@@ -16,6 +16,10 @@
 
 #include "pc98/grcg.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pc98 {
 
 namespace grcg_runs {
@@ -192,10 +196,65 @@ constexpr std::array<SpanRowsIn, sizeof...(Colour)> span_rows_by_colour(std::ind
 
 inline constexpr auto kSpanRowsIn = span_rows_by_colour(std::make_index_sequence<16>());
 
+#if defined(__SSE2__)
+// Sixteen bytes at b with the bits of `mask` set or cleared.
+template <bool Ones>
+[[gnu::always_inline]] inline void paint16(std::uint8_t* b, __m128i mask) {
+    auto* p = reinterpret_cast<__m128i*>(b);
+    const __m128i v = _mm_loadu_si128(p);
+    _mm_storeu_si128(p, Ones ? _mm_or_si128(v, mask) : _mm_andnot_si128(mask, v));
+}
+
+// A box's rows (n bytes, n even, at least sixteen): sixteen bytes a step,
+// then the rest in eight, four and two; the steps with an edge word are a
+// set or a clear of their bits, the others the tiles. Each plane's row is
+// so as few writes as it has steps.
+template <unsigned Colour>
+void box_rows_in(std::uint8_t* b, std::uint32_t stride, std::uint32_t n, std::uint16_t first, std::uint16_t last,
+                 std::uint32_t rows) {
+    const std::uint32_t wide = n / 16, rest = n % 16;
+    const __m128i ones = _mm_set1_epi8(-1);
+    const __m128i head = _mm_insert_epi16(ones, first, 0);  // the first step's mask
+    // the last sixteen-byte step's mask when it ends the row
+    const __m128i end = _mm_insert_epi16(wide == 1 ? head : ones, last, 7);
+    // the rest's eight or four bytes when they end the row, the last word in their last two
+    const std::uint64_t end8 = ~std::uint64_t{0} >> 16 | std::uint64_t{last} << 48;
+    const std::uint32_t end4 = 0xFFFFu | std::uint32_t{last} << 16;
+    const auto row16 = [](std::uint8_t* at, __m128i mask) {
+        paint16<(Colour & 1u) != 0>(at, mask);
+        paint16<(Colour & 2u) != 0>(at + kPlaneStep, mask);
+        paint16<(Colour & 4u) != 0>(at + 2 * kPlaneStep, mask);
+        paint16<(Colour & 8u) != 0>(at + 3 * kPlaneStep, mask);
+    };
+    for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
+        if (rest == 0) {
+            row16(b, wide == 1 ? end : head);
+            for (std::uint32_t i = 1; i + 1 < wide; ++i) store_rows<Bytes16, Colour>(b + 16 * i, 0, 1);
+            if (wide > 1) row16(b + 16 * (wide - 1), end);
+            continue;
+        }
+        row16(b, head);
+        for (std::uint32_t i = 1; i < wide; ++i) store_rows<Bytes16, Colour>(b + 16 * i, 0, 1);
+        std::uint8_t* t = b + 16 * wide;
+        if (rest >= 8) {
+            if (rest == 8) paint_rows<std::uint64_t, Colour>(t, 0, 1, end8);
+            else store_rows<std::uint64_t, Colour>(t, 0, 1);
+            t += 8;
+        }
+        if (rest % 8 >= 4) {
+            if (rest % 8 == 4) paint_rows<std::uint32_t, Colour>(t, 0, 1, end4);
+            else store_rows<std::uint32_t, Colour>(t, 0, 1);
+            t += 4;
+        }
+        if (rest % 4 == 2) paint_rows<std::uint16_t, Colour>(t, 0, 1, last);
+    }
+}
+#endif
+
 // Rows of `words` words at b: the first word `first`, those between FFFFh,
 // the last `last` (one word: first AND last). An edge word is a set or a
 // clear of its bits, the words between are the tiles; a box's rows (sixteen
-// bytes or more between the edges) a row at a time.
+// bytes or more) a row at a time.
 template <unsigned Colour>
 void span_words_in(std::uint8_t* b, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
                    std::uint16_t last, std::uint32_t rows) {
@@ -205,19 +264,23 @@ void span_words_in(std::uint8_t* b, std::uint32_t stride, std::uint32_t words, s
         return;
     }
     const std::uint32_t n = 2 * (words - 2);  // whole bytes between the edge words
-    if (n < 16) {
-        if (first != 0) paint_rows<std::uint16_t, Colour>(b, stride, rows, first);
-        if (last != 0) paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, stride, rows, last);
-        if (n != 0) whole_rows<Colour>(b + 2, stride, rows, n);
+#if defined(__SSE2__)
+    if (words >= 8) return box_rows_in<Colour>(b, stride, 2 * words, first, last, rows);
+#else
+    if (n >= 16) {
+        for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
+            paint_rows<std::uint16_t, Colour>(b, 0, 1, first);
+            paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, 0, 1, last);
+            std::uint8_t* const w = b + 2;
+            for (std::uint32_t i = 0; i + 16 < n; i += 16) store_rows<Bytes16, Colour>(w + i, 0, 1);
+            store_rows<Bytes16, Colour>(w + n - 16, 0, 1);
+        }
         return;
     }
-    for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
-        paint_rows<std::uint16_t, Colour>(b, 0, 1, first);
-        paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, 0, 1, last);
-        std::uint8_t* const w = b + 2;
-        for (std::uint32_t i = 0; i + 16 < n; i += 16) store_rows<Bytes16, Colour>(w + i, 0, 1);
-        store_rows<Bytes16, Colour>(w + n - 16, 0, 1);
-    }
+#endif
+    if (first != 0) paint_rows<std::uint16_t, Colour>(b, stride, rows, first);
+    if (last != 0) paint_rows<std::uint16_t, Colour>(b + 2 * words - 2, stride, rows, last);
+    if (n != 0) whole_rows<Colour>(b + 2, stride, rows, n);
 }
 
 using SpanWordsIn = void (*)(std::uint8_t*, std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t,

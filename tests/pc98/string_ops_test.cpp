@@ -225,7 +225,7 @@ TEST(MachineStrings, SpanRowsAreTheirWordPatternsRepeated) {
     const Masks masks[] = {{0xFFFF, 0xFFFF}, {0xFF1F, 0x00F8}, {0x0700, 0xFFFF}, {0xFFFF, 0x80FF},
                            {0x0100, 0x0100}, {0x0080, 0x00C0}, {0xF00F, 0x0FF0}, {0x0000, 0xFF00}};
     for_each_case([&](const Access& run, Machine& bulk, Machine& single) {
-        for (std::uint32_t words : {1u, 2u, 3u, 40u, 41u}) {
+        for (std::uint32_t words : {1u, 2u, 3u, 8u, 9u, 11u, 13u, 14u, 16u, 40u, 41u}) {
             words = std::max<std::uint32_t>(1, std::min(words, run.n / 2));
             for (std::uint32_t stride : {80u, 1u}) {
                 for (const Masks& m : masks) {
