@@ -97,8 +97,12 @@ RowSet Composer::update_spans(const ScreenState& s, const pc98::DirtyArea& chang
     for (std::size_t y = 0; y < kHeight; ++y) {
         if (whole.test(y)) {
             compose_row(s, static_cast<int>(y), shown);
+            first_[y] = 0, last_[y] = kColumns - 1;
         } else if (changed.rows.test(y) && changed.first[y] <= changed.last[y]) {
-            compose_row(s, static_cast<int>(y), shown, changed.first[y], std::min<int>(changed.last[y], kColumns - 1));
+            first_[y] = changed.first[y], last_[y] = static_cast<std::uint8_t>(std::min<int>(changed.last[y], kColumns - 1));
+            compose_row(s, static_cast<int>(y), shown, first_[y], last_[y]);
+        } else {
+            first_[y] = 1, last_[y] = 0;  // none
         }
     }
     valid_ = true;

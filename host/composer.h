@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "host/font.h"
@@ -66,6 +67,9 @@ public:
     RowSet update_spans(const ScreenState& s, const pc98::DirtyArea& changed, pc98::Micros now);
 
     const Image& image() const { return image_; }
+    // The byte columns (eight pixels each) of row y the last update_spans()
+    // recomposed, first..last, in a row it returned.
+    std::pair<int, int> columns(int y) const { return {first_[static_cast<std::size_t>(y)], last_[static_cast<std::size_t>(y)]}; }
     // The next update_spans() composes everything (the font's glyphs changed).
     void invalidate() { valid_ = false; }
 
@@ -82,6 +86,7 @@ private:
     std::array<Glyph, 256> single_{};
     std::bitset<256> single_known_;
     Image image_;
+    std::array<std::uint8_t, kHeight> first_{}, last_{};
     bool valid_ = false;
     bool last_shown_ = true;
     pc98::CursorState last_cursor_;

@@ -239,6 +239,11 @@ Composer& FrontendCore::composer() {
 
 const Image& FrontendCore::image() { return composer().image(); }
 
+std::pair<int, int> FrontendCore::composed_pixels(int y) {
+    const auto [first, last] = composer().columns(y);
+    return {first * 8, (last + 1) * 8};
+}
+
 const std::vector<pc98::BeepEvent>& FrontendCore::take_sound(pc98::Machine& m) {
     pc98::Beeper& beeper = m.beeper();
     sound_.assign(beeper.timeline().begin(), beeper.timeline().end());

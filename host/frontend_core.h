@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/composer.h"
@@ -140,6 +141,9 @@ public:
     bool present(pc98::Machine& m, const std::function<void(int first, int count)>& show);
     // The picture as present() left it (composed in full before its first call).
     const Image& image();
+    // The pixels x0..x1 (x1 past the last) of row y the last present() composed
+    // anew, in a row it gave; none (x1 <= x0) in the others.
+    std::pair<int, int> composed_pixels(int y);
     Font& font() const { return font_; }
     // The next present() gives every row (the font has taken its whole image).
     void redraw() {

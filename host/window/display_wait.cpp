@@ -13,7 +13,24 @@ std::optional<DisplayWait> DisplayWait::of(SDL_Window* window, int stop_notice) 
     return DisplayWait(info.info.x11.display, stop_notice);
 }
 
-bool DisplayWait::pending() { return XEventsQueued(static_cast<Display*>(display_), QueuedAfterFlush) > 0; }
+namespace {
+
+// XCheckIfEvent's test, which takes none: it notes an event that is no key release.
+Bool note_other(Display*, XEvent* event, XPointer other) {
+    if (event->type != KeyRelease) *reinterpret_cast<bool*>(other) = true;
+    return False;
+}
+
+}  // namespace
+
+bool DisplayWait::pending() {
+    auto* display = static_cast<Display*>(display_);
+    if (XEventsQueued(display, QueuedAfterFlush) == 0) return false;
+    bool other = false;
+    XEvent unused;
+    XCheckIfEvent(display, &unused, note_other, reinterpret_cast<XPointer>(&other));
+    return other;
+}
 
 DisplayWait::Woken DisplayWait::wait(int timeout_ms) {
     auto* display = static_cast<Display*>(display_);
@@ -21,7 +38,8 @@ DisplayWait::Woken DisplayWait::wait(int timeout_ms) {
     const int n = poll(fds, stop_notice_ >= 0 ? 2 : 1, timeout_ms);
     if (n < 0) return Woken::Ready;  // a signal: the caller looks again
     if (stop_notice_ >= 0 && fds[1].revents != 0) return Woken::Stop;
-    return n == 0 ? Woken::Timeout : Woken::Ready;
+    if (n == 0) return Woken::Timeout;
+    return pending() ? Woken::Ready : Woken::Held;
 }
 
 }  // namespace host

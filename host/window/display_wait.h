@@ -4,6 +4,10 @@
 // write, a round trip through the server and one more wake-up for each key
 // press and release), and reads the connection a dozen times per wake-up;
 // here a wake-up is one poll, and SDL's queue is then filled by one pump.
+// A key's release is read and left in Xlib's queue: SDL takes it with the
+// next event that is no release (the next key's press, a click, the focus
+// going), in order, so its keys and modifiers are right whenever anything
+// reads them, and a release alone costs the wake-up and one read.
 #pragma once
 
 #include <SDL.h>
@@ -14,14 +18,15 @@ namespace host {
 
 class DisplayWait {
 public:
-    enum class Woken { Ready, Timeout, Stop };
+    // Held: only key releases came (left for the next pump).
+    enum class Woken { Ready, Held, Timeout, Stop };
 
     // None where the window is not on X11.
     static std::optional<DisplayWait> of(SDL_Window* window, int stop_notice);
     DisplayWait(void* x_display, int stop_notice) : display_(x_display), stop_notice_(stop_notice) {}
 
-    // Requests still buffered sent; true when an event came or lies in
-    // Xlib's queue already (read with an earlier reply).
+    // Requests still buffered sent; true when an event other than a key's
+    // release came or lies in Xlib's queue already (read with an earlier reply).
     bool pending();
     // Until the connection has something to read, the stop notice is
     // readable, or `timeout_ms` passed (-1: no timeout). Called when nothing

@@ -449,7 +449,7 @@ void WindowFrontend::present(pc98::Machine& m) {
     changed_rows_.clear();
     // Written directly, a row goes to the screen from the first to the last
     // 16 pixels of the part shown that differ from what it showed (kept
-    // since the last whole picture).
+    // since the last whole picture), looked for where it was composed anew.
     const ScreenRect before = source();
     const bool changed = core_.present(m, [&](int first, int count) {
         const SDL_Rect area{0, first, kWidth, count};
@@ -464,6 +464,11 @@ void WindowFrontend::present(pc98::Machine& m) {
         const std::size_t hi = std::min(static_cast<std::size_t>((before.x + before.w + 15) / 16) * kStep, kRow);
         shown_rgb_.resize(rgb.size());
         for (int y = std::max(first, before.y), end = std::min(first + count, before.y + before.h); y < end; ++y) {
+            const auto [x0, x1] = core_.composed_pixels(y);
+            if (x1 <= x0) continue;
+            std::size_t a = std::max(lo, static_cast<std::size_t>(x0 / 16) * kStep);
+            std::size_t b = std::min(hi, static_cast<std::size_t>((x1 + 15) / 16) * kStep);
+            if (b <= a) continue;
             const std::uint8_t* now = &rgb[static_cast<std::size_t>(y) * kRow];
             std::uint8_t* was = &shown_rgb_[static_cast<std::size_t>(y) * kRow];
             const auto same = [&](std::size_t at) {  // 16 pixels, as six words
@@ -473,9 +478,8 @@ void WindowFrontend::present(pc98::Machine& m) {
                 for (std::size_t i = 0; i < kStep / 8; ++i) differ |= p[i] ^ q[i];
                 return differ == 0;
             };
-            std::size_t a = lo, b = hi;
-            while (a < hi && same(a)) a += kStep;
-            if (a == hi) continue;
+            while (a < b && same(a)) a += kStep;
+            if (a == b) continue;
             while (same(b - kStep)) b -= kStep;
             std::memcpy(was + a, now + a, b - a);
             changed_rows_.push_back(SDL_Rect{static_cast<int>(a / 3), y, static_cast<int>((b - a) / 3), 1});
@@ -622,6 +626,8 @@ bool WindowFrontend::next_event(SDL_Event& e, pc98::Machine& m, pc98::Micros unt
         case DisplayWait::Woken::Ready:
             SDL_PumpEvents();
             pumped = true;
+            break;
+        case DisplayWait::Woken::Held:
             break;
         case DisplayWait::Woken::Timeout:
             return false;

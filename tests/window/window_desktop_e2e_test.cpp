@@ -325,7 +325,7 @@ TEST_F(WindowOnADesktop, SizedForTheScreenItOpensOnAndZoomedByKeys) {
     // Ctrl+plus, Ctrl+minus and Ctrl+0 in either view, up to what fits; kept.
     use_screen("1920x1080");
     fs::remove_all(state());
-    const std::string window = start({"--compact"});
+    const std::string window = start({"--compact", "--print-state"});
     const struct {
         const char* keys;
         int w, h;
@@ -342,7 +342,11 @@ TEST_F(WindowOnADesktop, SizedForTheScreenItOpensOnAndZoomedByKeys) {
         EXPECT_EQ(g.h, s.h) << s.keys;
     }
     EXPECT_FALSE(zqcalc_.wait(0ms)) << "a zoom key reached the calculator";
-    finish();
+    // A plain + typed right after a zoom key is the calculator's.
+    xdotool("key 3 ctrl+minus plus 4 equal");
+    std::this_thread::sleep_for(300ms);
+    const std::string out = finish();
+    EXPECT_NE(out.find("{\"display\": \"7.\""), std::string::npos) << out;
     EXPECT_EQ(slurp(state() / "window"), "scale 1\ncompact 3\n");
 }
 
