@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace host {
 
@@ -19,10 +21,23 @@ struct Link {
     std::error_code error;
 };
 
+// readlink alone: std::filesystem asks for the link's status first.
 Link read_link(const char* self) {
     Link link;
-    link.target = fs::read_symlink(self, link.error);
-    return link;
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(self, target.data(), target.size());
+        if (n < 0) {
+            link.error = std::error_code(errno, std::generic_category());
+            return link;
+        }
+        if (static_cast<std::size_t>(n) < target.size()) {
+            target.resize(static_cast<std::size_t>(n));
+            link.target = std::move(target);
+            return link;
+        }
+        target.resize(target.size() * 2);  // cut short: a longer path
+    }
 }
 
 // The link `self` names; the running executable's own is read once, as it

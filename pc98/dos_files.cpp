@@ -12,7 +12,9 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "pc98/dos_internal.h"
 #include "pc98/machine.h"
@@ -51,7 +53,10 @@ constexpr off_t kListedDirectoryBytes = 8192;
 constexpr unsigned kMostSpellings = 64;
 
 // The names of a directory, as it gives them; nullopt when it cannot be read.
+// Natively read straight into a buffer on the stack: the C library's
+// directory stream would allocate 32 KB for it and ask for its status first.
 std::optional<std::vector<std::string>> list_names(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return std::nullopt;
     std::vector<std::string> names;
@@ -61,6 +66,28 @@ std::optional<std::vector<std::string>> list_names(const std::string& dir) {
     }
     ::closedir(d);
     return names;
+#else
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::vector<std::string> names;
+    alignas(dirent64) char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            const std::string_view n(e->d_name);
+            if (n != "." && n != "..") names.emplace_back(n);
+            at += e->d_reclen;
+        }
+    }
+    ::close(fd);
+    return names;
+#endif
 }
 
 bool same_time(const struct timespec& a, const struct timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -68,12 +95,14 @@ bool same_time(const struct timespec& a, const struct timespec& b) { return a.tv
 }  // namespace
 
 // The entry named `name` of the directory `base` (its path with a trailing
-// separator): the exact name when it exists, else the first (in name order)
-// that differs only in case; empty when none. What a directory was found to
-// hold is kept for the run, as long as the directory is not changed.
-std::string DosFiles::find_entry(const std::string& base, const struct stat& dir_stat, const std::string& name) const {
+// separator): the exact name when it exists (already asked for when
+// `asked_as_spelt`), else the first (in name order) that differs only in
+// case; empty when none. What a directory was found to hold is kept for the
+// run, as long as the directory is not changed.
+std::string DosFiles::find_entry(const std::string& base, const struct stat& dir_stat, const std::string& name,
+                                 bool asked_as_spelt) const {
     std::string path = base + name;
-    if (present(path)) return path;
+    if (!asked_as_spelt && present(path)) return path;
 
     DirectoryNames& seen = seen_[{dir_stat.st_dev, dir_stat.st_ino}];
     if (!same_time(seen.changed, dir_stat.st_mtim)) seen = DirectoryNames{dir_stat.st_mtim, {}, false, {}};
@@ -116,16 +145,18 @@ std::string DosFiles::find_entry(const std::string& base, const struct stat& dir
 }
 
 void OpenFile::read(std::size_t count, std::vector<std::uint8_t>& data) {
-    data.resize(count);
-    std::size_t got = 0;
-    if (file_) {
-        got = std::fread(data.data(), 1, count, file_.get());
-        std::clearerr(file_.get());  // the end of the file is no error: the next read simply gets 0 bytes
-    } else {
-        got = std::min(count, bytes_.size() - at_);
-        std::copy_n(bytes_.data() + at_, got, data.data());
+    if (!file_) {
+        // Only what there is: a program asks for more than a file holds
+        // (a definition file is read as up to 32 KB), and zeros written for
+        // the rest would map pages in for nothing.
+        const std::size_t got = std::min(count, bytes_.size() - at_);
+        data.assign(bytes_.data() + at_, bytes_.data() + at_ + got);
         at_ += got;
+        return;
     }
+    data.resize(count);
+    const std::size_t got = std::fread(data.data(), 1, count, file_.get());
+    std::clearerr(file_.get());  // the end of the file is no error: the next read simply gets 0 bytes
     data.resize(got);
 }
 
@@ -165,6 +196,7 @@ DosFiles::Resolved DosFiles::resolve(const std::string& dos_path) const {
         Resolved res = resolve_in(d.over, parts);
         std::error_code ec;
         if (res.error == 0) {
+            if (res.regular) return res;
             const fs::file_type type = fs::status(res.path, ec).type();
             if (type == fs::file_type::regular) return res;
             const bool special = type == fs::file_type::fifo || type == fs::file_type::character ||
@@ -183,14 +215,19 @@ DosFiles::Resolved DosFiles::resolve_in(const fs::path& root, const std::vector<
     };
     struct stat dir {};
     // Where every directory on the way exists as spelt, as it mostly does,
-    // one stat of the whole folder finds them all: each component would
-    // have matched exactly, and the walk below gives the same.
+    // one stat of the whole path finds the entry as spelt, and one of its
+    // folder all the directories: each component would have matched
+    // exactly, and the walk below gives the same.
     const bool plain = std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p == "." || p == ".."; });
     if (plain) {
         std::string folder = root.native();
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = with_separator(std::move(folder)) + parts[i];
+        folder = with_separator(std::move(folder));
+        std::string path = folder + parts.back();
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) == 0) return Resolved{fs::path(std::move(path)), 0, S_ISREG(entry.st_mode)};
         if (::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode)) {
-            std::string found = find_entry(with_separator(std::move(folder)), dir, parts.back());
+            std::string found = find_entry(folder, dir, parts.back(), true);
             if (found.empty()) return Resolved{{}, dos_error::kFileNotFound};
             return Resolved{fs::path(std::move(found)), 0};
         }
@@ -206,7 +243,7 @@ DosFiles::Resolved DosFiles::resolve_in(const fs::path& root, const std::vector<
             continue;
         }
         if (::stat(trail.back().c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return Resolved{{}, dos_error::kPathNotFound};
-        std::string next = find_entry(with_separator(trail.back()), dir, parts[i]);
+        std::string next = find_entry(with_separator(trail.back()), dir, parts[i], false);
         if (next.empty()) return Resolved{{}, last ? dos_error::kFileNotFound : dos_error::kPathNotFound};
         trail.push_back(std::move(next));
     }
@@ -224,7 +261,7 @@ std::uint16_t DosFiles::open(const std::string& dos_path, std::uint8_t mode, std
     std::error_code ec;
     // Only plain files open: a directory, and a pipe or device that could
     // block the program, are refused.
-    if (!fs::is_regular_file(res.path, ec)) return dos_error::kAccessDenied;
+    if (!res.regular && !fs::is_regular_file(res.path, ec)) return dos_error::kAccessDenied;
 
     const auto slot = std::find_if(open_.begin() + kFirstHandle, open_.end(), [](const auto& f) { return !f; });
     if (slot == open_.end()) return dos_error::kTooManyOpenFiles;

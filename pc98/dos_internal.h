@@ -109,6 +109,7 @@ public:
     struct Resolved {
         std::filesystem::path path;
         std::uint16_t error = 0;  // kPathNotFound, kFileNotFound or 0
+        bool regular = false;     // known to be a plain file (not through a link)
     };
     Resolved resolve(const std::string& dos_path) const;
 
@@ -123,7 +124,8 @@ private:
         std::filesystem::path root, over;
     };
     Resolved resolve_in(const std::filesystem::path& root, const std::vector<std::string>& parts) const;
-    std::string find_entry(const std::string& base, const struct stat& dir_stat, const std::string& name) const;
+    std::string find_entry(const std::string& base, const struct stat& dir_stat, const std::string& name,
+                           bool asked_as_spelt) const;
 
     // What the run found in a directory (by device and inode) when a name
     // was not there as spelt, valid while its modification time stands: all
