@@ -10,14 +10,22 @@ std::optional<DisplayWait> DisplayWait::of(SDL_Window* window, int stop_notice) 
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-    return DisplayWait(info.info.x11.display, stop_notice);
+    return DisplayWait(info.info.x11.display, stop_notice, XInternAtom(info.info.x11.display, "_NET_WM_USER_TIME", False));
 }
 
 namespace {
 
-// XCheckIfEvent's test, which takes none: it notes an event that is no key release.
-Bool note_other(Display*, XEvent* event, XPointer other) {
-    if (event->type != KeyRelease) *reinterpret_cast<bool*>(other) = true;
+struct Look {
+    Atom user_time;
+    bool other = false;
+};
+
+// XCheckIfEvent's test, which takes none: it notes an event not left for the next pump.
+Bool note_other(Display*, XEvent* event, XPointer look) {
+    auto& l = *reinterpret_cast<Look*>(look);
+    const bool left = event->type == KeyRelease ||
+                      (event->type == PropertyNotify && event->xproperty.atom == l.user_time);
+    if (!left) l.other = true;
     return False;
 }
 
@@ -26,10 +34,10 @@ Bool note_other(Display*, XEvent* event, XPointer other) {
 bool DisplayWait::pending() {
     auto* display = static_cast<Display*>(display_);
     if (XEventsQueued(display, QueuedAfterFlush) == 0) return false;
-    bool other = false;
+    Look look{user_time_};
     XEvent unused;
-    XCheckIfEvent(display, &unused, note_other, reinterpret_cast<XPointer>(&other));
-    return other;
+    XCheckIfEvent(display, &unused, note_other, reinterpret_cast<XPointer>(&look));
+    return look.other;
 }
 
 DisplayWait::Woken DisplayWait::wait(int timeout_ms) {

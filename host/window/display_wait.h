@@ -7,7 +7,9 @@
 // A key's release is read and left in Xlib's queue: SDL takes it with the
 // next event that is no release (the next key's press, a click, the focus
 // going), in order, so its keys and modifiers are right whenever anything
-// reads them, and a release alone costs the wake-up and one read.
+// reads them, and a release alone costs the wake-up and one read. So is the
+// notice of the user time SDL sets on the window at every press, which
+// otherwise wakes the window once more when it comes after the key's picture.
 #pragma once
 
 #include <SDL.h>
@@ -23,10 +25,12 @@ public:
 
     // None where the window is not on X11.
     static std::optional<DisplayWait> of(SDL_Window* window, int stop_notice);
-    DisplayWait(void* x_display, int stop_notice) : display_(x_display), stop_notice_(stop_notice) {}
+    DisplayWait(void* x_display, int stop_notice, unsigned long user_time)
+        : display_(x_display), stop_notice_(stop_notice), user_time_(user_time) {}
 
-    // Requests still buffered sent; true when an event other than a key's
-    // release came or lies in Xlib's queue already (read with an earlier reply).
+    // Requests still buffered sent; true when an event other than those left
+    // for the next pump came or lies in Xlib's queue already (read with an
+    // earlier reply).
     bool pending();
     // Until the connection has something to read, the stop notice is
     // readable, or `timeout_ms` passed (-1: no timeout). Called when nothing
@@ -36,6 +40,7 @@ public:
 private:
     void* display_;  // Xlib's Display
     int stop_notice_;
+    unsigned long user_time_;  // the atom _NET_WM_USER_TIME
 };
 
 }  // namespace host

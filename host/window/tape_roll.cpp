@@ -45,11 +45,6 @@ bool read_at(int fd, off_t at, std::string& bytes) {
     return true;
 }
 
-off_t size_of(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 ? st.st_size : 0;
-}
-
 bool ends_with(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
@@ -71,7 +66,7 @@ TapeRoll::TapeRoll(std::filesystem::path file, TextOut* warn)
     if (!open_file(false) || !lock()) return;
     sync();
     // Over the limit: cut from the file itself, under the lock.
-    if (lines_.size() > kMaxLines || static_cast<std::size_t>(size_of(fd_)) > kFileLimit)
+    if (lines_.size() > kMaxLines || static_cast<std::size_t>(locked_size_) > kFileLimit)
         rewrite_from(lines_.size() > kMaxLines ? lines_.size() - kMaxLines : 0);
     unlock();
 }
@@ -195,8 +190,10 @@ bool TapeRoll::lock() {
         }
         struct stat open_one {}, named {};
         if (fstat(fd_, &open_one) == 0 && stat(file_.c_str(), &named) == 0 && open_one.st_dev == named.st_dev &&
-            open_one.st_ino == named.st_ino)
+            open_one.st_ino == named.st_ino) {
+            locked_size_ = open_one.st_size;
             return true;
+        }
         close(fd_);
         fd_ = -1;
     }
@@ -211,7 +208,7 @@ void TapeRoll::unlock() {
 // before this run's unwritten ones; a file that shrank, or one not read yet,
 // is read again from its end (false then: the lines read before may be gone).
 bool TapeRoll::sync() {
-    const off_t size = size_of(fd_);
+    const off_t size = locked_size_;
     if (!read_whole_ || size < read_to_ || static_cast<std::size_t>(size - read_to_) > kFileLimit) {
         load_tail();
         return false;
@@ -227,7 +224,7 @@ bool TapeRoll::sync() {
 }
 
 void TapeRoll::load_tail() {
-    const off_t size = size_of(fd_);
+    const off_t size = locked_size_;
     const off_t from = std::max<off_t>(0, size - static_cast<off_t>(kFileLimit));
     std::string bytes(static_cast<std::size_t>(size - from), '\0');
     if (!read_at(fd_, from, bytes)) return report(reason(errno));
@@ -259,12 +256,12 @@ void TapeRoll::write_chain() {
     if (unwritten_ == 0 || file_.empty() || !lock()) return;
     sync();
     std::string bytes;
-    if (size_of(fd_) > read_to_) bytes += '\n';  // a last line left without its end is ended, not glued to
+    const off_t before = locked_size_;
+    if (before > read_to_) bytes += '\n';  // a last line left without its end is ended, not glued to
     for (auto l = lines_.end() - static_cast<std::ptrdiff_t>(unwritten_); l != lines_.end(); ++l) {
         bytes += *l;
         bytes += '\n';
     }
-    const off_t before = size_of(fd_);
     if (write_all(fd_, bytes)) {
         if (bytes.front() == '\n' && read_to_ < before) {  // the line it ended is the roll's now
             std::string torn(static_cast<std::size_t>(before - read_to_), '\0');

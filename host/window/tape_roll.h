@@ -83,6 +83,7 @@ private:
     int fd_ = -1;            // the file, open for appending
     bool read_whole_ = false;  // lines_ holds the file up to read_to_
     off_t read_to_ = 0;
+    off_t locked_size_ = 0;  // the file's size when lock() took it (only this run writes it then)
     bool reported_ = false;
 };
 
