@@ -74,14 +74,34 @@ void DosConsole::put(int row, int col, std::uint16_t word, std::uint8_t attr) {
     m_.write16(kAttrSegment, off, attr);
 }
 
+// A whole row of cells in two writes, its characters' and its attributes'
+// bytes: the text memory changes, and marks as changed, only the bytes that
+// differ, as cell by cell.
+void DosConsole::put_row(int row, const std::uint16_t* words, const std::uint8_t* attrs) {
+    std::array<std::uint8_t, 2 * kColumns> text, attr;
+    for (std::size_t c = 0; c < kColumns; ++c) {
+        text[2 * c] = static_cast<std::uint8_t>(words[c]);
+        text[2 * c + 1] = static_cast<std::uint8_t>(words[c] >> 8);
+        attr[2 * c] = attrs[c];
+        attr[2 * c + 1] = 0;
+    }
+    const auto start = static_cast<std::uint16_t>(row * kColumns * 2);
+    m_.copy_to(kTextSegment, start, text.data(), 2 * kColumns);
+    m_.copy_to(kAttrSegment, start, attr.data(), 2 * kColumns);
+}
+
 void DosConsole::clear_row(int row) {
-    for (int c = 0; c < kColumns; ++c) put(row, c, 0x0020, kNormal);
+    std::array<std::uint16_t, kColumns> words;
+    std::array<std::uint8_t, kColumns> attrs;
+    words.fill(0x0020);
+    attrs.fill(kNormal);
+    put_row(row, words.data(), attrs.data());
 }
 
 // Labels of F1-F10: the first 6 bytes of each definition, control bytes as
-// blanks, in two groups of five. The row is made first and only the cells
-// that differ are written: the program sets the keys one by one, and each
-// sets the line again.
+// blanks, in two groups of five. The row is made first and written whole, so
+// that only the cells that differ change: the program sets the keys one by
+// one, and each sets the line again.
 void DosConsole::draw_function_keys(int row) {
     std::array<std::uint16_t, kColumns> word;
     std::array<std::uint8_t, kColumns> attr;
@@ -106,15 +126,7 @@ void DosConsole::draw_function_keys(int row) {
             cell(col + i, b < 0x20 || b == 0x7F ? 0x0020 : b);
         }
     }
-    std::array<std::uint8_t, 2 * kColumns> text_now, attr_now;
-    const auto start = static_cast<std::uint16_t>(row * kColumns * 2);
-    m_.copy_from(kTextSegment, start, text_now.data(), 2 * kColumns);
-    m_.copy_from(kAttrSegment, start, attr_now.data(), 2 * kColumns);
-    for (std::size_t c = 0; c < kColumns; ++c) {
-        const auto w = static_cast<std::uint16_t>(text_now[2 * c] | text_now[2 * c + 1] << 8);
-        const auto a = static_cast<std::uint16_t>(attr_now[2 * c] | attr_now[2 * c + 1] << 8);
-        if (w != word[c] || a != attr[c]) put(row, static_cast<int>(c), word[c], attr[c]);
-    }
+    put_row(row, word.data(), attr.data());
 }
 
 void DosConsole::redraw_function_keys() {

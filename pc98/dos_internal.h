@@ -182,6 +182,7 @@ private:
     int rows() const;  // 25, or 20 while the console's line-mode byte is 0
     int usable_rows() const;
     void put(int row, int col, std::uint16_t word, std::uint8_t attr);
+    void put_row(int row, const std::uint16_t* words, const std::uint8_t* attrs);  // a row's 80 cells
     void clear_row(int row);
     void draw_function_keys(int row);
     void printable(std::uint8_t byte);
