@@ -78,6 +78,7 @@ std::optional<std::vector<std::string>> list_names(const std::string& dir) {
             return std::nullopt;
         }
         if (got == 0) break;
+        names.reserve(names.size() + static_cast<std::size_t>(got) / 24);  // an entry of a short name
         for (ssize_t at = 0; at < got;) {
             const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
             const std::string_view n(e->d_name);
@@ -107,9 +108,14 @@ std::string DosFiles::find_entry(const std::string& base, const struct stat& dir
     DirectoryNames& seen = seen_[{dir_stat.st_dev, dir_stat.st_ino}];
     if (!same_time(seen.changed, dir_stat.st_mtim)) seen = DirectoryNames{dir_stat.st_mtim, {}, false, {}};
     std::vector<std::size_t> letters;  // where a capital and a small letter differ
+    std::string capitals, smalls;      // their two spellings
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
-        if (std::toupper(c) != std::tolower(c)) letters.push_back(i);
+        const auto up = static_cast<char>(std::toupper(c)), low = static_cast<char>(std::tolower(c));
+        if (up == low) continue;
+        letters.push_back(i);
+        capitals.push_back(up);
+        smalls.push_back(low);
     }
     const bool few = letters.size() < 32 && (1u << letters.size()) <= kMostSpellings;
     if (!seen.listed && (!few || dir_stat.st_size <= kListedDirectoryBytes)) {
@@ -134,9 +140,8 @@ std::string DosFiles::find_entry(const std::string& base, const struct stat& dir
     const unsigned spellings = 1u << letters.size();
     for (unsigned n = 0; n < spellings; ++n) {
         for (std::size_t k = 0; k < letters.size(); ++k) {
-            const auto c = static_cast<unsigned char>(name[letters[k]]);
             const bool small = (n >> (letters.size() - 1 - k)) & 1u;
-            path[base.size() + letters[k]] = static_cast<char>(small ? std::tolower(c) : std::toupper(c));
+            path[base.size() + letters[k]] = small ? smalls[k] : capitals[k];
         }
         if (path.compare(base.size(), std::string::npos, name) != 0 && present(path)) return path;
     }

@@ -29,6 +29,7 @@ void McbChain::store(const Mcb& b) {
 
 bool McbChain::walk(std::vector<Mcb>& chain) const {
     chain.clear();
+    chain.reserve(16);  // a program's chain: a handful of blocks
     std::uint32_t at = kFirstMcb;
     while (at < kMemoryTop) {
         const auto seg = static_cast<std::uint16_t>(at);
