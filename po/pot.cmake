@@ -5,7 +5,7 @@
 # cmake -DROOT=<source> -DOUT=<file.pot> -DXGETTEXT=<xgettext> -P po/pot.cmake
 get_filename_component(work ${OUT} DIRECTORY)
 set(html_messages ${OUT}.html.js)
-file(GLOB cxx RELATIVE ${ROOT} ${ROOT}/host/*.cpp ${ROOT}/host/window/*.cpp ${ROOT}/web/*.cpp)
+file(GLOB cxx RELATIVE ${ROOT} ${ROOT}/host/*.cpp ${ROOT}/host/main/*.cpp ${ROOT}/host/window/*.cpp ${ROOT}/web/*.cpp)
 file(GLOB js RELATIVE ${ROOT} ${ROOT}/web/site/*.js)
 list(SORT cxx)
 list(SORT js)
