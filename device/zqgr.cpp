@@ -119,7 +119,8 @@ static void vrun(int x, int ya, int yb)
     spans(ya, yb, x, x);
 }
 
-static void gdc_line(int x1, int y1, int x2, int y2, int color)
+// (out of line: the spans' path through zq_line stays short)
+[[gnu::noinline]] static void gdc_line(int x1, int y1, int x2, int y2, int color)
 {
     static const unsigned base[4] = {0x4000, 0x8000, 0xC000, 0x0000};
     unsigned dx = (unsigned)(x2 - x1);

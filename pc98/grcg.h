@@ -49,6 +49,9 @@ public:
     // The colour the writes put when every plane is enabled and each tile
     // is 00h or FFh (bit p set: plane p's tile is FFh); -1 otherwise.
     int solid_colour() const;
+    // solid_colour() while the charger is on in RMW mode (the writes a set
+    // or a clear on each plane); -1 otherwise.
+    int rmw_colour() const { return (mode_ & 0xCFu) == (kOn | kReadModifyWrite) ? solid_colour() : -1; }
 
     // CPU access to plane memory while the charger is on.
     void write(PlaneBank& bank, std::uint32_t offset, std::uint8_t data) const;

@@ -17,6 +17,7 @@
 #include "pc98/crt_bios.h"
 #include "pc98/dos.h"
 #include "pc98/grcg.h"
+#include "pc98/grcg_runs.h"
 #include "pc98/keyboard.h"
 #include "pc98/keyboard_bios.h"
 #include "pc98/memory_map.h"
@@ -203,12 +204,23 @@ inline void Machine::write16(std::uint16_t seg, std::uint16_t off, std::uint16_t
 }
 
 // Rows that lie within one window of the video go to it as one run.
-inline void Machine::rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
+[[gnu::always_inline]] inline void Machine::rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, const std::uint8_t* bytes,
                              std::uint32_t n, std::uint32_t rows, std::uint32_t step) {
     if (rows == 0 || n == 0) return;
     const std::uint32_t a = linear(seg, off);
     const std::uint64_t span = std::uint64_t{stride} * (rows - 1) + n;  // from the first byte to past the last
     if (span <= 0x10000u - off && span <= Video::region_end(a) - a && Video::claims(a)) {
+        // A glyph's rows in one colour through the charger straight to the planes.
+        std::uint32_t at;
+        if (n == 2 && step == 2 && Video::plane_offset(a, at)) {
+            const Video::Drawing& d = video_.drawing();
+            if (const int colour = grcg_.rmw_colour(); colour >= 0 && !d.bank->overlaps(bytes, 2 * rows)) {
+                grcg_runs::kBitmapRowsIn<std::uint16_t>[static_cast<unsigned>(colour)](d.bank->planes() + at, stride,
+                                                                                       bytes, 2, rows);
+                if (d.changes) d.changes->mark_plane_runs(at, stride, 2, rows);
+                return;
+            }
+        }
         video_.write_rows(a, stride, bytes, n, rows, step);
         return;
     }
@@ -225,13 +237,22 @@ inline void Machine::repeat_rows_to(std::uint16_t seg, std::uint16_t off, std::u
     rows_to(seg, off, stride, bytes, n, rows, 0);
 }
 
-inline void Machine::span_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, std::uint32_t words,
+[[gnu::always_inline]] inline void Machine::span_rows_to(std::uint16_t seg, std::uint16_t off, std::uint32_t stride, std::uint32_t words,
                                   std::uint16_t first, std::uint16_t last, std::uint32_t rows) {
     if (rows == 0 || words == 0) return;
     const std::uint32_t n = 2 * words;
     const std::uint32_t a = linear(seg, off);
     const std::uint64_t span = std::uint64_t{stride} * (rows - 1) + n;
     if (n <= kBytesPerRow && span <= 0x10000u - off && span <= Video::region_end(a) - a && Video::claims(a)) {
+        // In one colour through the charger straight to the planes.
+        std::uint32_t at;
+        if (const int colour = grcg_.rmw_colour(); colour >= 0 && Video::plane_offset(a, at)) {
+            const Video::Drawing& d = video_.drawing();
+            grcg_runs::kSpanWordsIn[static_cast<unsigned>(colour)](d.bank->planes() + at, stride, words, first, last,
+                                                                   rows);
+            if (d.changes) d.changes->mark_plane_runs(at, stride, n, rows);
+            return;
+        }
         video_.write_span_rows(a, stride, words, first, last, rows);
         return;
     }

@@ -45,6 +45,18 @@ public:
         mark_plane_rows(offset, bytes);
     }
 
+    // `rows` runs of n plane bytes from `offset`, `stride` apart.
+    [[gnu::always_inline]] void mark_plane_runs(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows) {
+        const std::uint32_t column = offset % kBytesPerRow;
+        if (stride == kBytesPerRow && column + n <= kBytesPerRow) {
+            // A bitmap's rows on successive pixel rows: the same columns in each.
+            const std::uint32_t y = offset / kBytesPerRow;
+            if (y < kScreenHeight) mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
+            return;
+        }
+        for (std::uint32_t r = 0; r < rows; ++r) mark_plane(offset + r * stride, n);
+    }
+
     // Pixel rows from..from + count - 1, all within the screen, columns a..b.
     void mark_rows(std::uint32_t from, std::uint32_t count, std::uint32_t a, std::uint32_t b) {
         const auto fa = static_cast<std::uint8_t>(a), lb = static_cast<std::uint8_t>(b);

@@ -123,10 +123,21 @@ void Video::State::dot(int plane, std::uint32_t byte, std::uint8_t mask, DotOp o
 
 // ---- the device
 
-Video::Video() : s_(std::make_unique<State>()) { s_->reset(); }
+Video::Video() : s_(std::make_unique<State>()) {
+    s_->reset();
+    update_drawing();
+}
 Video::~Video() = default;
 
-void Video::reset() { s_->reset(); }
+void Video::reset() {
+    s_->reset();
+    update_drawing();
+}
+
+void Video::update_drawing() {
+    State& s = *s_;
+    drawing_ = {&s.banks[s.drawn_bank], s.drawn_bank == s.displayed_bank ? &s.changes : nullptr};
+}
 
 Gdc& Video::text_gdc() { return s_->text_gdc; }
 Gdc& Video::graphics_gdc() { return s_->gdc; }
@@ -148,9 +159,13 @@ void Video::write_mode_flipflop2(std::uint8_t v) {
 void Video::set_displayed_bank(std::uint8_t v) {
     s_->displayed_bank = v & 0x01;
     s_->changes.mark_all();
+    update_drawing();
 }
 
-void Video::set_drawn_bank(std::uint8_t v) { s_->drawn_bank = v & 0x01; }
+void Video::set_drawn_bank(std::uint8_t v) {
+    s_->drawn_bank = v & 0x01;
+    update_drawing();
+}
 
 std::uint8_t Video::mem_read(std::uint32_t a) {
     if (kTextMemory.holds(a)) return s_->text[a - kTextMemory.start];
@@ -272,14 +287,7 @@ void Video::write_block(std::uint32_t a, const std::uint8_t* bytes, std::uint32_
 
 [[gnu::always_inline]] inline void Video::mark_rows_written(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows) {
     State& s = *s_;
-    const std::uint32_t column = offset % kBytesPerRow;
-    if (s.drawn_bank == s.displayed_bank && stride == kBytesPerRow && column + n <= kBytesPerRow) {
-        // A bitmap's rows on successive pixel rows: the same columns in each.
-        const std::uint32_t y = offset / kBytesPerRow;
-        if (y < kScreenHeight) s.changes.mark_rows(y, std::min<std::uint32_t>(rows, kScreenHeight - y), column, column + n - 1);
-        return;
-    }
-    for (std::uint32_t r = 0; r < rows; ++r) s.mark_plane_bytes(offset + r * stride, n);
+    if (s.drawn_bank == s.displayed_bank) s.changes.mark_plane_runs(offset, stride, n, rows);
 }
 
 void Video::write_rows(std::uint32_t a, std::uint32_t stride, const std::uint8_t* bytes, std::uint32_t n,

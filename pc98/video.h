@@ -70,6 +70,19 @@ public:
     void write_span_rows(std::uint32_t linear, std::uint32_t stride, std::uint32_t words, std::uint16_t first,
                          std::uint16_t last, std::uint32_t rows);
 
+    // What a run of writes through the charger reaches: the drawn bank, and
+    // the dirty marks while it is the bank shown (else null). The machine's
+    // string operations write a line's, a box's or a glyph's rows there in
+    // one step, as write_rows and write_span_rows would.
+    struct Drawing {
+        PlaneBank* bank = nullptr;
+        ScreenChanges* changes = nullptr;
+    };
+    const Drawing& drawing() const { return drawing_; }
+    // The offset in its plane of an address in a plane window; false for
+    // any other address.
+    static bool plane_offset(std::uint32_t linear, std::uint32_t& offset);
+
     // ---- what the CRT BIOS sets
     void set_row_lines(int lines);  // raster lines per text row: 16 (25 rows) or 20 (20 rows)
     void set_text_on(bool on);
@@ -109,9 +122,23 @@ private:
                                               std::uint16_t first, std::uint16_t last, std::uint32_t rows);
     // The dirty marks of `rows` runs of n plane bytes, `stride` apart.
     void mark_rows_written(std::uint32_t offset, std::uint32_t stride, std::uint32_t n, std::uint32_t rows);
+    void update_drawing();
     struct State;
     std::unique_ptr<State> s_;
+    Drawing drawing_;
 };
+
+inline bool Video::plane_offset(std::uint32_t a, std::uint32_t& offset) {
+    if (kPlanes012.holds(a)) {
+        offset = (a - kPlanes012.start) % kPlaneBytes;
+        return true;
+    }
+    if (kPlane3.holds(a)) {
+        offset = a - kPlane3.start;
+        return true;
+    }
+    return false;
+}
 
 // The memory window, decoded where every access asks.
 inline bool Video::claims(std::uint32_t a) {
