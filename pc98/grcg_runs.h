@@ -205,48 +205,44 @@ template <bool Ones>
     _mm_storeu_si128(p, Ones ? _mm_or_si128(v, mask) : _mm_andnot_si128(mask, v));
 }
 
-// A box's rows (n bytes, n even, at least sixteen): sixteen bytes a step,
-// then the rest in eight, four and two; the steps with an edge word are a
-// set or a clear of their bits, the others the tiles. Each plane's row is
-// so as few writes as it has steps.
+// A box's rows (n bytes, n even, from sixteen to a pixel row's eighty):
+// sixteen bytes a step, the last step reaching past the row's end with
+// those bytes held out (rewritten as they are; the planes have room after
+// their end); a step of whole bytes is the tiles, any other a set or a
+// clear of its bits. Each plane's row is so as few writes as it has steps.
 template <unsigned Colour>
 void box_rows_in(std::uint8_t* b, std::uint32_t stride, std::uint32_t n, std::uint16_t first, std::uint16_t last,
                  std::uint32_t rows) {
-    const std::uint32_t wide = n / 16, rest = n % 16;
-    const __m128i ones = _mm_set1_epi8(-1);
-    const __m128i head = _mm_insert_epi16(ones, first, 0);  // the first step's mask
-    // the last sixteen-byte step's mask when it ends the row
-    const __m128i end = _mm_insert_epi16(wide == 1 ? head : ones, last, 7);
-    // the rest's eight or four bytes when they end the row, the last word in their last two
-    const std::uint64_t end8 = ~std::uint64_t{0} >> 16 | std::uint64_t{last} << 48;
-    const std::uint32_t end4 = 0xFFFFu | std::uint32_t{last} << 16;
-    const auto row16 = [](std::uint8_t* at, __m128i mask) {
+    alignas(16) std::uint8_t bytes[kBytesPerRow + 16];
+    std::memset(bytes, 0xFF, n);
+    std::memset(bytes + n, 0x00, 16);
+    bytes[0] &= static_cast<std::uint8_t>(first);
+    bytes[1] &= static_cast<std::uint8_t>(first >> 8);
+    bytes[n - 2] &= static_cast<std::uint8_t>(last);
+    bytes[n - 1] &= static_cast<std::uint8_t>(last >> 8);
+    const std::uint32_t steps = (n + 15) / 16;
+    const __m128i ones = _mm_set1_epi8(-1), zeros = _mm_setzero_si128();
+    const __m128i head = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i tail = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * (steps - 1)));
+    const __m128i t0 = (Colour & 1u) ? ones : zeros, t1 = (Colour & 2u) ? ones : zeros,
+                  t2 = (Colour & 4u) ? ones : zeros, t3 = (Colour & 8u) ? ones : zeros;
+    const auto put16 = [&](std::uint8_t* at) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), t0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kPlaneStep), t1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 2 * kPlaneStep), t2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 3 * kPlaneStep), t3);
+    };
+    const auto paint_row16 = [](std::uint8_t* at, __m128i mask) {
         paint16<(Colour & 1u) != 0>(at, mask);
         paint16<(Colour & 2u) != 0>(at + kPlaneStep, mask);
         paint16<(Colour & 4u) != 0>(at + 2 * kPlaneStep, mask);
         paint16<(Colour & 8u) != 0>(at + 3 * kPlaneStep, mask);
     };
+    // the steps between the first and the last are whole bytes
     for (std::uint32_t r = 0; r < rows; ++r, b += stride) {
-        if (rest == 0) {
-            row16(b, wide == 1 ? end : head);
-            for (std::uint32_t i = 1; i + 1 < wide; ++i) store_rows<Bytes16, Colour>(b + 16 * i, 0, 1);
-            if (wide > 1) row16(b + 16 * (wide - 1), end);
-            continue;
-        }
-        row16(b, head);
-        for (std::uint32_t i = 1; i < wide; ++i) store_rows<Bytes16, Colour>(b + 16 * i, 0, 1);
-        std::uint8_t* t = b + 16 * wide;
-        if (rest >= 8) {
-            if (rest == 8) paint_rows<std::uint64_t, Colour>(t, 0, 1, end8);
-            else store_rows<std::uint64_t, Colour>(t, 0, 1);
-            t += 8;
-        }
-        if (rest % 8 >= 4) {
-            if (rest % 8 == 4) paint_rows<std::uint32_t, Colour>(t, 0, 1, end4);
-            else store_rows<std::uint32_t, Colour>(t, 0, 1);
-            t += 4;
-        }
-        if (rest % 4 == 2) paint_rows<std::uint16_t, Colour>(t, 0, 1, last);
+        paint_row16(b, head);
+        for (std::uint32_t i = 1; i + 1 < steps; ++i) put16(b + 16 * i);
+        if (steps > 1) paint_row16(b + 16 * (steps - 1), tail);
     }
 }
 #endif
