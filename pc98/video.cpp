@@ -1,6 +1,7 @@
 #include "pc98/video.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pc98/gdc.h"
@@ -212,7 +213,18 @@ bool Video::write16_claimed(std::uint32_t a, std::uint16_t value) {
         return true;
     }
     if (kTextMemory.holds(a) && kTextMemory.holds(a + 1)) {
-        fill16(a, value, 1);
+        State& s = *s_;
+        const std::uint32_t offset = a - kTextMemory.start;
+        std::uint8_t* t = s.text.data() + offset;
+        const auto lo = static_cast<std::uint8_t>(value), hi = static_cast<std::uint8_t>(value >> 8);
+        if (t[0] != lo) {
+            t[0] = lo;
+            s.mark_text_byte(offset);
+        }
+        if (t[1] != hi) {
+            t[1] = hi;
+            s.mark_text_byte(offset + 1);
+        }
         return true;
     }
     return false;  // a word across two regions, or not the video's
@@ -222,8 +234,8 @@ void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
     State& s = *s_;
     const auto lo = static_cast<std::uint8_t>(value), hi = static_cast<std::uint8_t>(value >> 8);
     if (kTextMemory.holds(a)) {
-        // Only the bytes that change mark their cell; four words that hold
-        // the value already are passed over at once.
+        // Only the bytes that change mark their cell, four words compared
+        // at once.
         const std::uint32_t offset = a - kTextMemory.start, n = 2 * words;
         std::uint8_t* t = s.text.data() + offset;
         const std::uint64_t four = value * 0x0001000100010001ULL;
@@ -231,10 +243,12 @@ void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
             if (i + 8 <= n) {
                 std::uint64_t w;
                 std::memcpy(&w, t + i, sizeof w);
-                if (w == four) {
-                    i += 8;
-                    continue;
-                }
+                // the bytes that change marked, the eight written at once
+                for (std::uint64_t changed = w ^ four; changed != 0; changed &= changed - 1)
+                    s.mark_text_byte(offset + i + static_cast<std::uint32_t>(std::countr_zero(changed)) / 8);
+                std::memcpy(t + i, &four, sizeof four);
+                i += 8;
+                continue;
             }
             for (const std::uint32_t end = std::min(i + 8, n); i < end; i += 2) {
                 if (t[i] != lo) {
