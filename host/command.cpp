@@ -15,7 +15,7 @@
 
 namespace host {
 
-int command_main(int argc, char** argv, const StartWindow& start_window, WriteScreenshot write_screenshot) {
+int command_main(int argc, char** argv, const StartWindow& start_window) {
     use_locale_language(locale_directory());
     StdioOut standard_output(stdout), standard_error(stderr);
     Options options;
@@ -40,11 +40,10 @@ int command_main(int argc, char** argv, const StartWindow& start_window, WriteSc
     }
     if (options.check_def) return check_definition_file(*options.check_def, standard_output, standard_error);
     if (options.headless) {
-        if (options.screenshot && write_screenshot == nullptr) return start_window(options);
         // Every write to standard output checked, and none that blocks on a
         // stalled reader outlasting a stop signal.
         StandardOutput out;
-        return run(options, host_run_place(), make_headless_frontend, out, standard_error, write_screenshot);
+        return run(options, host_run_place(), make_headless_frontend, out, standard_error);
     }
     return start_window(options);
 }

@@ -9,7 +9,6 @@
 #   share/metainfo/                     the AppStream description
 #   share/zqcalc/screenshot.png         the picture it shows, made by the program
 #   share/doc/zqcalc/                   copyright and changelog, as Debian wants them
-#   share/lintian/overrides/zqcalc      what lintian mistakes in the static bin/zqcalc
 # The program finds its files relative to its own path, so no path is built in.
 include(GNUInstallDirs)
 
@@ -82,7 +81,6 @@ endforeach()
 install(FILES ${zq_pkg_out}/zqcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${zq_pkg_out}/zqcalc.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 RENAME zqcalc.1.gz)
 install(FILES ${zq_pkg_out}/copyright ${zq_pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${zq_pkg}/zqcalc.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zqcalc)
 
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME zqcalc)

@@ -1,7 +1,7 @@
-// zqcalc: the headless run in this executable, which stays free of SDL2,
-// libpng and the libraries behind them; for the window, and for a run that
-// writes a picture, it becomes zqcalc-window (found beside it, or in
-// ../libexec/zqcalc/ when installed), with the same arguments.
+// zqcalc: the headless run in this executable, which stays free of SDL2 and
+// the libraries behind it; for the window it becomes zqcalc-window (found
+// beside it, or in ../libexec/zqcalc/ when installed), with the same
+// arguments.
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +15,7 @@
 #include "host/text_out.h"
 
 int main(int argc, char** argv) {
-    return host::command_main(argc, argv, [argv](const host::Options& options) {
+    return host::command_main(argc, argv, [argv](const host::Options&) {
         // command_main has refused a run without a trusted path to this executable.
         const auto here = host::executable_directory();
         const auto window = here ? host::window_executable(*here) : std::nullopt;
@@ -30,13 +30,8 @@ int main(int argc, char** argv) {
             why = host::format(_("{1}: not found beside zqcalc or in ../libexec/zqcalc/"), {host::kWindowExecutable});
         }
         host::StdioOut standard_error(stderr);
-        if (options.headless) {
-            // A run that writes a screenshot: the window executable writes it.
-            standard_error << "zqcalc: " << host::format(_("cannot write the screenshot without the window frontend, which writes it: {1}"), {why}) << "\n";
-            return host::code_of(host::ExitStatus::Failed);
-        }
         standard_error << "zqcalc: " << host::format(_("cannot start the window frontend {1}"), {why}) << "\n"
                        << _("Run it headless instead, for example: zqcalc --headless --keys '12+3=' --print-state") << "\n";
         return host::code_of(host::ExitStatus::Failed);
-    }, nullptr);
+    });
 }

@@ -1,6 +1,6 @@
 // The zqcalc launcher as installed or built: it runs headless by itself and
 // becomes zqcalc-window, found beside it or in ../libexec/zqcalc/, for a
-// window or a screenshot, with the same arguments.
+// window, with the same arguments.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -75,20 +75,7 @@ TEST_F(Launcher, FindsTheWindowBesideItOrInLibexec) {
             EXPECT_NE(plain.err.find("cannot start the window frontend"), std::string::npos) << plain.err;
             EXPECT_NE(plain.err.find("--headless"), std::string::npos) << plain.err;
         }
-        // A headless run that writes a picture becomes the window executable,
-        // which writes it; without one it says so and writes nothing.
-        const fs::path picture = root / "screen.png";
-        const auto shot = testing::run_executable(launcher, {"--headless", "--keys", "12+3=", "--screenshot", picture.string()},
-                                                  {"PATH=/usr/bin:/bin"});
-        if (c.window) {
-            EXPECT_EQ(shot.status, 0) << shot.err;
-            EXPECT_TRUE(fs::is_regular_file(picture)) << shot.err;
-        } else {
-            EXPECT_EQ(shot.status, 1) << shot.err;
-            EXPECT_NE(shot.err.find("cannot write the screenshot without the window frontend"), std::string::npos) << shot.err;
-            EXPECT_FALSE(fs::exists(picture));
-        }
-        // Otherwise headless needs no window executable.
+        // Headless needs no window executable.
         const auto headless = testing::run_executable(launcher, {"--headless", "--keys", "12+3=", "--print-state"},
                                                       {"PATH=/usr/bin:/bin"});
         EXPECT_EQ(headless.status, 0) << headless.err;

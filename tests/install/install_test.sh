@@ -64,7 +64,7 @@ check_headless_runs() {
         fail "2000{F1} from $root gave display $(field "$out" display), not \"2060\": the program did not find" \
             "$root/share/zqcalc/zqcalc.def. Drive A: must be the data folder share/zqcalc/ beside the" \
             "executable's bin/ (host/session.cpp, executable_directory and the drive A: mapping)."
-    # A picture: the launcher becomes the window program (libexec/zqcalc/), which writes it.
+    # A picture, through the system's libpng.
     run=("$root/bin/zqcalc" --headless --keys 12+3= --screenshot "$work/home/screen.png")
     as_user || fail "the --screenshot run from $root ended with status $?"
     [[ $(head -c 4 "$work/home/screen.png" | tail -c 3) == PNG ]] || fail "the --screenshot run from $root wrote no PNG"
