@@ -29,13 +29,13 @@ public:
     PlaneBank() : memory_(sizeof(Padded) * kPlanes) {}
 
     Plane& operator[](int p) {
-        zero_ = false;
+        touch();
         return padded()[p].bytes;
     }
     const Plane& operator[](int p) const { return padded()[p].bytes; }
     // Plane 0's bytes for writing: plane p's lie kPlaneDistance * p after.
     std::uint8_t* planes() {
-        zero_ = false;
+        touch();
         return padded()[0].bytes.data();
     }
     // Whether no plane was ever handed out for writing: every byte is zero,
@@ -56,6 +56,10 @@ public:
     static constexpr std::size_t kPlaneDistance = sizeof(Padded);
 
 private:
+    void touch() {
+        if (zero_) memory_.populate();
+        zero_ = false;
+    }
     Padded* padded() { return reinterpret_cast<Padded*>(memory_.data()); }
     const Padded* padded() const { return reinterpret_cast<const Padded*>(memory_.data()); }
 

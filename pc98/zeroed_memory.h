@@ -19,7 +19,7 @@ class ZeroedMemory {
 public:
     // Whole pages of their own: page-aligned, so that the planes' rows lie
     // on cache lines as they did in memory of the program's own.
-    explicit ZeroedMemory(std::size_t bytes) : bytes_(map(bytes), Unmap{bytes}) {}
+    explicit ZeroedMemory(std::size_t bytes) : bytes_(map(bytes), Unmap{bytes}), size_(bytes) {}
 
     std::uint8_t& operator[](std::size_t i) { return bytes_[i]; }
     const std::uint8_t& operator[](std::size_t i) const { return bytes_[i]; }
@@ -44,6 +44,14 @@ public:
         std::memset(bytes_.get() + at, 0, n);
     }
 
+    // Every page mapped in at once, as zeros: cheaper than a fault a page
+    // for memory about to be written nearly all over.
+    void populate() {
+#if !defined(__EMSCRIPTEN__) && defined(MADV_POPULATE_WRITE)
+        ::madvise(bytes_.get(), size_, MADV_POPULATE_WRITE);
+#endif
+    }
+
 private:
     static std::uint8_t* map(std::size_t bytes) {
         void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -55,6 +63,7 @@ private:
         void operator()(std::uint8_t* p) const { ::munmap(p, bytes); }
     };
     std::unique_ptr<std::uint8_t[], Unmap> bytes_;
+    std::size_t size_;
 };
 
 }  // namespace pc98
