@@ -20,12 +20,14 @@ struct Look {
     bool other = false;
 };
 
+bool left_for_pump(const XEvent& e, Atom user_time) {
+    return e.type == KeyRelease || (e.type == PropertyNotify && e.xproperty.atom == user_time);
+}
+
 // XCheckIfEvent's test, which takes none: it notes an event not left for the next pump.
 Bool note_other(Display*, XEvent* event, XPointer look) {
     auto& l = *reinterpret_cast<Look*>(look);
-    const bool left = event->type == KeyRelease ||
-                      (event->type == PropertyNotify && event->xproperty.atom == l.user_time);
-    if (!left) l.other = true;
+    if (!left_for_pump(*event, l.user_time)) l.other = true;
     return False;
 }
 
@@ -33,7 +35,16 @@ Bool note_other(Display*, XEvent* event, XPointer look) {
 
 bool DisplayWait::pending() {
     auto* display = static_cast<Display*>(display_);
-    if (XEventsQueued(display, QueuedAfterFlush) == 0) return false;
+    // (Xlib reads the connection dry only when its queue is empty.)
+    const int before = XEventsQueued(display, QueuedAlready);
+    const int n = XEventsQueued(display, QueuedAfterFlush);
+    if (n == 0) return false;
+    // The first event queued decides without a read, unless it is one left;
+    // so does a lone one just read.
+    XEvent first;
+    XPeekEvent(display, &first);
+    if (!left_for_pump(first, user_time_)) return true;
+    if (before == 0 && n == 1) return false;
     Look look{user_time_};
     XEvent unused;
     XCheckIfEvent(display, &unused, note_other, reinterpret_cast<XPointer>(&look));

@@ -628,6 +628,7 @@ bool WindowFrontend::next_event(SDL_Event& e, pc98::Machine& m, pc98::Micros unt
             pumped = true;
             break;
         case DisplayWait::Woken::Held:
+            pumped = true;  // as good as: nothing for SDL, and the connection read dry
             break;
         case DisplayWait::Woken::Timeout:
             return false;
