@@ -268,7 +268,7 @@ int check_definition_file(const std::filesystem::path& file, TextOut& out, TextO
     options.headless = true;
     options.keys = "";
     StringOut run_out, run_err;
-    run(options, RunPlace{data_directory(), {}, folder}, make_headless_frontend, run_out, run_err, nullptr);
+    run(options, RunPlace{data_directory(), {}, folder}, make_headless_frontend, run_out, run_err);
     std::filesystem::remove_all(folder, ec);
 
     std::string shipped_why;

@@ -57,8 +57,6 @@ public:
         waits_.clear();
     }
     std::size_t size() const { return keys_.size() + waits_.size(); }
-    bool empty() const { return size() == 0; }
-    std::size_t keys() const { return keys_.size(); }
     // Every step in order.
     std::vector<ScriptStep> steps() const {
         std::vector<ScriptStep> all;

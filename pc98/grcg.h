@@ -72,10 +72,6 @@ public:
                          std::uint16_t first, std::uint16_t last, std::uint32_t rows) const;
 
 private:
-    void write_rows_any(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, const std::uint8_t* data,
-                        std::uint32_t n, std::uint32_t rows, std::uint32_t step) const;
-    void write_span_words(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride, std::uint32_t words,
-                          std::uint16_t first, std::uint16_t last, std::uint32_t rows) const;
     unsigned enabled() const { return ~mode_ & 0x0Fu; }  // planes the writes reach, one bit each
     std::array<std::uint8_t, kPlanes> tile_bytes() const {
         return {tile(0), tile(1), tile(2), tile(3)};

@@ -435,27 +435,14 @@ inline void Grcg::fill16(PlaneBank& bank, std::uint32_t offset, std::uint16_t da
 }
 
 inline void Grcg::write_bytes(PlaneBank& bank, std::uint32_t offset, const std::uint8_t* data, std::uint32_t n) const {
-    write_rows_any(bank, offset, n, data, n, 1, n);
+    write_rows(bank, offset, n, data, n, 1, n);
 }
 
-// A glyph's rows (two bytes each, in one colour) inline in the caller, the
-// rest by the call after it.
-[[gnu::always_inline]] inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
-                                                    const std::uint8_t* data, std::uint32_t n, std::uint32_t rows,
-                                                    std::uint32_t step) const {
-    if (n == 2 && step == 2 && rmw()) {
-        if (const int colour = solid_colour(); colour >= 0 && !bank.overlaps(data, std::size_t{2} * rows)) {
-            grcg_runs::kBitmapRowsIn<std::uint16_t>[static_cast<unsigned>(colour)](bank.planes() + offset, stride,
-                                                                                   data, step, rows);
-            return;
-        }
-    }
-    write_rows_any(bank, offset, stride, data, n, rows, step);
-}
-
-[[gnu::noinline]] inline void Grcg::write_rows_any(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
-                                                   const std::uint8_t* data, std::uint32_t n, std::uint32_t rows,
-                                                   std::uint32_t step) const {
+// (A glyph's rows and a span's in one colour reach the planes from the
+// machine without these calls.)
+[[gnu::noinline]] inline void Grcg::write_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
+                                               const std::uint8_t* data, std::uint32_t n, std::uint32_t rows,
+                                               std::uint32_t step) const {
     using namespace grcg_runs;
     const auto tiles = tile_bytes();
     if (!rmw()) {
@@ -519,22 +506,11 @@ inline void Grcg::write_bytes(PlaneBank& bank, std::uint32_t offset, const std::
     }
 }
 
-// Kept inline in the caller: its fixed cost is most of a short line's.
-[[gnu::always_inline]] inline void Grcg::write_span_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
-                                                         std::uint32_t words, std::uint16_t first, std::uint16_t last,
-                                                         std::uint32_t rows) const {
-    if (rows == 0 || words == 0) return;
-    if (const int colour = solid_colour(); colour >= 0 && rmw()) {
-        grcg_runs::kSpanWordsIn[static_cast<unsigned>(colour)](bank.planes() + offset, stride, words, first, last, rows);
-        return;
-    }
-    write_span_words(bank, offset, stride, words, first, last, rows);
-}
-
-// Any other charger setting: word by word, row after row.
-[[gnu::noinline]] inline void Grcg::write_span_words(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
-                                                     std::uint32_t words, std::uint16_t first, std::uint16_t last,
-                                                     std::uint32_t rows) const {
+// Word by word, row after row.
+[[gnu::noinline]] inline void Grcg::write_span_rows(PlaneBank& bank, std::uint32_t offset, std::uint32_t stride,
+                                                    std::uint32_t words, std::uint16_t first, std::uint16_t last,
+                                                    std::uint32_t rows) const {
+    if (words == 0) return;
     for (std::uint32_t r = 0; r < rows; ++r) {
         const std::uint32_t o = offset + r * stride;
         if (words == 1) {

@@ -243,9 +243,12 @@ void Video::fill16(std::uint32_t a, std::uint16_t value, std::uint32_t words) {
             if (i + 8 <= n) {
                 std::uint64_t w;
                 std::memcpy(&w, t + i, sizeof w);
-                // the bytes that change marked, the eight written at once
-                for (std::uint64_t changed = w ^ four; changed != 0; changed &= changed - 1)
-                    s.mark_text_byte(offset + i + static_cast<std::uint32_t>(std::countr_zero(changed)) / 8);
+                // the bytes that change marked, each once, the eight written at once
+                for (std::uint64_t changed = w ^ four; changed != 0;) {
+                    const auto byte = static_cast<std::uint32_t>(std::countr_zero(changed)) / 8;
+                    s.mark_text_byte(offset + i + byte);
+                    changed &= ~(std::uint64_t{0xFF} << (8 * byte));
+                }
                 std::memcpy(t + i, &four, sizeof four);
                 i += 8;
                 continue;

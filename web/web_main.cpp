@@ -146,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE void zqweb_stop() { program().edition.stop(); }
 EMSCRIPTEN_KEEPALIVE const char* zqweb_type(const char* script, int size) {
     Program& p = program();
     try {
-        const auto steps = host::parse_key_script(std::string_view(script, static_cast<std::size_t>(size)));
+        const auto steps = host::queue_key_script(std::string_view(script, static_cast<std::size_t>(size)));
         if (web::WebFrontend* f = p.edition.frontend()) f->type(steps);
         p.text.clear();
     } catch (const host::ScriptError& e) {

@@ -376,7 +376,7 @@ void WindowFrontend::present_bands(const WindowLayout& l, const ScreenRect& show
     SDL_RenderFlush(renderer_.get());
     if (merged.empty()) return;
     if (put_) {
-        put_->put(SDL_GetWindowSurface(window_.get()), merged);
+        if (const SDL_Surface* surface = SDL_GetWindowSurface(window_.get())) put_->put(surface, merged);
     } else {
         SDL_UpdateWindowSurfaceRects(window_.get(), merged.data(), static_cast<int>(merged.size()));
     }
@@ -500,12 +500,12 @@ void WindowFrontend::present(pc98::Machine& m) {
     if (window_surface_ && !expose_ && !help_.shown() && !settings_.aspect) {
         present_bands(l, shown, panel_changed);
     } else {
-        const SDL_Rect from = rect_of(shown);
         if (direct_) {
             SDL_RenderFlush(renderer_.get());
             draw_picture(l, shown, SDL_Rect{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()});
             shown_rgb_ = core_.image().rgb;
         } else {
+            const SDL_Rect from = rect_of(shown);
             SDL_RenderClear(renderer_.get());
             SDL_RenderCopy(renderer_.get(), texture_.get(), &from, &l.picture);
         }

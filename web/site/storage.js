@@ -98,16 +98,6 @@ export class DefinitionFiles {
     this.visit = null;
     try { storage()?.removeItem(FILES); } catch {}
   }
-
-  // Whether the storage may hold files (read or not): nothing is read,
-  // changed or said.
-  anyStored() {
-    try {
-      return Boolean(storage()?.getItem(FILES));
-    } catch {
-      return true;
-    }
-  }
 }
 
 // An operand with its operator: the chain goes on after it.
