@@ -25,8 +25,7 @@ static unsigned env_seg(void)
 }
 
 // The environment block, copied out of the machine's memory a kilobyte at a
-// time up to the empty string that ends it (byte by byte through the
-// machine it cost more than the frame's whole start).
+// time up to the empty string that ends it.
 static unsigned char env_bytes[0x10000];
 
 // Where the empty string that ends the block lies (its NUL) once copied into

@@ -21,9 +21,8 @@ using Plane = std::array<std::uint8_t, kPlaneBytes>;
 // exactly 32 KB apart would put the same offset of every plane on the same
 // cache set and make a write to one plane hold up the read of the next; the
 // charger always works on all four at one offset. The bank's memory is mapped
-// in as it is first touched, as conventional memory is: a one-shot run draws
-// on a part of one bank only, and zeroing both at power-on was a third of
-// the run's page faults.
+// in, all at once, when it is first handed out for writing: a bank never
+// drawn on costs nothing, and one drawn on is written nearly all over.
 class PlaneBank {
 public:
     PlaneBank() : memory_(sizeof(Padded) * kPlanes) {}

@@ -20,7 +20,8 @@ namespace host {
 
 class DisplayWait {
 public:
-    // Held: only key releases came (left for the next pump).
+    // Held: only events left for the next pump came (key releases, the
+    // notice of the user time SDL sets).
     enum class Woken { Ready, Held, Timeout, Stop };
 
     // None where the window is not on X11.
@@ -28,9 +29,9 @@ public:
     DisplayWait(void* x_display, int stop_notice, unsigned long user_time)
         : display_(x_display), stop_notice_(stop_notice), user_time_(user_time) {}
 
-    // Requests still buffered sent; true when an event other than those left
-    // for the next pump came or lies in Xlib's queue already (read with an
-    // earlier reply).
+    // True when an event other than those left for the next pump came or lies
+    // in Xlib's queue already (read with an earlier reply); the requests still
+    // buffered are sent when the queue had to be read.
     bool pending();
     // Until the connection has something to read, the stop notice is
     // readable, or `timeout_ms` passed (-1: no timeout). Called when nothing

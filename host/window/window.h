@@ -168,9 +168,9 @@ private:
     bool direct_ = false;          // the picture written into it by draw_picture(), not by the renderer
     int pixels_per_point_ = 1;     // a high-DPI output's scale (native Wayland)
     Uint32 texture_format_ = SDL_PIXELFORMAT_RGB888;
-    std::vector<SDL_Rect> changed_rows_;  // the screen's rows changed since the last picture
+    std::vector<SDL_Rect> changed_rows_;  // the screen's parts of rows changed since the last picture
     std::vector<Uint32> row_;             // draw_picture()'s row in the surface's format
-    std::vector<std::uint8_t> shown_rgb_; // the picture as last written into the surface, scaled (RGB rows)
+    std::vector<std::uint8_t> shown_rgb_; // the composer's picture as the surface last showed it (RGB rows)
     std::uint64_t last_frame_ms_ = 0;
 
     bool closing_ = false;

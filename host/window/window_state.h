@@ -88,9 +88,9 @@ public:
     // a title bar), at least 1.
     static int fitting(int area_w, int area_h, int w, int h);
     // The largest at which `w` x `h` fits the area with its frame, the
-    // calculator's `calculator_h` takes at most 0.71 of the area's height (about
-    // half: the compact view at 2 on 768 lines with a panel of up to 38) and the
-    // whole view at most 0.9 of it; at least 1.
+    // calculator's `calculator_h` takes at most 0.71 of the area's height (so
+    // that the compact view opens at 2 on 768 lines with a panel of up to 38)
+    // and the whole view at most 0.9 of it; at least 1.
     static int first(int area_w, int area_h, int w, int h, int calculator_h);
 
 private:
