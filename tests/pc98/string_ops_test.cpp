@@ -112,6 +112,8 @@ const Setting kSettings[] = {
     {"read-modify-write in colour 5", 0xC0, 0, {0xFF, 0x00, 0xFF, 0x00}},
     {"read-modify-write in colour 14, bank not shown", 0xC0, 1, {0x00, 0xFF, 0xFF, 0xFF}},
     {"read-modify-write in colour 0, plane 2 disabled", 0xC4, 0, {0x00, 0x00, 0x00, 0x00}},
+    {"read-modify-write in colour 0", 0xC0, 0, {0x00, 0x00, 0x00, 0x00}},
+    {"read-modify-write in colour 10, bank not shown", 0xC0, 1, {0x00, 0xFF, 0x00, 0xFF}},
 };
 
 void for_each_case(const std::function<void(const Access&, Machine&, Machine&)>& body) {
@@ -128,10 +130,15 @@ void for_each_case(const std::function<void(const Access&, Machine&, Machine&)>&
 }
 
 TEST(MachineStrings, FillIsItsWordWritesInOrder) {
+    // Twice, the marks of the first taken between: the second fill changes
+    // no byte, and marks none.
     for_each_case([](const Access& run, Machine& bulk, Machine& single) {
-        bulk.fill16(run.seg, run.off, 0xC35A, run.n);
-        for (std::uint32_t i = 0; i < run.n; ++i)
-            single.write16(run.seg, static_cast<std::uint16_t>(run.off + 2 * i), 0xC35A);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) bulk.video().take_dirty_area(), single.video().take_dirty_area();
+            bulk.fill16(run.seg, run.off, 0xC35A, run.n);
+            for (std::uint32_t i = 0; i < run.n; ++i)
+                single.write16(run.seg, static_cast<std::uint16_t>(run.off + 2 * i), 0xC35A);
+        }
     });
 }
 
@@ -173,7 +180,7 @@ TEST(MachineStrings, SpansAndGlyphRowsInAreTheirCopiesInOrder) {
     // The rows the library draws: spans (zeros, a byte in part, whole bytes,
     // a byte in part, zeros) put on every row, a line's or a dot's byte in
     // a word, and bitmaps of one and two bytes a row with blank rows among
-    // them; beside them a row that is no span. Each write is compared by
+    // them and at their end; beside them a row that is no span. Each write is compared by
     // itself, as a later one could cover what a wrong one left.
     const std::vector<std::vector<std::uint8_t>> rows = {
         {0x00, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE0, 0x00},
@@ -189,7 +196,7 @@ TEST(MachineStrings, SpansAndGlyphRowsInAreTheirCopiesInOrder) {
     };
     std::vector<std::uint8_t> glyph(2 * 32);
     for (std::uint32_t r = 0; r < 32; ++r)
-        if (r % 5 != 0) glyph[2 * r] = static_cast<std::uint8_t>(r * 29), glyph[2 * r + 1] = static_cast<std::uint8_t>(r * 53 + 1);
+        if (r % 5 != 0 && r < 30) glyph[2 * r] = static_cast<std::uint8_t>(r * 29), glyph[2 * r + 1] = static_cast<std::uint8_t>(r * 53 + 1);
     for_each_case([&](const Access& run, Machine& bulk, Machine& single) {
         for (std::uint32_t count : {1u, 25u}) {
             for (std::uint32_t stride : {0u, 1u, 80u}) {

@@ -23,9 +23,9 @@ namespace {
 class WindowOnADesktop : public WindowTest {
 protected:
     // A desktop of `screen` ("1920x1080") with a window manager.
-    void use_screen(const std::string& screen) {
+    void use_screen(const std::string& screen, const std::vector<std::string>& server_options = {}) {
         zqcalc_ = Child();
-        x_ = std::make_unique<PrivateX>(screen, true);
+        x_ = std::make_unique<PrivateX>(screen, true, server_options);
     }
     PrivateX& x() override {
         if (!x_) use_screen("1280x1024");
@@ -354,18 +354,23 @@ TEST_F(WindowOnADesktop, AKeyRedrawsOnlyWhatChangedAndThePictureIsAsAWholeOne) {
     // What the keys changed, drawn alone, must be what a whole picture shows
     // after the screen lost it (a red window over it): at scale 2 centred 25
     // pixels down (off the tip's canvas pixels) with a tip over the picture,
-    // and in the compact view at scale 3.
-    use_screen("1920x1080");
+    // and in the compact view at scale 3; also from a server that shares no
+    // memory with it, where the changed parts go in the requests.
     const struct {
         std::vector<std::string> args;
         int w, h;     // resized to, or 0
         bool tip;
+        bool shared;  // the server shares memory (MIT-SHM)
     } cases[] = {
-        {{"--scale", "2"}, 1301, 851, true},
-        {{"--compact", "--scale", "3"}, 0, 0, false},
+        {{"--scale", "2"}, 1301, 851, true, true},
+        {{"--compact", "--scale", "3"}, 0, 0, false, true},
+        {{"--scale", "2"}, 1301, 851, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.back());
+        SCOPED_TRACE(c.args.back() + (c.shared ? "" : ", no shared memory"));
+        if (&c == &cases[0] || c.shared != (&c)[-1].shared) {
+            use_screen("1920x1080", c.shared ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"});
+        }
         const std::string window = start(c.args);
         if (c.w > 0) {
             xdotool("windowsize " + window + " " + std::to_string(c.w) + " " + std::to_string(c.h));

@@ -122,14 +122,18 @@ inline constexpr const char* kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
 
 // Xvfb with one true-colour screen (1280 x 1024 unless given), with a window
 // manager (openbox, which decorates, places and keeps windows as a desktop
-// does) when asked.
+// does) when asked, and the server's own options (such as an extension
+// turned off).
 class PrivateX {
 public:
-    explicit PrivateX(const std::string& screen = "1280x1024", bool window_manager = false) : log_dir_() {
+    explicit PrivateX(const std::string& screen = "1280x1024", bool window_manager = false,
+                      const std::vector<std::string>& options = {})
+        : log_dir_() {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        server_ = Child({"Xvfb", "-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"},
-                        {"PATH=/usr/bin:/bin"}, log_dir_ / "xvfb.out", log_dir_ / "xvfb.err", fds[1], 3);
+        std::vector<std::string> argv = {"Xvfb", "-displayfd", "3", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        server_ = Child(argv, {"PATH=/usr/bin:/bin"}, log_dir_ / "xvfb.out", log_dir_ / "xvfb.err", fds[1], 3);
         close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
